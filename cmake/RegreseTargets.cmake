@@ -1,0 +1,27 @@
+# Project-wide warnings and the one way a test executable is added.
+include(GoogleTest)
+
+function(regrese_warnings Target)
+    target_compile_options(${Target} PRIVATE -Wall -Wextra -Wpedantic)
+endfunction()
+
+# regrese_add_test(Name SOURCES ... [LIBS ...] [LABELS ...] [ENVIRONMENT ...])
+# GUI suites pass LABELS ui and get the offscreen platform.
+function(regrese_add_test Name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    add_executable(${Name} ${ARG_SOURCES})
+    regrese_warnings(${Name})
+    target_link_libraries(${Name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    set(env ${ARG_ENVIRONMENT})
+    if("ui" IN_LIST ARG_LABELS)
+        list(APPEND env QT_QPA_PLATFORM=offscreen)
+    endif()
+    set(props)
+    if(ARG_LABELS)
+        list(APPEND props LABELS "${ARG_LABELS}")
+    endif()
+    if(env)
+        list(APPEND props ENVIRONMENT "${env}")
+    endif()
+    gtest_discover_tests(${Name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+endfunction()
