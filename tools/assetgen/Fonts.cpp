@@ -1,0 +1,40 @@
+#include "Fonts.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace {
+
+QString AddFontFile(const QString& path) {
+    const int id = QFontDatabase::addApplicationFont(path);
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (id < 0 || families.isEmpty())
+        throw std::runtime_error("missing font file " + path.toStdString() + " (Debian fonts-liberation)");
+    return families.first();
+}
+
+} // namespace
+
+AssetFonts LoadAssetFonts() {
+    const QString dir = QStringLiteral("/usr/share/fonts/truetype/liberation/");
+    AssetFonts fonts;
+    fonts.Serif = AddFontFile(dir + "LiberationSerif-Regular.ttf");
+    AddFontFile(dir + "LiberationSerif-Italic.ttf");
+    AddFontFile(dir + "LiberationSerif-Bold.ttf");
+    fonts.Sans = AddFontFile(dir + "LiberationSans-Regular.ttf");
+    AddFontFile(dir + "LiberationSans-Bold.ttf");
+    return fonts;
+}
+
+QFont PixelFont(const QString& family, double pixelSize, bool bold, bool italic) {
+    QFont font(family);
+    font.setPixelSize(qRound(pixelSize));
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setKerning(true);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
