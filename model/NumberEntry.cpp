@@ -1,14 +1,264 @@
 #include "model/NumberEntry.h"
 
-// Placeholder until number entry lands.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "numbers are scanned in the x87 extended format (64-bit significand)");
+
+// 10^(2^j) for j = 0..12, each rounded to nearest in the extended format. Up to 1e16 they are
+// exact, so every power up to 10^27 built from them is exact too.
+constexpr long double BinaryPowersOfTen[] = {
+    0x1.4000000000000000p+3L,     // 1e1
+    0x1.9000000000000000p+6L,     // 1e2
+    0x1.3880000000000000p+13L,    // 1e4
+    0x1.7d78400000000000p+26L,    // 1e8
+    0x1.1c37937e08000000p+53L,    // 1e16
+    0x1.3b8b5b5056e16b3cp+106L,   // 1e32
+    0x1.84f03e93ff9f4daap+212L,   // 1e64
+    0x1.27748f9301d319c0p+425L,   // 1e128
+    0x1.54fdd7f73bf3bd1cp+850L,   // 1e256
+    0x1.c633415d4c1d238ep+1700L,  // 1e512
+    0x1.92eceb0d02ea182ep+3401L,  // 1e1024
+    0x1.3d1676bb8a7abbcap+6803L,  // 1e2048
+    0x1.88c0a40514412f36p+13606L, // 1e4096
+};
+constexpr std::int64_t MaxPowerStep = 4096;
+
+// 10^k for 0 <= k <= MaxPowerStep.
+long double PowerOfTen(std::int64_t k) {
+    long double power = 1.0L;
+    for (int j = 0; k != 0; ++j, k >>= 1)
+        if (k & 1)
+            power *= BinaryPowersOfTen[j];
+    return power;
+}
+
+// Digits are accumulated only while the mantissa stays below this bound; further integer digits
+// only raise the decimal scale. Below it the accumulation is v := v * 10 + digit exactly as
+// written, and a text of thousands of digits cannot overflow the accumulator into infinity
+// (or, scaled back down, into not-a-number).
+constexpr long double AccumulationLimit = 1e4000L;
+
+// Beyond this decimal scale every non-zero mantissa is far outside the double range anyway.
+constexpr std::int64_t ScaleLimit = 100000;
+
+// The largest double, 1.7976931348623157E308, is shown as 1.79769313486232E308, which lies
+// beyond the double range. Reading that text back as the largest double, rather than failing
+// with an overflow, lets every shown value be saved again. The bound sits a little above the
+// shown value so that the scan's own rounding cannot push the text over it.
+constexpr long double LargestShownMagnitude = 1.7976931348623201e308L;
+
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+ScanResult Failure(std::size_t Index) {
+    return {0.0L, static_cast<std::int32_t>(Index + 1), 0};
+}
+
+long double ApplyScale(long double Mantissa, std::int64_t Scale) {
+    Scale = std::clamp(Scale, -ScaleLimit, ScaleLimit);
+    // A negative scale divides by the exact or correctly rounded power, which rounds once
+    // instead of multiplying by an already rounded reciprocal.
+    while (Scale > 0 && Mantissa != 0.0L && std::isfinite(Mantissa)) {
+        const std::int64_t step = std::min(Scale, MaxPowerStep);
+        Mantissa *= PowerOfTen(step);
+        Scale -= step;
+    }
+    while (Scale < 0 && Mantissa != 0.0L) {
+        const std::int64_t step = std::min(-Scale, MaxPowerStep);
+        Mantissa /= PowerOfTen(step);
+        Scale += step;
+    }
+    return Mantissa;
+}
+
+} // namespace
+
 ScanResult ScanNumber(std::u16string_view Text) {
-    return {0.0L, static_cast<std::int32_t>(Text.size()) + 1, 0};
+    const std::size_t n = Text.size();
+    std::size_t i = 0;
+    while (i < n && Text[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (Text[i] == u'+' || Text[i] == u'-')) {
+        negative = Text[i] == u'-';
+        ++i;
+    }
+    if (i == n)
+        return Failure(n);
+
+    long double mantissa = 0.0L;
+    std::int64_t scale = 0;
+    std::int32_t digits = 0;
+    auto takeDigit = [&](char16_t c, bool fraction) {
+        if (digits < std::numeric_limits<std::int32_t>::max())
+            ++digits;
+        if (mantissa < AccumulationLimit) {
+            mantissa = mantissa * 10.0L + static_cast<long double>(c - u'0');
+            if (fraction)
+                --scale;
+        } else if (!fraction) {
+            ++scale;
+        }
+    };
+    for (; i < n && IsDigit(Text[i]); ++i)
+        takeDigit(Text[i], false);
+    if (i < n && Text[i] == u'.')
+        for (++i; i < n && IsDigit(Text[i]); ++i)
+            takeDigit(Text[i], true);
+
+    if (i < n && (Text[i] == u'E' || Text[i] == u'e')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (Text[i] == u'+' || Text[i] == u'-')) {
+            negativeExponent = Text[i] == u'-';
+            ++i;
+        }
+        if (i == n || !IsDigit(Text[i]))
+            return Failure(i);
+        std::int64_t exponent = 0;
+        for (; i < n && IsDigit(Text[i]); ++i)
+            if (exponent < ScaleLimit)
+                exponent = exponent * 10 + (Text[i] - u'0');
+        scale += negativeExponent ? -exponent : exponent;
+    }
+    if (i < n)
+        return Failure(i);
+
+    const long double value = ApplyScale(mantissa, scale);
+    // The sign comes last, so "-0" is a negative zero.
+    return {negative ? -value : value, 0, digits};
 }
 
-ParseOutcome ParseNumber(std::u16string_view, char16_t) {
-    return {ParseStatus::Rejected, 0.0};
+ParseOutcome ParseNumber(std::u16string_view Text, char16_t DecimalSeparator) {
+    ScanResult scan = ScanNumber(Text);
+    if (scan.ErrorPos != 0) {
+        const auto pos = static_cast<std::size_t>(scan.ErrorPos);
+        if (pos > Text.size())
+            return {ParseStatus::Rejected, 0.0};
+        // Only a decimal comma (typed, or shown by a comma locale) is worth a second reading.
+        // Replacing any other character would turn "1 000" into 1 and "0x10" into 0.1.
+        const char16_t offending = Text[pos - 1];
+        if (offending != u',' && offending != DecimalSeparator)
+            return {ParseStatus::Rejected, 0.0};
+        std::u16string copy(Text);
+        copy[pos - 1] = u'.';
+        scan = ScanNumber(copy);
+        if (scan.ErrorPos != 0)
+            return {ParseStatus::Rejected, 0.0};
+    }
+    // "e5", "." or "," alone scan as zero but are no number the user meant.
+    if (scan.MantissaDigits == 0)
+        return {ParseStatus::Rejected, 0.0};
+    double value = static_cast<double>(scan.Value);
+    if (std::isinf(value)) {
+        if (std::fabs(scan.Value) > LargestShownMagnitude)
+            return {ParseStatus::Overflow, 0.0};
+        value = std::copysign(std::numeric_limits<double>::max(), value);
+    }
+    return {ParseStatus::Accepted, value};
 }
 
-std::u16string FormatNumber(double, char16_t) {
-    return u"0";
+namespace {
+
+// |Value| as 0.d1...dn * 10^Exponent, n <= 15, dn != 0.
+struct DecimalDigits {
+    char Digits[15];
+    int Count;
+    int Exponent;
+};
+
+// Rounds to 18 significant digits first and then cuts to 15, rounding half up on the 16th
+// digit; so 0.1234567890123449999 becomes ...345 and then ...35.
+DecimalDigits RoundTo15Digits(double Magnitude) {
+    char text[64];
+    const auto written =
+        std::to_chars(text, text + sizeof text, Magnitude, std::chars_format::scientific, 17);
+    // text is "d.ddddddddddddddddde[+-]x..."
+    char digits[18];
+    digits[0] = text[0];
+    std::copy(text + 2, text + 19, digits + 1);
+    int exponent = 0;
+    const char* p = text + 20;
+    const bool negativeExponent = *p == '-';
+    for (++p; p < written.ptr; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    if (negativeExponent)
+        exponent = -exponent;
+
+    DecimalDigits out{};
+    std::copy(digits, digits + 15, out.Digits);
+    out.Exponent = exponent + 1;
+    if (digits[15] >= '5') {
+        int k = 14;
+        while (k >= 0 && out.Digits[k] == '9')
+            out.Digits[k--] = '0';
+        if (k >= 0) {
+            ++out.Digits[k];
+        } else {
+            out.Digits[0] = '1';
+            ++out.Exponent;
+        }
+    }
+    out.Count = 15;
+    while (out.Count > 1 && out.Digits[out.Count - 1] == '0')
+        --out.Count;
+    return out;
+}
+
+void AppendDecimal(std::u16string& Out, std::int64_t Value) {
+    char text[24];
+    const auto written = std::to_chars(text, text + sizeof text, Value);
+    Out.append(text, written.ptr);
+}
+
+} // namespace
+
+std::u16string FormatNumber(double Value, char16_t DecimalSeparator) {
+    if (Value == 0.0)
+        return u"0";
+    if (std::isnan(Value))
+        return u"NAN";
+    if (std::isinf(Value))
+        return Value < 0 ? u"-INF" : u"INF";
+
+    const DecimalDigits d = RoundTo15Digits(std::fabs(Value));
+    const int e = d.Exponent;
+    std::u16string out;
+    if (Value < 0)
+        out += u'-';
+    if (e >= -3 && e <= 0) {
+        out += u'0';
+        out += DecimalSeparator;
+        out.append(static_cast<std::size_t>(-e), u'0');
+        out.append(d.Digits, d.Digits + d.Count);
+    } else if (e >= 1 && e <= 15) {
+        for (int k = 0; k < e; ++k)
+            out += k < d.Count ? static_cast<char16_t>(d.Digits[k]) : u'0';
+        if (d.Count > e) {
+            out += DecimalSeparator;
+            out.append(d.Digits + e, d.Digits + d.Count);
+        }
+    } else {
+        out += static_cast<char16_t>(d.Digits[0]);
+        if (d.Count > 1) {
+            out += DecimalSeparator;
+            out.append(d.Digits + 1, d.Digits + d.Count);
+        }
+        out += u'E';
+        AppendDecimal(out, e - 1);
+    }
+    return out;
+}
+
+std::u16string FormatInteger(std::int64_t Value) {
+    std::u16string out;
+    AppendDecimal(out, Value);
+    return out;
 }

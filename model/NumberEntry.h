@@ -1,5 +1,9 @@
 #pragma once
 // Conversions between the text of the window's fields and doubles.
+//
+// Reading always takes the point as the decimal mark; writing uses the separator the caller
+// passes (the user's regional setting). Nothing here touches the C locale: Qt switches it to
+// the user's locale, so strtod, printf and streams would read and write commas.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +21,15 @@ struct ParseOutcome {
     ParseStatus Status;
     double Value;
 };
+// One retry replaces the offending character by a point, but only when it is a comma or the
+// given separator, so that a shown "2,5" can be saved again; any other stray character, and a
+// text without a digit in its mantissa, is Rejected. A value beyond the double range is
+// Overflow, except the shown form of the largest double (1.79769313486232E308), which reads
+// back as that double.
 ParseOutcome ParseNumber(std::u16string_view Text, char16_t DecimalSeparator);
 
+// General format with 15 significant digits: fixed from 0.0001 to below 1E15, else scientific.
 std::u16string FormatNumber(double Value, char16_t DecimalSeparator);
+
+// Item numbers: plain decimal digits with a leading "-" when negative.
+std::u16string FormatInteger(std::int64_t Value);
