@@ -1,6 +1,202 @@
 #include "TheoryPage.h"
-QImage MakeTheoryPage(const AssetFonts&) {
-    QImage i(2323, 1939, QImage::Format_Grayscale8);
-    i.fill(240);
-    return i;
+
+#include "Formula.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int PageWidth = 2323;
+constexpr int PageHeight = 1939;
+constexpr double Margin = 120;
+// The window squeezes the page 5.5 times in width and 3.8 times in height, so body
+// text this large still comes out about 11 pixels tall and 5 wide per letter.
+constexpr double BodySize = 60;
+// Half-width in pixels of the sideways spread of the ink.
+constexpr int InkSpread = 1;
+
+// Writes the page from top to bottom: prose paragraphs and displayed formulas.
+class PageWriter {
+public:
+    PageWriter(QPainter& painter, const AssetFonts& fonts) : P(painter), Fonts(fonts), Y(Margin * 0.55) {}
+
+    void Heading(const QString& text) {
+        QTextDocument doc;
+        doc.setDocumentMargin(0);
+        doc.setDefaultFont(PixelFont(Fonts.Serif, BodySize * 1.25, true));
+        doc.setTextWidth(PageWidth - 2 * Margin);
+        doc.setHtml("<p align=\"center\">" + text + "</p>");
+        Draw(doc);
+        Y += BodySize * 0.55;
+    }
+
+    void Paragraph(const QString& html) {
+        QTextDocument doc;
+        doc.setDocumentMargin(0);
+        doc.setDefaultFont(PixelFont(Fonts.Serif, BodySize));
+        doc.setTextWidth(PageWidth - 2 * Margin);
+        doc.setHtml("<p style=\"line-height: 112%;\">" + html + "</p>");
+        Draw(doc);
+        Y += BodySize * 0.2;
+    }
+
+    // A formula centred on the page, or starting at Indent from the left margin.
+    void Display(const MathBox& formula, double indent = -1) {
+        Y += BodySize * 0.05;
+        const double x = indent < 0 ? (PageWidth - formula.Width) / 2 : Margin + indent;
+        formula.Paint(P, x, Y + formula.Ascent);
+        Y += formula.Ascent + formula.Descent + BodySize * 0.25;
+    }
+
+    double Bottom() const { return Y; }
+
+private:
+    void Draw(QTextDocument& doc) {
+        P.save();
+        P.translate(Margin, Y);
+        doc.drawContents(&P);
+        P.restore();
+        Y += doc.documentLayout()->documentSize().height();
+    }
+
+    QPainter& P;
+    const AssetFonts& Fonts;
+    double Y;
+};
+
+// Builders for the recurring pieces of the formulas.
+class Pieces {
+public:
+    explicit Pieces(const MathStyle& style) : M(style), S(style.Script()) {}
+
+    MathBox X() const { return M.Sub(M.Var("x"), S.Var("i")); }
+    MathBox Y() const { return M.Sub(M.Var("y"), S.Var("i")); }
+    MathBox Sum() const { return M.Sum(S.Row({S.Var("i"), S.Rm("="), S.Rm("1")}), S.Var("n")); }
+    // x_i squared, the script pair set one over the other.
+    MathBox XSquared() const { return M.SubSup(M.Var("x"), S.Var("i"), S.Rm("2")); }
+    // x_i y_i with a hair of room between the two letters.
+    MathBox XY() const { return M.Row({X(), M.Space(0.06), Y()}); }
+    MathBox SumOf(std::vector<MathBox> terms) const {
+        terms.insert(terms.begin(), {Sum(), M.Space(0.06)});
+        return M.Row(terms);
+    }
+    // a·x_i + b − y_i, the deviation of one point from the line.
+    MathBox Residual() const {
+        return M.Row({M.Var("a"), M.Rm("·"), X(), M.Bin("+"), M.Var("b"), M.Bin("−"), Y()});
+    }
+    MathBox Partial(const QString& of) const {
+        return M.Frac(M.Row({M.Var("∂"), M.Var("S")}), M.Row({M.Var("∂"), M.Var(of)}));
+    }
+
+    const MathStyle& M;
+    const MathStyle S;
+};
+
+void WriteContent(QPainter& p, const AssetFonts& fonts) {
+    PageWriter page(p, fonts);
+    const MathStyle m(fonts.Serif, BodySize * 1.05);
+    const Pieces k(m);
+
+    page.Heading("Lineární regrese metodou nejmenších čtverců");
+    page.Paragraph("Je dáno <i>n</i> bodů [<i>x</i><sub><i>i</i></sub>, <i>y</i><sub><i>i</i></sub>], "
+                   "<i>i</i> = 1, 2, …, <i>n</i>. Hledáme přímku <i>y</i> = <i>ax</i> + <i>b</i>, "
+                   "která body prokládá co nejlépe: součet druhých mocnin (čtverců) svislých "
+                   "odchylek bodů od přímky má být co nejmenší.");
+    page.Display(m.Row({m.Var("S"), m.Parens(m.Row({m.Var("a"), m.Rm(", "), m.Var("b")})), m.Rel("="),
+                        k.SumOf({m.Sup(m.Parens(k.Residual()), k.S.Rm("2"))}), m.Rel("→"), m.Rm("min")}));
+
+    page.Paragraph("V minimu jsou obě parciální derivace funkce <i>S</i> rovny nule:");
+    const MathBox partialA =
+        m.Row({k.Partial("a"), m.Rel("="), m.Rm("2"), m.Space(0.1),
+               k.SumOf({m.Parens(k.Residual()), m.Rm("·"), k.X()}), m.Rel("="), m.Rm("0")});
+    const MathBox partialB = m.Row({k.Partial("b"), m.Rel("="), m.Rm("2"), m.Space(0.1),
+                                    k.SumOf({m.Parens(k.Residual())}), m.Rel("="), m.Rm("0")});
+    page.Display(m.Row({partialA, m.Rm(","), m.Space(1.6), partialB}));
+
+    page.Paragraph("Odtud plyne soustava dvou lineárních rovnic pro <i>a</i>, <i>b</i> (normální rovnice):");
+    page.Display(m.System({
+        m.Row({m.Var("a"), m.Space(0.12), k.SumOf({k.XSquared()}), m.Bin("+"), m.Var("b"), m.Space(0.12),
+               k.SumOf({k.X()}), m.Rel("="), k.SumOf({k.XY()})}),
+        m.Row({m.Var("a"), m.Space(0.12), k.SumOf({k.X()}), m.Bin("+"), m.Var("b"), m.Rm("·"), m.Var("n"),
+               m.Rel("="), k.SumOf({k.Y()})}),
+    }));
+
+    page.Paragraph("Jejím řešením jsou parametry hledané přímky:");
+    const MathBox d = m.Var("D");
+    const MathBox a = m.Row({m.Var("a"), m.Rel("="),
+                             m.Frac(m.Row({m.Var("n"), m.Space(0.1), k.SumOf({k.XY()}), m.Bin("−"),
+                                           k.SumOf({k.X()}), m.Space(0.1), k.SumOf({k.Y()})}),
+                                    d)});
+    const MathBox b = m.Row({m.Var("b"), m.Rel("="),
+                             m.Frac(m.Row({k.SumOf({k.XSquared()}), m.Space(0.1), k.SumOf({k.Y()}),
+                                           m.Bin("−"), k.SumOf({k.X()}), m.Space(0.1), k.SumOf({k.XY()})}),
+                                    d)});
+    page.Display(m.Row({a, m.Rm(","), m.Space(1.2), b}));
+    page.Display(
+        m.Row({m.Rm("kde "), m.Space(0.2), d, m.Rel("="), m.Var("n"), m.Space(0.1), k.SumOf({k.XSquared()}),
+               m.Bin("−"), m.Sup(m.Parens(k.SumOf({k.X()})), k.S.Rm("2"))}));
+    page.Paragraph("Přímka procházející počátkem (<i>b</i> = 0): &nbsp;<i>a</i> = "
+                   "Σ<i>x</i><sub><i>i</i></sub><i>y</i><sub><i>i</i></sub> / "
+                   "Σ<i>x</i><sub><i>i</i></sub><sup>2</sup>.");
+}
+
+// Turns the black-on-white drawing into a clean scan: slightly uneven off-white
+// paper, ink a little lighter than black, and a faint grain, all from fixed numbers.
+QImage AgeLikeScan(const QImage& drawn) {
+    // Ink spreads a little sideways, as on a copy of a copy. It thickens the vertical
+    // strokes, which are what the window's 5.5-fold narrowing would otherwise wash out.
+    std::vector<uchar> coverage(std::size_t(drawn.width()) * std::size_t(drawn.height()));
+    for (int y = 0; y < drawn.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+        uchar* row = coverage.data() + std::size_t(y) * std::size_t(drawn.width());
+        for (int x = 0; x < drawn.width(); ++x) {
+            int darkest = 0;
+            for (int dx = -InkSpread; dx <= InkSpread; ++dx) {
+                const int sx = std::clamp(x + dx, 0, drawn.width() - 1);
+                darkest = std::max(darkest, 255 - qGray(in[sx]));
+            }
+            row[x] = uchar(darkest);
+        }
+    }
+    QImage page(drawn.size(), QImage::Format_Grayscale8);
+    std::uint32_t grain = 12345;
+    for (int y = 0; y < drawn.height(); ++y) {
+        const uchar* in = coverage.data() + std::size_t(y) * std::size_t(drawn.width());
+        uchar* out = page.scanLine(y);
+        for (int x = 0; x < drawn.width(); ++x) {
+            const double fx = double(x) / drawn.width();
+            const double fy = double(y) / drawn.height();
+            // Paper a touch darker towards the binding on the left and towards the bottom.
+            const double paper = 244 - 7 * std::exp(-fx * 14) - 3 * fy;
+            const double ink = 20;
+            const double cover = in[x] / 255.0;
+            grain = grain * 1664525u + 1013904223u;
+            const double noise = (double(grain >> 24) / 255.0 - 0.5) * 1.5;
+            const double v = paper + (ink - paper) * cover + noise;
+            out[x] = uchar(std::clamp(std::lround(v), 0L, 255L));
+        }
+    }
+    return page;
+}
+
+} // namespace
+
+QImage MakeTheoryPage(const AssetFonts& fonts) {
+    QImage drawn(PageWidth, PageHeight, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter p(&drawn);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setPen(Qt::black);
+        WriteContent(p, fonts);
+    }
+    return AgeLikeScan(drawn);
 }
