@@ -1,0 +1,70 @@
+#pragma once
+// A small drawing surface over a QImage with the rules of a classic Windows canvas: a pen, a solid
+// brush, a font and a current position kept between calls; rectangles and ellipses that leave out
+// their right and bottom edges; lines that leave out their end pixel; dashed pens that paint their
+// gaps in the brush colour. Lines and shapes are rasterised here, pixel by pixel, so every pixel the
+// chart paints is known; only text goes through QPainter.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+enum class TPenStyle { Solid, Dash };
+
+class Canvas {
+public:
+    // The surface is drawn into in place; it is converted to Format_RGB32 if it has another format.
+    explicit Canvas(QImage& Surface);
+
+    QColor PenColor() const { return QColor::fromRgb(PenRgb); }
+    void SetPenColor(const QColor& Color);
+    TPenStyle PenStyle() const { return Style; }
+    void SetPenStyle(TPenStyle NewStyle);
+    QColor BrushColor() const { return QColor::fromRgb(BrushRgb); }
+    void SetBrushColor(const QColor& Color);
+    const QFont& Font() const { return TextFont; }
+    void SetFont(const QFont& NewFont) { TextFont = NewFont; }
+    int PenX() const { return PosX; }
+    int PenY() const { return PosY; }
+    int Width() const { return Image.width(); }
+    int Height() const { return Image.height(); }
+
+    void Rectangle(int x1, int y1, int x2, int y2);
+    void Ellipse(int x1, int y1, int x2, int y2);
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    void TextOut(int x, int y, const QString& Text);
+
+    // The default face of the window's controls at 8 points (11 pixels at 96 dpi), drawn without
+    // anti-aliasing so that its built-in bitmaps are used.
+    static QFont DefaultFont();
+
+private:
+    // Paints the pixels of the line from (x0, y0) towards (x1, y1), end pixel excluded, starting
+    // the dash pattern at Phase; returns the phase after the last pixel.
+    std::uint32_t Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                          std::uint32_t Phase);
+    void FillBox(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom, QRgb Rgb);
+    void EllipseRows(std::int64_t w, std::int64_t h, std::int64_t FirstRow, std::int64_t LastRow);
+
+    QImage& Image;
+    QRgb PenRgb;
+    QRgb BrushRgb;
+    TPenStyle Style = TPenStyle::Solid;
+    QFont TextFont;
+    int PosX = 0;
+    int PosY = 0;
+    std::uint32_t DashPhase = 0;
+
+    // Row spans of the last ellipse size drawn: markers are all the same size, so their shape is
+    // worked out once.
+    struct TSpan {
+        std::int64_t Left, Right; // offsets inside the box; Left > Right when the row is empty
+    };
+    std::int64_t SpanW = -1, SpanH = -1, SpanFirst = 0;
+    std::vector<TSpan> Spans;
+};

@@ -1,0 +1,110 @@
+#include "chart/Chart.h"
+
+#include "model/NumberEntry.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "pixel mapping expects the x87 extended format");
+
+namespace {
+
+const QColor Black(0, 0, 0);
+const QColor White(255, 255, 255);
+const QColor Green(0, 128, 0);
+const QColor Red(255, 0, 0);
+const QColor Blue(0, 0, 255);
+
+// Where the origin of the chart sits, and how far from it the largest X and Y land.
+constexpr std::int64_t OriginX = 30, OriginY = 150;
+constexpr long double SpanX = 300, SpanY = 100;
+
+// Quotients too large for pixel arithmetic (and infinities) become this far-off value on their own
+// side, so that such points stay off the surface and no conversion can fault.
+constexpr std::int64_t FarOff = std::int64_t{1} << 62;
+
+// R: the nearest integer, a tie going to the even one.
+std::int64_t RoundPixel(long double q) {
+    if (std::isnan(q))
+        return FarOff;
+    if (std::fabs(q) >= static_cast<long double>(FarOff))
+        return std::signbit(q) ? -FarOff : FarOff;
+    return llrintl(q);
+}
+
+// Product first, then the quotient, both in extended precision.
+std::int64_t Px(double x, double xScale) {
+    return OriginX + RoundPixel(SpanX * x / xScale);
+}
+
+std::int64_t Py(double y, double yScale) {
+    return OriginY - RoundPixel(SpanY * y / yScale);
+}
+
+// The surface takes 32-bit coordinates; anything beyond stays beyond the edge it lies past.
+int Coord(std::int64_t v) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// a·x + b in extended precision, stored as a double. A value past the double range becomes an
+// infinity here without raising the overflow flag a plain conversion would.
+double LineValue(double a, double x, double b) {
+    const long double v = static_cast<long double>(a) * x + b;
+    // At and above the midpoint between DBL_MAX and 2^1024 the rounding to double gives infinity.
+    constexpr long double Limit = 0x1.fffffffffffff8p1023L;
+    if (std::fabs(v) >= Limit)
+        return std::signbit(v) ? -HUGE_VAL : HUGE_VAL;
+    return static_cast<double>(v);
+}
+
+} // namespace
+
+void DrawChart(Canvas& Surface, const TItemList& Items, const TFitResult& Fit, char16_t DecimalSeparator) {
+    const double xScale = Fit.MaxX == 0.0 ? 1.0 : Fit.MaxX;
+    const double yScale = Fit.MaxY == 0.0 ? 1.0 : Fit.MaxY;
+
+    Surface.Rectangle(0, 0, Surface.Width(), Surface.Height());
+
+    Surface.SetBrushColor(Green);
+    const std::int32_t count = std::clamp<std::int32_t>(Items.Count, 0, MaxItems);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        const std::int64_t cx = Px(Items.X[i], xScale), cy = Py(Items.Y[i], yScale);
+        Surface.Ellipse(Coord(cx - 3), Coord(cy - 3), Coord(cx + 3), Coord(cy + 3));
+    }
+    Surface.SetBrushColor(White);
+
+    // The fitted line starts at x = 0 whatever the smallest X is. An end whose value is beyond the
+    // double range has no place on the chart, so the line is left out rather than drawn to it.
+    Surface.SetPenColor(Red);
+    Surface.SetPenStyle(TPenStyle::Solid);
+    const double startValue = LineValue(Fit.Slope, 0.0, Fit.Intercept);
+    const double endValue = LineValue(Fit.Slope, Fit.MaxX, Fit.Intercept);
+    Surface.MoveTo(Coord(Px(0.0, xScale)), Coord(Py(startValue, yScale)));
+    if (std::isfinite(startValue) && std::isfinite(endValue))
+        Surface.LineTo(Coord(Px(Fit.MaxX, xScale)), Coord(Py(endValue, yScale)));
+
+    Surface.SetPenColor(Blue);
+    Surface.SetPenStyle(TPenStyle::Dash);
+    const std::int64_t yMax = Py(Fit.MaxY, yScale);
+    Surface.MoveTo(30, Coord(yMax));
+    Surface.LineTo(339, Coord(yMax));
+    Surface.TextOut(250, Coord(yMax - 15),
+                    QStringLiteral("max = ") +
+                        QString::fromStdU16String(FormatNumber(Fit.MaxY, DecimalSeparator)));
+
+    Surface.SetPenStyle(TPenStyle::Solid);
+    Surface.SetPenColor(Black);
+    Surface.MoveTo(30, Coord(yMax - 2));
+    Surface.LineTo(30, 152);
+    // The tick stays at the place of the largest X even when that is zero.
+    Surface.MoveTo(330, 147);
+    Surface.LineTo(330, 153);
+    Surface.MoveTo(30, 150);
+    Surface.LineTo(339, 150);
+    Surface.TextOut(30, 155, QStringLiteral("0"));
+}
