@@ -1,0 +1,46 @@
+#pragma once
+// The two boxes the window shows, behind one small interface so that tests can record them,
+// and the guard that keeps every exception of a handler away from Qt.
+
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+class IDialogs {
+public:
+    virtual ~IDialogs() = default;
+    // Plain box: no icon, one OK button.
+    virtual void ShowMessage(const QString& Text) = 0;
+    // Standard error box: error icon, one OK button.
+    virtual void ShowError(const QString& Text) = 0;
+};
+
+// The real boxes, captioned with the application's name.
+class TMessageBoxDialogs final : public IDialogs {
+public:
+    void ShowMessage(const QString& Text) override;
+    void ShowError(const QString& Text) override;
+};
+
+// The error box's text: a full stop is added when the last character sorts after ".".
+QString ErrorBoxText(const QString& Message);
+
+// Runs one handler. Whatever it throws ends it there and is shown in the error box; what it did
+// before stays done, and the event loop goes on.
+template <typename Handler> void Guarded(IDialogs& Dialogs, Handler&& Run) noexcept {
+    QString message;
+    try {
+        std::forward<Handler>(Run)();
+        return;
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+        message = QStringLiteral("Neznámá chyba");
+    }
+    try {
+        Dialogs.ShowError(ErrorBoxText(message));
+    } catch (...) {
+        // Nothing more can be reported; Qt must still not see it.
+    }
+}

@@ -1,0 +1,47 @@
+#include "ImageControl.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TImage::TImage(QWidget* Parent) : QWidget(Parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QImage& TImage::Canvas() {
+    if (Picture.isNull()) {
+        Picture = QImage(size(), QImage::Format_RGB32);
+        Picture.fill(Qt::white);
+        update();
+    }
+    return Picture;
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+    if (Picture.isNull())
+        return;
+    QPainter painter(this);
+    if (!Stretch || Picture.size() == size()) {
+        painter.drawImage(0, 0, Picture);
+        return;
+    }
+    if (Scaled.size() != size() || ScaledKey != Picture.cacheKey()) {
+        Scaled = Picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        ScaledKey = Picture.cacheKey();
+    }
+    painter.drawImage(0, 0, Scaled);
+}
+
+void TImage::mousePressEvent(QMouseEvent* Event) {
+    Pressed = Event->button() == Qt::LeftButton;
+    Event->accept();
+}
+
+// A click is a left press and release inside the control, as on a button.
+void TImage::mouseReleaseEvent(QMouseEvent* Event) {
+    const bool click =
+        Pressed && Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint());
+    Pressed = false;
+    Event->accept();
+    if (click)
+        emit Clicked();
+}

@@ -1,0 +1,110 @@
+#include "Pictures.h"
+
+#include <QFile>
+
+#include <csetjmp>
+#include <cstdio>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+namespace {
+
+struct TJpegError {
+    jpeg_error_mgr Manager;
+    std::jmp_buf Jump;
+    char Message[JMSG_LENGTH_MAX];
+};
+
+// libjpeg would exit the process on a fault; jump back out of the C code instead.
+[[noreturn]] void JpegErrorExit(j_common_ptr Info) {
+    auto* error = reinterpret_cast<TJpegError*>(Info->err);
+    (*Info->err->format_message)(Info, error->Message);
+    std::longjmp(error->Jump, 1);
+}
+
+void JpegSilence(j_common_ptr, int) {}
+
+// Kept free of C++ objects with destructors, since longjmp skips them.
+bool DecodeInto(const QByteArray& Bytes, int MinWidth, int MinHeight, QImage& Out, TJpegError& Error) {
+    jpeg_decompress_struct info;
+    info.err = jpeg_std_error(&Error.Manager);
+    Error.Manager.error_exit = JpegErrorExit;
+    Error.Manager.emit_message = JpegSilence;
+    if (setjmp(Error.Jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(Bytes.constData()),
+                 static_cast<unsigned long>(Bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    const bool gray = info.num_components == 1;
+    info.out_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+    info.scale_denom = 8;
+    info.scale_num = 8;
+    for (unsigned n = 1; n < 8; ++n) {
+        info.scale_num = n;
+        jpeg_calc_output_dimensions(&info);
+        if (static_cast<int>(info.output_width) >= MinWidth &&
+            static_cast<int>(info.output_height) >= MinHeight)
+            break;
+        info.scale_num = 8;
+    }
+    jpeg_start_decompress(&info);
+    Out = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                 gray ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = Out.scanLine(static_cast<int>(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+QByteArray ReadResource(const QString& Name) {
+    QFile file(Name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Missing picture " + Name.toStdString());
+    return file.readAll();
+}
+
+} // namespace
+
+QImage DecodeJpeg(const QByteArray& Bytes, int MinWidth, int MinHeight) {
+    QImage image;
+    TJpegError error{};
+    if (!DecodeInto(Bytes, MinWidth, MinHeight, image, error))
+        throw std::runtime_error(std::string("JPEG: ") + error.Message);
+    return image;
+}
+
+QImage TheoryPicture(int Width, int Height) {
+    return DecodeJpeg(ReadResource(QStringLiteral(":/assets/theory.jpg")), Width, Height);
+}
+
+QImage IllustrationPicture() {
+    return QImage(QStringLiteral(":/assets/illustration.bmp"));
+}
+
+QIcon GlyphIcon(const QString& Resource) {
+    QImage glyph = QImage(Resource).convertToFormat(QImage::Format_ARGB32);
+    if (glyph.isNull())
+        return {};
+    const QRgb ground = glyph.pixel(0, glyph.height() - 1);
+    for (int y = 0; y < glyph.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(glyph.scanLine(y));
+        for (int x = 0; x < glyph.width(); ++x)
+            if (line[x] == ground)
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+    return QIcon(QPixmap::fromImage(glyph));
+}
+
+QIcon WindowIcon() {
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/assets/icon-16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/assets/icon-32.png"), QSize(32, 32));
+    return icon;
+}

@@ -1,0 +1,217 @@
+#include "Unit1.h"
+
+#include "Fonts.h"
+#include "Pictures.h"
+#include "TextLoading.h"
+#include "model/ItemList.h"
+#include "ui_Unit1.h"
+
+#include <QLocale>
+#include <QPainter>
+#include <QWindow>
+
+// The pictures are embedded in this library; a static library's resources must be registered.
+static void InitResources() {
+    Q_INIT_RESOURCE(assets);
+}
+
+namespace {
+
+// Headings and the raised "2" differ from the window's font; everything else inherits it.
+struct TFontSetting {
+    QLabel* Label;
+    int PixelSize;
+};
+
+} // namespace
+
+TForm1::TForm1(IDialogs& Dialogs, QWidget* Parent) : QWidget(Parent), Dialogs(Dialogs) {
+    InitResources();
+    LoadWindowFonts();
+
+    Ui::TForm1 ui;
+    ui.setupUi(this);
+    Memo1 = ui.Memo1;
+    Edit1 = ui.Edit1;
+    Button1 = ui.Button1;
+    Button2 = ui.Button2;
+    Edit2 = ui.Edit2;
+    Label1 = ui.Label1;
+    Label2 = ui.Label2;
+    Button3 = ui.Button3;
+    Label3 = ui.Label3;
+    Image1 = ui.Image1;
+    BitBtn1 = ui.BitBtn1;
+    BitBtn2 = ui.BitBtn2;
+    Label4 = ui.Label4;
+    Label5 = ui.Label5;
+    Edit3 = ui.Edit3;
+    Label7 = ui.Label7;
+    Edit4 = ui.Edit4;
+    Edit5 = ui.Edit5;
+    Button4 = ui.Button4;
+    Label9 = ui.Label9;
+    Label10 = ui.Label10;
+    Edit6 = ui.Edit6;
+    Edit7 = ui.Edit7;
+    Edit8 = ui.Edit8;
+    Edit9 = ui.Edit9;
+    Label13 = ui.Label13;
+    Timer1 = new QTimer(this);
+    Timer2 = new QTimer(this);
+    Button5 = ui.Button5;
+    Edit10 = ui.Edit10;
+    Label14 = ui.Label14;
+    CheckBox1 = ui.CheckBox1;
+    Button6 = ui.Button6;
+    Image2 = ui.Image2;
+    CheckBox2 = ui.CheckBox2;
+    Label6 = ui.Label6;
+    Label8 = ui.Label8;
+    Image3 = ui.Image3;
+    Timer3 = new QTimer(this);
+
+    ApplyFonts();
+    SetPictures();
+    Memo1->setTabStopDistance(8 * QFontMetricsF(Memo1->font()).averageCharWidth());
+
+    for (QTimer* timer : {Timer1, Timer2, Timer3})
+        timer->setTimerType(Qt::PreciseTimer);
+    Timer1->setInterval(100);
+    Timer2->setInterval(500);
+    Timer3->setInterval(100);
+    ConnectHandlers();
+    Timer3->start();
+
+    const QString point = QLocale::system().decimalPoint();
+    DecimalSeparator = point.isEmpty() ? u'.' : point.front().unicode();
+
+    // The first control in tab order takes the focus when the window first becomes active.
+    Memo1->setFocus();
+
+    Guarded(Dialogs, [this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::ApplyFonts() {
+    setFont(WindowFont(11));
+    const TFontSetting settings[] = {{Label4, 16}, {Label5, 16}, {Label13, 16}, {Label8, 8}};
+    for (const TFontSetting& s : settings)
+        s.Label->setFont(WindowFont(s.PixelSize, true));
+    for (QLabel* bold : {Label6, Label7, Label9, Label10})
+        bold->setFont(WindowFont(11, true));
+}
+
+void TForm1::SetPictures() {
+    setWindowIcon(WindowIcon());
+    BitBtn1->setIcon(GlyphIcon(QStringLiteral(":/assets/arrow-up.bmp")));
+    BitBtn2->setIcon(GlyphIcon(QStringLiteral(":/assets/arrow-down.bmp")));
+    for (QPushButton* button : {BitBtn1, BitBtn2}) {
+        button->setIconSize(QSize(16, 16));
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, Qt::black);
+        button->setPalette(palette);
+    }
+    Image2->Picture = IllustrationPicture();
+    // Decoded for the memo's rectangle, which the picture takes at start-up.
+    Image3->Picture = TheoryPicture(Memo1->width(), Memo1->height());
+    Image3->Stretch = true;
+}
+
+template <typename Sender, typename Signal>
+void TForm1::Connect(Sender* From, Signal Event, void (TForm1::*Run)()) {
+    connect(From, Event, this, [this, Run] { Guarded(Dialogs, [this, Run] { (this->*Run)(); }); });
+}
+
+void TForm1::ConnectHandlers() {
+    Connect(Button1, &QPushButton::clicked, &TForm1::Button1Click);
+    Connect(Button3, &QPushButton::clicked, &TForm1::Button3Click);
+    Connect(Button2, &QPushButton::clicked, &TForm1::Button2Click);
+    Connect(BitBtn1, &QPushButton::clicked, &TForm1::BitBtn1Click);
+    Connect(BitBtn2, &QPushButton::clicked, &TForm1::BitBtn2Click);
+    Connect(Button4, &QPushButton::clicked, &TForm1::Button4Click);
+    Connect(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
+    Connect(Timer2, &QTimer::timeout, &TForm1::Timer2Timer);
+    Connect(Edit2, &QLineEdit::textChanged, &TForm1::Edit2Change);
+    Connect(Edit10, &QLineEdit::textChanged, &TForm1::Edit2Change);
+    // A check box's click handler also runs when its state is set from code.
+    Connect(CheckBox1, &QCheckBox::toggled, &TForm1::CheckBox1Click);
+    Connect(Image1, &TImage::Clicked, &TForm1::Image1Click);
+    Connect(Image2, &TImage::Clicked, &TForm1::Image2Click);
+    Connect(Button6, &QPushButton::clicked, &TForm1::Button6Click);
+    Connect(Timer3, &QTimer::timeout, &TForm1::Timer3Timer);
+}
+
+void TForm1::FormCreate() {
+    SetOuterSize(800, 600);
+    setWindowTitle(QStringLiteral("Lineární regrese"));
+    // A missing introduction is reported, and start-up goes on with an empty memo rather than
+    // leaving the window half built.
+    Guarded(Dialogs, [this] {
+        try {
+            LoadIntro();
+        } catch (...) {
+            Memo1->clear();
+            throw;
+        }
+    });
+    ChartSurface();
+    SetHints();
+    ItemList.Count = 0;
+    Button5->setText(QStringLiteral("Přepnout na histogram"));
+    Image3->setGeometry(Memo1->geometry());
+}
+
+void TForm1::LoadIntro() {
+    LoadText(QStringLiteral("uvod.txt"));
+}
+
+void TForm1::LoadText(const QString& FileName) {
+    LoadTextFile(*Memo1, FileName);
+}
+
+void TForm1::SetHints() {
+    const QString edit = QStringLiteral("Zadejte novou hodnotu a stiskněte tlačítko \"Uložit položku\"");
+    const std::pair<QWidget*, QString> hints[] = {
+        {Edit1, QStringLiteral("Pořadové číslo položky")},
+        {Edit10, edit},
+        {Edit2, edit},
+        {Edit3, QStringLiteral("Hodnota směrnice přímky")},
+        {Edit6, QStringLiteral("Hodnota průsečíku přímky s osou y")},
+        {Edit7, QStringLiteral("Hodnota shody mezi daty a aproximací přímkou")},
+        {Button1, QStringLiteral("Přidá další položku s hodnotou \"0\" na konec seznamu, položku je nutno "
+                                 "aktualizovat stiskem tlačítka \"Upravit položku\"")},
+        {Button2,
+         QStringLiteral("Aktualizuje hodnoty vybrané položky (záznam aktuálních hodnot do seznamu)")},
+        {Button3, QStringLiteral("Odebere vybranou položku ze seznamu a posune následující položky")},
+        {CheckBox1, QStringLiteral("Volba, zda má přímka procházet počátkem souř. systému (nulou)")},
+        {BitBtn1, QStringLiteral("Posun na položku s indexem vyšším o 1")},
+        {BitBtn2, QStringLiteral("Posun na položku s indexem nižším o 1")},
+    };
+    for (const auto& [control, text] : hints)
+        Hints.SetHint(control, text);
+}
+
+// The frame is not known until the window manager has framed the window: the client gets the
+// whole size first and gives up the frame's share once it appears.
+void TForm1::SetOuterSize(int Width, int Height) {
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    resize(Width - frame.left() - frame.right(), Height - frame.top() - frame.bottom());
+    PendingOuterSize = frame.isNull() ? QSize(Width, Height) : QSize();
+}
+
+bool TForm1::event(QEvent* Event) {
+    const bool handled = QWidget::event(Event);
+    const QEvent::Type type = Event->type();
+    if (PendingOuterSize.isValid() &&
+        (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) && windowHandle() &&
+        !windowHandle()->frameMargins().isNull())
+        SetOuterSize(PendingOuterSize.width(), PendingOuterSize.height());
+    return handled;
+}
+
+void TForm1::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintBanner(painter);
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The main window of regrese.
+//
+// Layers, each using only the ones before it: model (the item list, number entry) → regression
+// (ComputeFit into FitResult) → chart (DrawChart onto Image1's surface) → app (this window).
+// The road of one event: Qt delivers a click to a control, the connection made in Unit1.cpp runs
+// the named handler inside Guarded(), the handler reads its fields, calls the model and the fit,
+// writes the fields back and asks the chart to draw; anything it throws ends up in the error box
+// and the event loop goes on.
+//
+// The controls come from Unit1.ui. Handlers of the item commands and the commentary panel live in
+// Unit1Commands.cpp, those of the attention effects in Unit1Effects.cpp.
+
+#include "Dialogs.h"
+#include "Hints.h"
+#include "ImageControl.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+class QPainter;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(IDialogs& Dialogs, QWidget* Parent = nullptr);
+    ~TForm1() override;
+
+    QPlainTextEdit* Memo1;
+    QLineEdit* Edit1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QLineEdit* Edit2;
+    QLabel* Label1;
+    QLabel* Label2;
+    QPushButton* Button3;
+    QLabel* Label3;
+    TImage* Image1;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLineEdit* Edit3;
+    QLabel* Label7;
+    QLineEdit* Edit4;
+    QLineEdit* Edit5;
+    QPushButton* Button4;
+    QLabel* Label9;
+    QLabel* Label10;
+    QLineEdit* Edit6;
+    QLineEdit* Edit7;
+    QLineEdit* Edit8;
+    QLineEdit* Edit9;
+    QLabel* Label13;
+    QTimer* Timer1;
+    QTimer* Timer2;
+    QPushButton* Button5;
+    QLineEdit* Edit10;
+    QLabel* Label14;
+    QCheckBox* CheckBox1;
+    QPushButton* Button6;
+    TImage* Image2;
+    QCheckBox* CheckBox2;
+    QLabel* Label6;
+    QLabel* Label8;
+    TImage* Image3;
+    QTimer* Timer3;
+
+    void FormCreate();
+    void Button1Click();
+    void Button3Click();
+    void Button2Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void Button4Click();
+    void Timer1Timer();
+    void Timer2Timer();
+    void Edit2Change();
+    void CheckBox1Click();
+    void Image1Click();
+    void Image2Click();
+    void Button6Click();
+    void Timer3Timer();
+
+    // Loads "uvod.txt" into the memo.
+    void LoadIntro();
+    // The one way a text file gets into the memo; throws when it cannot be read.
+    void LoadText(const QString& FileName);
+
+    // Image1's drawing surface, 342 × 184, white from start-up until the first chart.
+    QImage& ChartSurface() { return Image1->Canvas(); }
+
+    // The user's decimal separator, read once at start; tests may set it.
+    char16_t DecimalSeparator;
+
+    IDialogs& Dialogs;
+    THints Hints;
+
+protected:
+    bool event(QEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
+
+    // Draws the credits banner onto the window's own surface; called from paintEvent.
+    void PaintBanner(QPainter& Painter);
+
+private:
+    template <typename Sender, typename Signal>
+    void Connect(Sender* From, Signal Event, void (TForm1::*Run)());
+    void ApplyFonts();
+    void SetPictures();
+    void ConnectHandlers();
+    void SetOuterSize(int Width, int Height);
+    void SetHints();
+
+    // Outer size asked for before the window manager's frame was known.
+    QSize PendingOuterSize;
+};

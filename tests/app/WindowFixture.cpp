@@ -1,0 +1,77 @@
+#include "WindowFixture.h"
+
+#include "app/TextLoading.h"
+#include "model/ItemList.h"
+#include "regression/Fit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+void TWindowTest::SetUpTestSuite() {
+    if (QApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "regrese";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("regrese"));
+}
+
+void TWindowTest::SetUp() {
+    ItemList = TItemList{};
+    FitResult = TFitResult{};
+
+    Folder = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(Folder->isValid());
+    const QDir texts(QStringLiteral(REGRESE_TEXTS_DIR));
+    for (const QString& name : texts.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(texts.filePath(name), Folder->filePath(name))) << name.toStdString();
+    PreviousFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Folder->path()));
+
+    ModalWatch.setInterval(100);
+    QObject::connect(&ModalWatch, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "unexpected modal window: " << box->windowTitle().toStdString();
+            box->close();
+        }
+    });
+    ModalWatch.start();
+}
+
+void TWindowTest::TearDown() {
+    ModalWatch.stop();
+    Window.reset();
+    QDir::setCurrent(PreviousFolder);
+    Folder.reset();
+}
+
+TForm1& TWindowTest::Form() {
+    if (!Window)
+        Window = std::make_unique<TForm1>(Dialogs);
+    return *Window;
+}
+
+void TWindowTest::ShowActive() {
+    Form().show();
+    Form().activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Form()));
+}
+
+QString TWindowTest::Path(const QString& Name) const {
+    return QDir(Folder->path()).absoluteFilePath(Name);
+}
+
+void TWindowTest::WriteFile(const QString& Name, const QByteArray& Bytes) const {
+    QFile file(Path(Name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(Bytes), Bytes.size());
+}
+
+QString MemoTextOf(const TForm1& Form) {
+    return MemoText(*Form.Memo1);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// One window per test on Qt's offscreen platform: boxes are recorded instead of shown, the
+// program's records start empty, and each test runs in its own copy of the texts folder.
+
+#include "app/Dialogs.h"
+#include "app/Unit1.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+struct TRecordedBox {
+    enum { Message, Error } Kind;
+    QString Text;
+};
+
+class TRecordingDialogs final : public IDialogs {
+public:
+    void ShowMessage(const QString& Text) override { Boxes.push_back({TRecordedBox::Message, Text}); }
+    void ShowError(const QString& Text) override { Boxes.push_back({TRecordedBox::Error, Text}); }
+    std::vector<TRecordedBox> Boxes;
+};
+
+class TWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // The window, built on first use so that a test may prepare the folder first.
+    TForm1& Form();
+    // Shows the window and waits until it is active, as after start-up.
+    void ShowActive();
+    // Path of a file in the test's working directory.
+    QString Path(const QString& Name) const;
+    void WriteFile(const QString& Name, const QByteArray& Bytes) const;
+
+    TRecordingDialogs Dialogs;
+
+private:
+    std::unique_ptr<QTemporaryDir> Folder;
+    QString PreviousFolder;
+    std::unique_ptr<TForm1> Window;
+    // Fails the test, rather than hanging it, when some box other than the recorder opens.
+    QTimer ModalWatch;
+};
+
+// The texts of the memo as the memo holds them: lines joined by "\n".
+QString MemoTextOf(const TForm1& Form);

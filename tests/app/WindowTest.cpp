@@ -1,0 +1,339 @@
+#include "WindowFixture.h"
+
+#include "app/TextLoading.h"
+#include "model/ItemList.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFile>
+#include <QFontInfo>
+#include <QLocale>
+#include <QTest>
+#include <QWindow>
+
+#include <stdexcept>
+
+namespace {
+
+QString Text(const QWidget* Control) {
+    if (auto* edit = qobject_cast<const QLineEdit*>(Control))
+        return edit->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(Control))
+        return button->text();
+    if (auto* label = qobject_cast<const QLabel*>(Control))
+        return label->text();
+    return {};
+}
+
+} // namespace
+
+TEST_F(TWindowTest, StartsWithTheLayoutsValues) {
+    TForm1& form = Form();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Lineární regrese"));
+    for (QLineEdit* field : {form.Edit1, form.Edit10, form.Edit2, form.Edit3, form.Edit6, form.Edit7})
+        EXPECT_EQ(field->text(), QStringLiteral("---")) << field->objectName().toStdString();
+    EXPECT_FALSE(form.CheckBox1->isChecked());
+    EXPECT_FALSE(form.CheckBox2->isChecked());
+    EXPECT_EQ(form.Button6->text(), QStringLiteral("Zobrazit teorii"));
+    EXPECT_EQ(form.Button5->text(), QStringLiteral("Přepnout na histogram"));
+    EXPECT_EQ(ItemList.Count, 0);
+    EXPECT_EQ(form.Image3->geometry(), QRect(360, 8, 424, 505));
+    EXPECT_EQ(form.Image3->geometry(), form.Memo1->geometry());
+    EXPECT_FALSE(form.Timer1->isActive());
+    EXPECT_FALSE(form.Timer2->isActive());
+    EXPECT_TRUE(form.Timer3->isActive());
+    EXPECT_EQ(form.Timer1->interval(), 100);
+    EXPECT_EQ(form.Timer2->interval(), 500);
+    EXPECT_EQ(form.Timer3->interval(), 100);
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+
+    QFile intro(QStringLiteral("uvod.txt"));
+    ASSERT_TRUE(intro.open(QIODevice::ReadOnly));
+    EXPECT_EQ(MemoTextOf(form), DecodeText(intro.readAll()));
+}
+
+TEST_F(TWindowTest, ChartSurfaceIsWhite) {
+    const QImage& surface = Form().Image1->Picture;
+    ASSERT_EQ(surface.size(), QSize(342, 184));
+    EXPECT_EQ(surface.format(), QImage::Format_RGB32);
+    for (int y = 0; y < surface.height(); ++y)
+        for (int x = 0; x < surface.width(); ++x)
+            ASSERT_EQ(surface.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+    EXPECT_EQ(&Form().ChartSurface(), &Form().Image1->Picture);
+}
+
+TEST_F(TWindowTest, ShownWindowHasMemoFocusedAndHiddenControlsUnseen) {
+    ShowActive();
+    TForm1& form = Form();
+    EXPECT_EQ(QApplication::focusWidget(), form.Memo1);
+    EXPECT_EQ(form.frameGeometry().size(), QSize(800, 600)); // no frame offscreen
+    for (QWidget* hidden : {static_cast<QWidget*>(form.Edit4), static_cast<QWidget*>(form.Edit5),
+                            static_cast<QWidget*>(form.Edit8), static_cast<QWidget*>(form.Edit9),
+                            static_cast<QWidget*>(form.Button5)}) {
+        SCOPED_TRACE(hidden->objectName().toStdString());
+        EXPECT_FALSE(hidden->isVisible());
+        EXPECT_FALSE(hidden->isEnabled());
+    }
+    EXPECT_TRUE(form.Memo1->isVisible());
+    EXPECT_TRUE(form.Image3->isVisible()); // there, but under the memo
+    EXPECT_TRUE(form.Image1->isVisible());
+}
+
+TEST_F(TWindowTest, ControlsSitWhereTheLayoutPutsThem) {
+    struct Case {
+        const char* Name;
+        QRect Bounds;
+        const char* Caption;
+    };
+    const Case cases[] = {
+        {"Label1", {79, 37, 39, 26}, "Položka číslo:"},
+        {"Label2", {133, 33, 44, 39}, "Hodnota položky X:"},
+        {"Label3", {8, 37, 46, 26}, "Listování položkami"},
+        {"Image1", {8, 374, 342, 184}, ""},
+        {"Label4", {8, 8, 194, 19}, "Manipulace s položkami"},
+        {"Label5", {8, 144, 317, 19}, "Základní statistické parametry regrese"},
+        {"Label7", {8, 173, 67, 13}, "Parametr a:"},
+        {"Label9", {8, 229, 67, 13}, "Parametr b:"},
+        {"Label10", {8, 285, 148, 13}, "Koeficient determinace R :"},
+        {"Label13", {8, 349, 149, 19}, "Grafická vyjádření"},
+        {"Label14", {194, 33, 44, 39}, "Hodnota položky Y:"},
+        {"Image2", {216, 185, 138, 137}, ""},
+        {"Label6", {216, 173, 92, 13}, "Lineární regrese"},
+        {"Label8", {148, 284, 5, 10}, "2"},
+        {"Memo1", {360, 8, 424, 505}, ""},
+        {"Edit1", {79, 78, 39, 21}, "---"},
+        {"Button1", {255, 47, 99, 25}, "Přidat položku"},
+        {"Button2", {255, 78, 99, 25}, "Uložit položku"},
+        {"Edit2", {194, 78, 55, 21}, "---"},
+        {"Button3", {255, 109, 99, 25}, "Odebrat položku"},
+        {"BitBtn1", {8, 66, 65, 22}, "Nahoru"},
+        {"BitBtn2", {8, 87, 65, 22}, "Dolu     "},
+        {"Edit3", {8, 188, 145, 21}, "---"},
+        {"Edit4", {240, -6, 25, 21}, "---"},
+        {"Edit5", {240, 21, 25, 21}, "---"},
+        {"Button4", {656, 528, 128, 25}, "Zobrazit seznam položek"},
+        {"Edit6", {8, 244, 145, 21}, "---"},
+        {"Edit7", {8, 300, 145, 21}, "---"},
+        {"Edit8", {271, -6, 15, 21}, "---"},
+        {"Edit9", {271, 21, 15, 21}, "---"},
+        {"Button5", {292, 8, 17, 25}, "Přepnout na histogram"},
+        {"Edit10", {133, 78, 55, 21}, "---"},
+        {"CheckBox1", {257, 351, 97, 17}, "Průchod nulou"},
+        {"Button6", {522, 528, 128, 25}, "Zobrazit teorii"},
+        {"CheckBox2", {360, 532, 156, 17}, "Zobrazit fragment programu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* control = Form().findChild<QWidget*>(QString::fromLatin1(c.Name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->geometry(), c.Bounds);
+        EXPECT_EQ(Text(control), QString::fromUtf8(c.Caption));
+    }
+}
+
+TEST_F(TWindowTest, LabelsAndImagesLieUnderTheWindowedControls) {
+    const QObjectList& children = Form().children();
+    qsizetype lastPassive = -1, firstWindowed = children.size();
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        if (qobject_cast<QLabel*>(children[i]) || qobject_cast<TImage*>(children[i]))
+            lastPassive = i;
+        else if (qobject_cast<QWidget*>(children[i]) && firstWindowed == children.size())
+            firstWindowed = i;
+    }
+    EXPECT_LT(lastPassive, firstWindowed);
+}
+
+TEST_F(TWindowTest, FontsFollowTheLayout) {
+    TForm1& form = Form();
+    EXPECT_EQ(form.font().pixelSize(), 11);
+    EXPECT_EQ(form.font().family(), QStringLiteral("Tahoma"));
+    struct Case {
+        QLabel* Label;
+        int PixelSize;
+        bool Bold;
+    };
+    const Case cases[] = {{form.Label1, 11, false}, {form.Label4, 16, true}, {form.Label5, 16, true},
+                          {form.Label13, 16, true}, {form.Label7, 11, true}, {form.Label9, 11, true},
+                          {form.Label10, 11, true}, {form.Label6, 11, true}, {form.Label8, 8, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label->objectName().toStdString());
+        EXPECT_EQ(c.Label->font().pixelSize(), c.PixelSize);
+        EXPECT_EQ(c.Label->font().bold(), c.Bold);
+    }
+    if (QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"))) {
+        EXPECT_EQ(QFontInfo(form.Memo1->font()).family(), QStringLiteral("Tahoma"));
+    }
+}
+
+TEST_F(TWindowTest, TabVisitsTheFocusableControlsInOrder) {
+    ShowActive();
+    TForm1& form = Form();
+    const QWidget* order[] = {form.Memo1,     form.Edit1,   form.Button1, form.Button2,   form.Edit2,
+                              form.Button3,   form.BitBtn1, form.BitBtn2, form.Edit3,     form.Button4,
+                              form.Edit6,     form.Edit7,   form.Edit10,  form.CheckBox1, form.Button6,
+                              form.CheckBox2, form.Memo1};
+    ASSERT_EQ(QApplication::focusWidget(), order[0]);
+    for (size_t i = 1; i < std::size(order); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i])
+            << "step " << i << ": " << QApplication::focusWidget()->objectName().toStdString();
+    }
+}
+
+TEST_F(TWindowTest, EditFieldsAndCheckBoxesAreNamedForScreenReaders) {
+    TForm1& form = Form();
+    struct Case {
+        QWidget* Control;
+        const char* Name;
+    };
+    const Case cases[] = {
+        {form.Edit1, "Položka číslo"},     {form.Edit10, "Hodnota položky X"},
+        {form.Edit2, "Hodnota položky Y"}, {form.Edit3, "Parametr a"},
+        {form.Edit6, "Parametr b"},        {form.Edit7, "Koeficient determinace R²"},
+        {form.CheckBox1, "Průchod nulou"}, {form.CheckBox2, "Zobrazit fragment programu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Control->objectName().toStdString());
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(c.Control);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(QAccessible::Name), QString::fromUtf8(c.Name));
+    }
+}
+
+TEST_F(TWindowTest, TwelveControlsCarryTheirHints) {
+    TForm1& form = Form();
+    const char* edit = "Zadejte novou hodnotu a stiskněte tlačítko \"Uložit položku\"";
+    struct Case {
+        QWidget* Control;
+        const char* Hint;
+    };
+    const Case cases[] = {
+        {form.Edit1, "Pořadové číslo položky"},
+        {form.Edit10, edit},
+        {form.Edit2, edit},
+        {form.Edit3, "Hodnota směrnice přímky"},
+        {form.Edit6, "Hodnota průsečíku přímky s osou y"},
+        {form.Edit7, "Hodnota shody mezi daty a aproximací přímkou"},
+        {form.Button1, "Přidá další položku s hodnotou \"0\" na konec seznamu, položku je nutno aktualizovat "
+                       "stiskem tlačítka \"Upravit položku\""},
+        {form.Button2, "Aktualizuje hodnoty vybrané položky (záznam aktuálních hodnot do seznamu)"},
+        {form.Button3, "Odebere vybranou položku ze seznamu a posune následující položky"},
+        {form.CheckBox1, "Volba, zda má přímka procházet počátkem souř. systému (nulou)"},
+        {form.BitBtn1, "Posun na položku s indexem vyšším o 1"},
+        {form.BitBtn2, "Posun na položku s indexem nižším o 1"},
+    };
+    QSet<const QWidget*> hinted;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Control->objectName().toStdString());
+        EXPECT_EQ(form.Hints.Hint(c.Control), QString::fromUtf8(c.Hint));
+        hinted.insert(c.Control);
+    }
+    for (const QWidget* other : form.findChildren<QWidget*>()) {
+        if (hinted.contains(other))
+            continue;
+        SCOPED_TRACE(other->objectName().toStdString());
+        EXPECT_TRUE(form.Hints.Hint(other).isEmpty());
+        EXPECT_TRUE(other->toolTip().isEmpty());
+    }
+}
+
+TEST_F(TWindowTest, HintShowsAfterRestAndHidesLater) {
+    ShowActive();
+    TForm1& form = Form();
+    THints& hints = form.Hints;
+    EXPECT_EQ(hints.ShowTimer.interval(), 500);
+    EXPECT_EQ(hints.HideTimer.interval(), 2500);
+    EXPECT_EQ(hints.ShowTimer.timerType(), Qt::PreciseTimer);
+
+    QTest::mouseMove(form.Button3, QPoint(10, 10));
+    EXPECT_TRUE(hints.ShowTimer.isActive());
+    EXPECT_EQ(hints.Showing(), nullptr);
+    hints.ShowPending();
+    EXPECT_EQ(hints.Showing(), form.Button3);
+    EXPECT_TRUE(hints.HideTimer.isActive());
+    hints.HidePending();
+    EXPECT_EQ(hints.Showing(), nullptr);
+
+    // A control without a hint starts nothing.
+    QTest::mouseMove(form.Button4, QPoint(10, 10));
+    EXPECT_FALSE(hints.ShowTimer.isActive());
+}
+
+TEST_F(TWindowTest, DecimalSeparatorComesFromTheLocale) {
+    EXPECT_EQ(Form().DecimalSeparator, QLocale::system().decimalPoint().front().unicode());
+}
+
+TEST_F(TWindowTest, PicturesAreInPlace) {
+    TForm1& form = Form();
+    // The theory picture is decoded at 3/8, the smallest scale that still covers 424 × 505.
+    EXPECT_EQ(form.Image3->Picture.size(), QSize(872, 728));
+    EXPECT_TRUE(form.Image3->Stretch);
+    EXPECT_EQ(form.Image2->Picture.size(), QSize(140, 140));
+    EXPECT_FALSE(form.Image2->Stretch);
+    for (QPushButton* button : {form.BitBtn1, form.BitBtn2}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QImage glyph = button->icon().pixmap(16, 16).toImage();
+        ASSERT_EQ(glyph.size(), QSize(16, 16));
+        EXPECT_EQ(qAlpha(glyph.pixel(0, 15)), 0); // the olive ground
+        EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    }
+    const QList<QSize> sizes = form.windowIcon().availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+}
+
+TEST_F(TWindowTest, MissingIntroductionIsReportedAndStartUpGoesOn) {
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("uvod.txt"))));
+    TForm1& form = Form();
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::Error);
+    const QString reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+    EXPECT_TRUE(Dialogs.Boxes[0].Text.contains(Path(QStringLiteral("uvod.txt"))))
+        << Dialogs.Boxes[0].Text.toStdString();
+    EXPECT_TRUE(Dialogs.Boxes[0].Text.endsWith(reason + QLatin1Char('.')))
+        << Dialogs.Boxes[0].Text.toStdString();
+
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Lineární regrese"));
+    EXPECT_EQ(MemoTextOf(form), QString());
+    EXPECT_EQ(form.Image1->Picture.size(), QSize(342, 184));
+    EXPECT_EQ(form.Image1->Picture.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_FALSE(form.Hints.Hint(form.Edit1).isEmpty());
+    EXPECT_EQ(form.Button5->text(), QStringLiteral("Přepnout na histogram"));
+    EXPECT_EQ(form.Image3->geometry(), form.Memo1->geometry());
+}
+
+TEST(ErrorBoxText, AddsAFullStopAfterCharactersThatSortAfterIt) {
+    struct Case {
+        const char* Message;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        {"Floating point overflow", "Floating point overflow."},
+        {"already ends.", "already ends."},
+        {"ends in a bracket)", "ends in a bracket)"}, // ')' sorts before '.'
+        {"ends in a slash/", "ends in a slash/."},    // '/' sorts right after '.'
+        {"řádek č. 5", "řádek č. 5."},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Message);
+        EXPECT_EQ(ErrorBoxText(QString::fromUtf8(c.Message)), QString::fromUtf8(c.Shown));
+    }
+}
+
+TEST(Guarded, ShowsWhatAHandlerThrowsAndKeepsWhatItDid) {
+    TRecordingDialogs dialogs;
+    int done = 0;
+    Guarded(dialogs, [&] {
+        done = 1;
+        throw std::runtime_error("Invalid floating point operation");
+    });
+    Guarded(dialogs, [] { throw 42; });
+    Guarded(dialogs, [&] { done = 2; });
+    EXPECT_EQ(done, 2);
+    ASSERT_EQ(dialogs.Boxes.size(), 2u);
+    EXPECT_EQ(dialogs.Boxes[0].Kind, TRecordedBox::Error);
+    EXPECT_EQ(dialogs.Boxes[0].Text, QStringLiteral("Invalid floating point operation."));
+    EXPECT_EQ(dialogs.Boxes[1].Kind, TRecordedBox::Error);
+    EXPECT_FALSE(dialogs.Boxes[1].Text.isEmpty());
+}
