@@ -1,6 +1,147 @@
 #include "regression/Fit.h"
 
+#include <algorithm>
+#include <cfenv>
+#include <limits>
+
 TFitResult FitResult{};
 
-// Placeholder until the fit lands.
-void ComputeFit(const TItemList&, bool, TFitResult&) {}
+namespace {
+
+// Where values are rounded. Every formula below is evaluated in long double, which on x86-64
+// is the x87 extended format: a 64-bit significand, rounded to nearest even after each
+// operation. Item values, FitResult fields and N enter it exactly. A value becomes a double
+// only when it is assigned to a FitResult field, and each running sum is such a field, so it
+// is rounded after every item; the divisors D and D', the mean of Y and the residuals are
+// never rounded to double. Hence the casts: (Extended(a) * b) keeps the product in extended
+// precision, and static_cast<double> marks the one rounding of a stored value. This is why
+// the worked example's ResidualSumSq is 0.16666666666666669, not the all-double ...688.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the fit is defined in the x87 extended format (64-bit significand)");
+using Extended = long double;
+
+// Underflow, denormal and inexact results pass silently; only these three are faults.
+constexpr int FaultFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
+
+[[noreturn]] void ThrowFault(int Raised) {
+    if (Raised & FE_INVALID)
+        throw FloatingPointError("Invalid floating point operation");
+    if (Raised & FE_DIVBYZERO)
+        throw FloatingPointError("Floating point division by zero");
+    throw FloatingPointError("Floating point overflow");
+}
+
+// One step of the fit: a formula whose value is stored into a field, or evaluated for a test.
+// The fast instance runs the formulas bare. The checked instance clears the sticky flags
+// before each formula and tests them before the store, so a fault throws at that step and
+// the field keeps its previous value. The flags cannot be tested before the formula is done:
+// its inputs are loaded from memory after the clearing call, and its result goes through a
+// volatile before the testing call.
+template <bool Checked> struct Step {
+    template <class Formula> static void Store(double& Field, Formula F) {
+        if constexpr (Checked) {
+            std::feclearexcept(FaultFlags);
+            const volatile double rounded = static_cast<double>(F());
+            if (const int raised = std::fetestexcept(FaultFlags))
+                ThrowFault(raised);
+            Field = rounded;
+        } else {
+            Field = static_cast<double>(F());
+        }
+    }
+
+    template <class Formula> static auto Evaluate(Formula F) {
+        if constexpr (Checked) {
+            std::feclearexcept(FaultFlags);
+            const volatile auto value = F();
+            if (const int raised = std::fetestexcept(FaultFlags))
+                ThrowFault(raised);
+            return static_cast<decltype(F())>(value);
+        } else {
+            return F();
+        }
+    }
+};
+
+template <bool Checked>
+void Fit(const double* X, const double* Y, std::int32_t Count, bool ThroughOrigin, TFitResult& R) {
+    using S = Step<Checked>;
+    const Extended n = Count;
+
+    // Of equal values the earliest stays: the comparison is strict.
+    R.MaxX = X[1];
+    for (std::int32_t i = 1; i <= Count; ++i)
+        if (S::Evaluate([&] { return X[i] > R.MaxX; }))
+            R.MaxX = X[i];
+    R.MaxY = Y[1];
+    for (std::int32_t i = 1; i <= Count; ++i)
+        if (S::Evaluate([&] { return Y[i] > R.MaxY; }))
+            R.MaxY = Y[i];
+
+    R.SumX = 0.0;
+    R.SumY = 0.0;
+    R.SumXY = 0.0;
+    R.SumXX = 0.0;
+    for (std::int32_t i = 1; i <= Count; ++i) {
+        S::Store(R.SumX, [&] { return Extended(R.SumX) + X[i]; });
+        S::Store(R.SumY, [&] { return Extended(R.SumY) + Y[i]; });
+        S::Store(R.SumXY, [&] { return Extended(X[i]) * Y[i] + R.SumXY; });
+        S::Store(R.SumXX, [&] { return Extended(X[i]) * X[i] + R.SumXX; });
+    }
+
+    if (!ThroughOrigin) {
+        // The guard replaces the sum of squares, never the divisor, and fires on an exact zero
+        // only: one item (0.1, 0.3) leaves D at a residue of about 8.3e-19 and no guard.
+        const Extended d = S::Evaluate([&] { return n * R.SumXX - Extended(R.SumX) * R.SumX; });
+        if (d == 0.0L)
+            R.SumXX = ZeroGuard;
+        const auto divisor = [&] { return n * R.SumXX - Extended(R.SumX) * R.SumX; };
+        S::Store(R.Slope, [&] { return (n * R.SumXY - Extended(R.SumX) * R.SumY) / divisor(); });
+        S::Store(R.Intercept,
+                 [&] { return (Extended(R.SumXX) * R.SumY - Extended(R.SumX) * R.SumXY) / divisor(); });
+    } else {
+        if (R.SumXX == 0.0)
+            R.SumXX = ZeroGuard;
+        S::Store(R.Slope, [&] { return Extended(R.SumXY) / R.SumXX; });
+        R.Intercept = 0.0;
+    }
+
+    // The mean of Y is the same extended quotient for every item, so it is formed once.
+    R.ResidualSumSq = 0.0;
+    R.TotalSumSq = 0.0;
+    const Extended mean = S::Evaluate([&] { return Extended(R.SumY) / n; });
+    for (std::int32_t i = 1; i <= Count; ++i) {
+        S::Store(R.ResidualSumSq, [&] {
+            const Extended r = Y[i] - (Extended(R.Slope) * X[i] + R.Intercept);
+            return r * r + R.ResidualSumSq;
+        });
+        S::Store(R.TotalSumSq, [&] {
+            const Extended t = Y[i] - mean;
+            return t * t + R.TotalSumSq;
+        });
+    }
+
+    if (R.TotalSumSq == 0.0)
+        R.TotalSumSq = ZeroGuard;
+    S::Store(R.RSquared, [&] { return 1.0L - Extended(R.ResidualSumSq) / R.TotalSumSq; });
+}
+
+} // namespace
+
+// A fault is rare, so the run first goes through at full speed and only then asks the sticky
+// flags whether anything was raised. If so, it starts again from the fields as they were and
+// repeats every step with its own check; being the same arithmetic in the same order, the
+// repetition meets the first fault at the very step where it arose and stops there.
+void ComputeFit(const TItemList& Items, bool ThroughOrigin, TFitResult& Result) {
+    // No caller fits an empty list; there is nothing to fit, so the last fit stays.
+    const std::int32_t count = std::min(Items.Count, MaxItems);
+    if (count < 1)
+        return;
+    const TFitResult before = Result;
+    std::feclearexcept(FaultFlags);
+    Fit<false>(Items.X, Items.Y, count, ThroughOrigin, Result);
+    if (std::fetestexcept(FaultFlags) == 0)
+        return;
+    Result = before;
+    Fit<true>(Items.X, Items.Y, count, ThroughOrigin, Result);
+}

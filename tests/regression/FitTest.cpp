@@ -1,0 +1,310 @@
+#include "regression/Fit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Item {
+    double X, Y;
+};
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+// TItemList is 160 kB; keep it off the stack.
+std::unique_ptr<TItemList> MakeList(const std::vector<Item>& Items) {
+    auto list = std::make_unique<TItemList>();
+    for (const Item& item : Items) {
+        list->AddItem();
+        list->StoreX(item.X);
+        list->StoreY(item.Y);
+    }
+    return list;
+}
+
+std::string Hex(double Value) {
+    char text[40];
+    return std::string(text, std::to_chars(text, text + sizeof text, Value, std::chars_format::hex).ptr);
+}
+
+// Every field compared bit for bit, so a negative zero is told from a positive one.
+void ExpectSameFields(const TFitResult& Expected, const TFitResult& Actual) {
+    const char* names[] = {"MaxX",  "MaxY",      "SumX",          "SumY",       "SumXY",   "SumXX",
+                           "Slope", "Intercept", "ResidualSumSq", "TotalSumSq", "RSquared"};
+    const double* expected = &Expected.MaxX;
+    const double* actual = &Actual.MaxX;
+    for (int k = 0; k < 11; ++k) {
+        std::uint64_t e, a;
+        std::memcpy(&e, expected + k, sizeof e);
+        std::memcpy(&a, actual + k, sizeof a);
+        EXPECT_EQ(e, a) << names[k] << ": expected " << Hex(expected[k]) << ", got " << Hex(actual[k]);
+    }
+}
+
+static_assert(sizeof(TFitResult) == 11 * sizeof(double));
+
+TEST(Fit, ZeroGuardIsTheDoubleNearest1EMinus99) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &ZeroGuard, sizeof bits);
+    EXPECT_EQ(bits, 0x2B617F7D4ED8C33Eu);
+}
+
+TEST(Fit, StartsAllZero) {
+    ExpectSameFields(TFitResult{}, FitResult);
+}
+
+constexpr double G = ZeroGuard;
+
+struct Case {
+    const char* Name;
+    std::vector<Item> Items;
+    bool ThroughOrigin;
+    TFitResult Expected; // MaxX, MaxY, SumX, SumY, SumXY, SumXX, a, b, RSS, TSS, R²
+};
+
+const Case Cases[] = {
+    // ResidualSumSq is one unit above the double nearest 1/6 (all-double arithmetic: ...688).
+    {"worked example",
+     {{1, 2}, {2, 3}, {3, 5}},
+     false,
+     {0x1.8p+1, 0x1.4p+2, 0x1.8p+2, 0x1.4p+3, 0x1.7p+4, 0x1.cp+3, 0x1.8p+0, 0x1.5555555555555p-2,
+      0x1.5555555555556p-3, 0x1.2aaaaaaaaaaabp+2, 0x1.edb6db6db6db7p-1}},
+    {"worked example through the origin",
+     {{1, 2}, {2, 3}, {3, 5}},
+     true,
+     {0x1.8p+1, 0x1.4p+2, 0x1.8p+2, 0x1.4p+3, 0x1.7p+4, 0x1.cp+3, 0x1.a492492492492p+0, 0.0,
+      0x1.b6db6db6db6dcp-3, 0x1.2aaaaaaaaaaabp+2, 0x1.e87d6343eb1a2p-1}},
+    // D = 0: SumXX is guarded, the slope is a negative zero and both guarded sums give R² = 1.
+    {"one item",
+     {{2, 3}},
+     false,
+     {0x1p+1, 0x1.8p+1, 0x1p+1, 0x1.8p+1, 0x1.8p+2, G, -0.0, 0x1.8p+1, 0.0, G, 0x1p+0}},
+    {"one item at X = 0",
+     {{0, 3}},
+     false,
+     {0.0, 0x1.8p+1, 0.0, 0x1.8p+1, 0.0, G, 0.0, 0x1.8p+1, 0.0, G, 0x1p+0}},
+    // A common X: the horizontal line through the mean of Y.
+    {"equal X",
+     {{2, 1}, {2, 3}, {2, 8}},
+     false,
+     {0x1p+1, 0x1p+3, 0x1.8p+2, 0x1.8p+3, 0x1.8p+4, G, -0.0, 0x1p+2, 0x1.ap+4, 0x1.ap+4, 0.0}},
+    {"X = 0 throughout",
+     {{0, 1}, {0, 2}, {0, 6}},
+     false,
+     {0.0, 0x1.8p+2, 0.0, 0x1.2p+3, 0.0, G, 0.0, 0x1.8p+1, 0x1.cp+3, 0x1.cp+3, 0.0}},
+    {"equal Y",
+     {{1, 2}, {2, 2}, {3, 2}},
+     false,
+     {0x1.8p+1, 0x1p+1, 0x1.8p+2, 0x1.8p+2, 0x1.8p+3, 0x1.cp+3, 0.0, 0x1p+1, 0.0, G, 0x1p+0}},
+    {"exact line",
+     {{1, 2}, {2, 4}, {3, 6}},
+     false,
+     {0x1.8p+1, 0x1.8p+2, 0x1.8p+2, 0x1.8p+3, 0x1.cp+4, 0x1.cp+3, 0x1p+1, 0.0, 0.0, 0x1p+3, 0x1p+0}},
+    {"exact line through the origin",
+     {{1, 2}, {2, 4}, {3, 6}},
+     true,
+     {0x1.8p+1, 0x1.8p+2, 0x1.8p+2, 0x1.8p+3, 0x1.cp+4, 0x1.cp+3, 0x1p+1, 0.0, 0.0, 0x1p+3, 0x1p+0}},
+    // The line through the origin fits worse than the mean: R² < 0.
+    {"X = 0 through the origin",
+     {{0, 1}, {0, 2}},
+     true,
+     {0.0, 0x1p+1, 0.0, 0x1.8p+1, 0.0, G, 0.0, 0.0, 0x1.4p+2, 0x1p-1, -0x1.2p+3}},
+    // SumXX is the square rounded to double, SumX·SumX stays extended: D ≈ 8.3e-19, no guard.
+    {"one item at (0.1, 0.3)",
+     {{0.1, 0.3}},
+     false,
+     {0x1.999999999999ap-4, 0x1.3333333333333p-2, 0x1.999999999999ap-4, 0x1.3333333333333p-2,
+      0x1.eb851eb851eb8p-6, 0x1.47ae147ae147cp-7, -0x1p+1, 0x1p-1, 0.0, G, 0x1p+0}},
+    // TotalSumSq is a residue of about 2.6e-34, not zero, so its guard does not fire.
+    {"Y = 0.1 throughout",
+     {{1, 0.1}, {2, 0.1}, {3, 0.1}},
+     false,
+     {0x1.8p+1, 0x1.999999999999ap-4, 0x1.8p+2, 0x1.3333333333334p-2, 0x1.3333333333334p-1, 0x1.cp+3, 0.0,
+      0x1.999999999999bp-4, 0x1.8p-111, 0x1.552aacp-112, -0x1.404806c0900b4p+0}},
+    {"Y = 0.1 throughout, through the origin",
+     {{1, 0.1}, {2, 0.1}, {3, 0.1}},
+     true,
+     {0x1.8p+1, 0x1.999999999999ap-4, 0x1.8p+2, 0x1.3333333333334p-2, 0x1.3333333333334p-1, 0x1.cp+3,
+      0x1.5f15f15f15f17p-5, 0.0, 0x1.18de5ab277f45p-8, 0x1.552aacp-112, -0x1.a58236ad0758bp+103}},
+    // Negative values are not beaten by the zero of slot 0.
+    {"largest of negative values",
+     {{-3, -5}, {-1, -2}, {-2, -7}},
+     false,
+     {-0x1p+0, -0x1p+1, -0x1.8p+2, -0x1.cp+3, 0x1.fp+4, 0x1.cp+3, 0x1.8p+0, -0x1.aaaaaaaaaaaabp+0,
+      0x1.0555555555555p+3, 0x1.9555555555555p+3, 0x1.6bca1af286bcap-2}},
+    // The comparison is strict: of equal largest values (here -0 and +0) the earliest stays.
+    {"equal largest values",
+     {{-0.0, 0}, {0.0, 1}},
+     false,
+     {-0.0, 0x1p+0, 0.0, 0x1p+0, 0.0, G, 0.0, 0x1p-1, 0x1p-1, 0x1p-1, 0.0}},
+};
+
+TEST(Fit, FieldsBitForBit) {
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.Name);
+        const auto list = MakeList(c.Items);
+        TFitResult result{};
+        ComputeFit(*list, c.ThroughOrigin, result);
+        ExpectSameFields(c.Expected, result);
+    }
+}
+
+// The fields as a previous fit left them, to see which ones a fault leaves alone.
+constexpr TFitResult Previous{-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11};
+
+struct FaultCase {
+    const char* Name;
+    std::vector<Item> Items;
+    bool ThroughOrigin;
+    const char* Message;
+    TFitResult Expected;
+};
+
+const FaultCase FaultCases[] = {
+    // SumX, SumY and SumXY of the last item are stored; its SumXX keeps the sum of the others.
+    {"square beyond the double range",
+     {{1, 2}, {2, 3}, {3, 5}, {1e200, 1}},
+     false,
+     "Floating point overflow",
+     {1e200, 0x1.4p+2, 1e200, 0x1.6p+3, 1e200, 0x1.cp+3, -7, -8, -9, -10, -11}},
+    // D = -1e-600 is no zero, so the slope is about -1e600.
+    {"slope beyond the double range",
+     {{0, 0}, {1e-300, 1e300}},
+     false,
+     "Floating point overflow",
+     {1e-300, 1e300, 1e-300, 1e300, 0x1p+0, 0.0, -7, -8, -9, -10, -11}},
+    // RSS ≈ 2e209 over the guarded TotalSumSq: R² ≈ -2e308.
+    {"R² beyond the double range",
+     {{1, 1e105}, {2, 1e105}},
+     true,
+     "Floating point overflow",
+     {0x1p+1, 1e105, 0x1.8p+1, 0x1.be7abd3781ecap+349, 0x1.4edc0de9a1718p+350, 0x1.4p+2,
+      0x1.0be33e548127ap+348, 0.0, 0x1.37798f428562fp+695, G, -11}},
+    // An infinite item passes through the sums silently; D = ∞ - ∞ is the fault.
+    {"infinite X",
+     {{1, 1}, {Inf, 2}},
+     false,
+     "Invalid floating point operation",
+     {Inf, 0x1p+1, Inf, 0x1.8p+1, Inf, Inf, -7, -8, -9, -10, -11}},
+};
+
+TEST(Fit, FaultStopsAtTheFaultingStep) {
+    for (const FaultCase& c : FaultCases) {
+        SCOPED_TRACE(c.Name);
+        const auto list = MakeList(c.Items);
+        TFitResult result = Previous;
+        try {
+            ComputeFit(*list, c.ThroughOrigin, result);
+            ADD_FAILURE() << "no fault";
+        } catch (const FloatingPointError& e) {
+            EXPECT_STREQ(e.what(), c.Message);
+        }
+        ExpectSameFields(c.Expected, result);
+    }
+}
+
+// The arithmetic rule written out once more as straight loops, for lists too long to list.
+TFitResult StraightFit(const TItemList& L, bool ThroughOrigin) {
+    using Ext = long double;
+    const std::int32_t n = L.Count;
+    TFitResult r{};
+    r.MaxX = L.X[1];
+    r.MaxY = L.Y[1];
+    for (std::int32_t i = 1; i <= n; ++i) {
+        if (L.X[i] > r.MaxX)
+            r.MaxX = L.X[i];
+        if (L.Y[i] > r.MaxY)
+            r.MaxY = L.Y[i];
+    }
+    for (std::int32_t i = 1; i <= n; ++i) {
+        r.SumX = static_cast<double>(Ext(r.SumX) + L.X[i]);
+        r.SumY = static_cast<double>(Ext(r.SumY) + L.Y[i]);
+        r.SumXY = static_cast<double>(Ext(L.X[i]) * L.Y[i] + r.SumXY);
+        r.SumXX = static_cast<double>(Ext(L.X[i]) * L.X[i] + r.SumXX);
+    }
+    if (ThroughOrigin) {
+        if (r.SumXX == 0)
+            r.SumXX = ZeroGuard;
+        r.Slope = static_cast<double>(Ext(r.SumXY) / r.SumXX);
+    } else {
+        if (Ext(n) * r.SumXX - Ext(r.SumX) * r.SumX == 0)
+            r.SumXX = ZeroGuard;
+        const Ext d = Ext(n) * r.SumXX - Ext(r.SumX) * r.SumX;
+        r.Slope = static_cast<double>((Ext(n) * r.SumXY - Ext(r.SumX) * r.SumY) / d);
+        r.Intercept = static_cast<double>((Ext(r.SumXX) * r.SumY - Ext(r.SumX) * r.SumXY) / d);
+    }
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const Ext res = L.Y[i] - (Ext(r.Slope) * L.X[i] + r.Intercept);
+        r.ResidualSumSq = static_cast<double>(res * res + r.ResidualSumSq);
+        const Ext t = L.Y[i] - Ext(r.SumY) / n;
+        r.TotalSumSq = static_cast<double>(t * t + r.TotalSumSq);
+    }
+    if (r.TotalSumSq == 0)
+        r.TotalSumSq = ZeroGuard;
+    r.RSquared = static_cast<double>(1 - Ext(r.ResidualSumSq) / r.TotalSumSq);
+    return r;
+}
+
+std::unique_ptr<TItemList> RandomList(std::int32_t Count, std::uint64_t Seed) {
+    std::mt19937_64 random(Seed);
+    std::uniform_real_distribution<double> x(-1e3, 1e3), noise(-50, 50);
+    auto list = std::make_unique<TItemList>();
+    for (std::int32_t i = 0; i < Count; ++i) {
+        list->AddItem();
+        const double xi = x(random);
+        list->StoreX(xi);
+        list->StoreY(0.75 * xi - 20 + noise(random));
+    }
+    return list;
+}
+
+TEST(Fit, LongListsMatchTheStraightEvaluation) {
+    for (std::int32_t count : {2, 10, 1000, MaxItems}) {
+        for (bool origin : {false, true}) {
+            SCOPED_TRACE(std::to_string(count) + (origin ? " through the origin" : " general"));
+            const auto list = RandomList(count, 7u + static_cast<std::uint64_t>(count));
+            TFitResult result{};
+            ComputeFit(*list, origin, result);
+            ExpectSameFields(StraightFit(*list, origin), result);
+        }
+    }
+}
+
+TEST(Fit, FaultAtTheLastOfAFullList) {
+    auto list = RandomList(MaxItems, 99);
+    list->X[MaxItems] = 1e200;
+    // The same list without its last item gives the sums the fault must leave behind.
+    list->Count = MaxItems - 1;
+    TFitResult before{};
+    ComputeFit(*list, false, before);
+    list->Count = MaxItems;
+
+    TFitResult result = Previous;
+    EXPECT_THROW(ComputeFit(*list, false, result), FloatingPointError);
+    TFitResult expected = Previous;
+    expected.MaxX = 1e200;
+    expected.MaxY = std::max(before.MaxY, list->Y[MaxItems]);
+    expected.SumX = static_cast<double>(static_cast<long double>(before.SumX) + 1e200);
+    expected.SumY = static_cast<double>(static_cast<long double>(before.SumY) + list->Y[MaxItems]);
+    expected.SumXY = static_cast<double>(1e200L * list->Y[MaxItems] + before.SumXY);
+    expected.SumXX = before.SumXX;
+    ExpectSameFields(expected, result);
+}
+
+TEST(Fit, EmptyListKeepsTheLastFit) {
+    TItemList empty{};
+    TFitResult result = Previous;
+    ComputeFit(empty, false, result);
+    ExpectSameFields(Previous, result);
+}
+
+} // namespace
