@@ -165,7 +165,7 @@ MathBox MathStyle::Parens(const MathBox& inner) const {
     const double pad = Size * 0.06;
     const double height = inner.Ascent + inner.Descent + 2 * pad;
     const double width = Size * 0.16 + height * 0.04;
-    const double thickness = Size * 0.045;
+    const double thickness = Size * 0.06;
     const double gap = Size * 0.08;
     MathBox box;
     box.Width = 2 * (width + gap) + inner.Width;
