@@ -11,6 +11,7 @@
 // The controls come from Unit1.ui. Handlers of the item commands and the commentary panel live in
 // Unit1Commands.cpp, those of the attention effects in Unit1Effects.cpp.
 
+#include "Banner.h"
 #include "Dialogs.h"
 #include "Hints.h"
 #include "ImageControl.h"
@@ -87,6 +88,18 @@ public:
     void Image2Click();
     void Button6Click();
     void Timer3Timer();
+
+    // The steps the item commands share: the current item into its three fields; the fit, its
+    // three fields, the chart and the introduction; the command's fragment when it is asked for.
+    void ShowCurrentItem();
+    void RefreshFit();
+    void RedrawChart();
+    void ShowFragment(const QString& FileName);
+
+    // Draws the next character of the credits banner.
+    void BannerStep();
+    // What the banner has drawn, painted again by every repaint of the window.
+    TBannerLine Banner;
 
     // Loads "uvod.txt" into the memo.
     void LoadIntro();
