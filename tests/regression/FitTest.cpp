@@ -141,6 +141,12 @@ const Case Cases[] = {
      false,
      {-0x1p+0, -0x1p+1, -0x1.8p+2, -0x1.cp+3, 0x1.fp+4, 0x1.cp+3, 0x1.8p+0, -0x1.aaaaaaaaaaaabp+0,
       0x1.0555555555555p+3, 0x1.9555555555555p+3, 0x1.6bca1af286bcap-2}},
+    // The squares underflow to a zero SumXX without a fault; D = -9e-400 stays extended.
+    {"underflow passes silently",
+     {{1e-200, 1}, {2e-200, 2}},
+     false,
+     {0x1.87e92154ef7acp-664, 0x1p+1, 0x1.25eed8ffb39c1p-663, 0x1.8p+1, 0x1.e9e369aa2b597p-663, 0.0,
+      -0x1.29487dc4dacc2p+661, 0x1.aaaaaaaaaaaabp+0, 0x1.3c0ca4587e6b7p-1, 0x1p-1, -0x1.e06522c3f35b8p-3}},
     // The comparison is strict: of equal largest values (here -0 and +0) the earliest stays.
     {"equal largest values",
      {{-0.0, 0}, {0.0, 1}},
