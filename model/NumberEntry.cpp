@@ -63,8 +63,8 @@ ScanResult Failure(std::size_t Index) {
 
 long double ApplyScale(long double Mantissa, std::int64_t Scale) {
     Scale = std::clamp(Scale, -ScaleLimit, ScaleLimit);
-    // A negative scale divides by the exact or correctly rounded power, which rounds once
-    // instead of multiplying by an already rounded reciprocal.
+    // A negative scale divides by the power (exact up to 10^27) rather than multiplying by a
+    // reciprocal that would already be rounded.
     while (Scale > 0 && Mantissa != 0.0L && std::isfinite(Mantissa)) {
         const std::int64_t step = std::min(Scale, MaxPowerStep);
         Mantissa *= PowerOfTen(step);
@@ -175,7 +175,8 @@ struct DecimalDigits {
 };
 
 // Rounds to 18 significant digits first and then cuts to 15, rounding half up on the 16th
-// digit; so 0.1234567890123449999 becomes ...345 and then ...35.
+// digit. The two roundings differ from one: 6113179168.753334999... becomes
+// 6113179168.75333500 and then 6113179168.75334, not ...75333.
 DecimalDigits RoundTo15Digits(double Magnitude) {
     char text[64];
     const auto written =
