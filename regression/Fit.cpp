@@ -131,7 +131,9 @@ void Fit(const double* X, const double* Y, std::int32_t Count, bool ThroughOrigi
 // A fault is rare, so the run first goes through at full speed and only then asks the sticky
 // flags whether anything was raised. If so, it starts again from the fields as they were and
 // repeats every step with its own check; being the same arithmetic in the same order, the
-// repetition meets the first fault at the very step where it arose and stops there.
+// repetition meets the first fault at the very step where it arose and stops there. The test
+// cannot overtake the arithmetic: every value of the fast run ends up in Result, memory the
+// library call might read, so all of it is stored before the call.
 void ComputeFit(const TItemList& Items, bool ThroughOrigin, TFitResult& Result) {
     // No caller fits an empty list; there is nothing to fit, so the last fit stays.
     const std::int32_t count = std::min(Items.Count, MaxItems);
