@@ -99,6 +99,8 @@ void TForm1::ApplyFonts() {
     const TFontSetting settings[] = {{Label4, 16}, {Label5, 16}, {Label13, 16}, {Label8, 8}};
     for (const TFontSetting& s : settings)
         s.Label->setFont(WindowFont(s.PixelSize, true));
+    for (QLabel* heading : {Label4, Label5, Label13})
+        EmboldenHeading(heading);
     for (QLabel* bold : {Label6, Label7, Label9, Label10})
         bold->setFont(WindowFont(11, true));
 }
