@@ -101,6 +101,23 @@ void BM_PlainDouble(benchmark::State& State) {
     State.SetItemsProcessed(State.iterations() * count);
 }
 
+// The rare path: the last item overflows, so the run is repeated with a check at every step.
+void BM_ComputeFitFaultAtTheEnd(benchmark::State& State) {
+    auto list = std::make_unique<TItemList>(Data());
+    list->Count = static_cast<std::int32_t>(State.range(0));
+    list->X[list->Count] = 1e200;
+    const bool origin = State.range(1) != 0;
+    TFitResult result{};
+    for (auto _ : State) {
+        try {
+            ComputeFit(*list, origin, result);
+        } catch (const FloatingPointError&) {
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    State.SetItemsProcessed(State.iterations() * list->Count);
+}
+
 // Arguments: N, through the origin (0 or 1).
 void Sizes(benchmark::internal::Benchmark* B) {
     for (int origin : {0, 1})
@@ -112,3 +129,4 @@ void Sizes(benchmark::internal::Benchmark* B) {
 
 BENCHMARK(BM_ComputeFit)->Apply(Sizes);
 BENCHMARK(BM_PlainDouble)->Apply(Sizes);
+BENCHMARK(BM_ComputeFitFaultAtTheEnd)->Args({10000, 0});

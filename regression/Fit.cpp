@@ -32,15 +32,14 @@ constexpr int FaultFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
 }
 
 // One step of the fit: a formula whose value is stored into a field, or evaluated for a test.
-// The fast instance runs the formulas bare. The checked instance clears the sticky flags
-// before each formula and tests them before the store, so a fault throws at that step and
-// the field keeps its previous value. The flags cannot be tested before the formula is done:
-// its inputs are loaded from memory after the clearing call, and its result goes through a
-// volatile before the testing call.
+// The fast instance runs the formulas bare. The checked instance starts with clear flags and
+// tests them after each formula, before its store: every earlier step found them clear, so a
+// raised flag belongs to this step, which throws and leaves the field as it was. A formula
+// cannot run ahead of the previous test, since its inputs are loaded from memory the library
+// call might change, nor behind its own test, since its result goes through a volatile first.
 template <bool Checked> struct Step {
     template <class Formula> static void Store(double& Field, Formula F) {
         if constexpr (Checked) {
-            std::feclearexcept(FaultFlags);
             const volatile double rounded = static_cast<double>(F());
             if (const int raised = std::fetestexcept(FaultFlags))
                 ThrowFault(raised);
@@ -50,9 +49,16 @@ template <bool Checked> struct Step {
         }
     }
 
+    // Whether the fast run has met a fault so far; the checked run throws at the fault instead.
+    static bool Faulted() {
+        if constexpr (Checked)
+            return false;
+        else
+            return std::fetestexcept(FaultFlags) != 0;
+    }
+
     template <class Formula> static auto Evaluate(Formula F) {
         if constexpr (Checked) {
-            std::feclearexcept(FaultFlags);
             const volatile auto value = F();
             if (const int raised = std::fetestexcept(FaultFlags))
                 ThrowFault(raised);
@@ -63,8 +69,11 @@ template <bool Checked> struct Step {
     }
 };
 
+// Returns false when the fast run has met a fault; it stops after the pass where that happened,
+// as going on with infinities and not-a-numbers only costs time (the x87 unit takes them
+// slowly).
 template <bool Checked>
-void Fit(const double* X, const double* Y, std::int32_t Count, bool ThroughOrigin, TFitResult& R) {
+bool Fit(const double* X, const double* Y, std::int32_t Count, bool ThroughOrigin, TFitResult& R) {
     using S = Step<Checked>;
     const Extended n = Count;
 
@@ -88,6 +97,8 @@ void Fit(const double* X, const double* Y, std::int32_t Count, bool ThroughOrigi
         S::Store(R.SumXY, [&] { return Extended(X[i]) * Y[i] + R.SumXY; });
         S::Store(R.SumXX, [&] { return Extended(X[i]) * X[i] + R.SumXX; });
     }
+    if (S::Faulted())
+        return false;
 
     if (!ThroughOrigin) {
         // The guard replaces the sum of squares, never the divisor, and fires on an exact zero
@@ -105,6 +116,9 @@ void Fit(const double* X, const double* Y, std::int32_t Count, bool ThroughOrigi
         S::Store(R.Slope, [&] { return Extended(R.SumXY) / R.SumXX; });
         R.Intercept = 0.0;
     }
+
+    if (S::Faulted())
+        return false;
 
     // The mean of Y is the same extended quotient for every item, so it is formed once.
     R.ResidualSumSq = 0.0;
@@ -124,6 +138,7 @@ void Fit(const double* X, const double* Y, std::int32_t Count, bool ThroughOrigi
     if (R.TotalSumSq == 0.0)
         R.TotalSumSq = ZeroGuard;
     S::Store(R.RSquared, [&] { return 1.0L - Extended(R.ResidualSumSq) / R.TotalSumSq; });
+    return !S::Faulted();
 }
 
 } // namespace
@@ -141,9 +156,9 @@ void ComputeFit(const TItemList& Items, bool ThroughOrigin, TFitResult& Result) 
         return;
     const TFitResult before = Result;
     std::feclearexcept(FaultFlags);
-    Fit<false>(Items.X, Items.Y, count, ThroughOrigin, Result);
-    if (std::fetestexcept(FaultFlags) == 0)
+    if (Fit<false>(Items.X, Items.Y, count, ThroughOrigin, Result))
         return;
     Result = before;
+    std::feclearexcept(FaultFlags);
     Fit<true>(Items.X, Items.Y, count, ThroughOrigin, Result);
 }
