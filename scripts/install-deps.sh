@@ -14,6 +14,8 @@ packages=(
     xvfb xdotool imagemagick openbox x11-utils
     # packaging checks
     desktop-file-utils appstream dpkg-dev file
+    # reading the installed program's memo through its accessibility interface
+    python3-pyatspi at-spi2-core dbus
 )
 
 missing=()

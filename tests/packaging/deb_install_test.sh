@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# Builds the .deb, installs it into this machine, checks the installed desktop entry and
+# metainfo, starts the installed program the way the desktop entry does under its own Xvfb,
+# checks the window and the introduction in the memo, closes the window and removes the
+# package again, whatever happened in between.
+#
+#   deb_install_test.sh BUILD-DIR SOURCE-DIR
+#
+# Exit 77 (skipped) when not root: installing a package needs it.
+set -euo pipefail
+
+build_dir=$(realpath "$1")
+source_dir=$(realpath "$2")
+here=$(dirname "$(realpath "$0")")
+python=/usr/bin/python3 # Debian's, which has pyatspi
+texts=(uvod.txt PP.txt UP.txt OP.txt N.txt D.txt G.txt V.txt)
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+step() { echo "== $*"; }
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIP: installing the .deb into the machine needs root"
+    exit 77
+fi
+for tool in apt-get dpkg-deb cpack desktop-file-validate appstreamcli Xvfb xdotool xwininfo xprop \
+    import dbus-run-session "$python"; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
+done
+
+work=$build_dir/packaging-test
+rm -rf "$work"
+mkdir -p "$work/runtime"
+chmod 700 "$work/runtime"
+
+xvfb_pid=
+installed=no
+cleanup() {
+    local status=$?
+    if [ -s "$work/program.pid" ]; then
+        kill "$(cat "$work/program.pid")" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+    fi
+    if [ "$installed" = yes ]; then
+        step "removing the package"
+        DEBIAN_FRONTEND=noninteractive apt-get remove -y -o DPkg::Lock::Timeout=300 regrese >"$work/remove.log" 2>&1 ||
+            { cat "$work/remove.log"; status=1; }
+        if dpkg-query -W -f='${Status}' regrese 2>/dev/null | grep -q "install ok installed"; then
+            echo "FAIL: regrese is still installed" >&2
+            status=1
+        fi
+    fi
+    exit $status
+}
+trap cleanup EXIT
+
+step "building the program and the package"
+cmake --build "$build_dir" --target regrese
+CMAKE_BUILD_PARALLEL_LEVEL=2 cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log"; fail "cpack failed"; }
+debs=("$work"/regrese_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one regrese_*.deb in $work"
+deb=${debs[0]}
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo fonts-wine fonts-liberation libc6 libstdc++6; do
+    [[ ", $depends," == *", $package"[\ ,]* ]] || fail "the package does not depend on $package"
+done
+
+step "installing $(basename "$deb")"
+installed=yes # from here on the trap removes it, also after a half-done install
+DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=300 "$deb" >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log"; fail "apt-get install failed"; }
+
+step "checking the installed files"
+files=$(dpkg -L regrese)
+installed_file() {
+    grep -E "$1" <<<"$files" | head -n 1
+}
+binary=$(installed_file '/bin/regrese$')
+desktop=$(installed_file '^/usr/share/applications/.*\.desktop$')
+metainfo=$(installed_file '^/usr/share/metainfo/.*\.metainfo\.xml$')
+[ -x "$binary" ] || fail "no executable bin/regrese in the package"
+[ -f "$desktop" ] || fail "no desktop entry in the package"
+[ -f "$metainfo" ] || fail "no metainfo in the package"
+for size in 16x16 32x32; do
+    installed_file "^/usr/share/icons/hicolor/$size/apps/.*\.png$" | grep -q . || fail "no $size icon"
+done
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
+
+# The desktop entry's Path= and Exec=, read as a launcher reads them.
+entry_value() {
+    sed -n '/^\[Desktop Entry\]/,/^\[/p' "$desktop" | sed -n "s/^$1=//p" | head -n 1
+}
+path=$(entry_value Path)
+exec_line=$(entry_value Exec)
+echo "Path=$path"
+echo "Exec=$exec_line"
+[ -d "$path" ] || fail "Path= $path is not a folder"
+for text in "${texts[@]}"; do
+    [ -f "$path/$text" ] || fail "$text is not installed in $path"
+    cmp -s "$path/$text" "$source_dir/texts/$text" || fail "$path/$text differs from texts/$text"
+done
+# No field codes (%f, %u ...) in our entry; a plain command, quotes taken off.
+exec_line=${exec_line//\"/}
+[[ "$exec_line" != *%* ]] || fail "Exec= has field codes: $exec_line"
+[ "$(realpath "$exec_line")" = "$(realpath "$binary")" ] || fail "Exec= does not start the installed $binary"
+
+step "starting the installed program under Xvfb"
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(head -n 1 "$work/display")
+export XDG_RUNTIME_DIR=$work/runtime
+unset QT_QPA_PLATFORM
+xdotool mousemove 1020 760 # away from the window, so that no hint opens
+
+# One D-Bus session for the program and the checks, as in a desktop session; the
+# accessibility bus is up before the program starts so that it registers with it.
+export -f fail step
+export work path exec_line python here
+dbus-run-session -- bash -c '
+set -euo pipefail
+"$python" "$here/installed_window.py" registry
+cd "$path"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$exec_line" >"$work/program.log" 2>&1 &
+app_pid=$!
+echo "$app_pid" >"$work/program.pid"
+finish() {
+    kill "$app_pid" 2>/dev/null || true
+}
+trap finish EXIT
+
+window=
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid "$app_pid" --name "Lineární regrese" 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no visible window of the program appeared"
+
+title=$(xprop -id "$window" _NET_WM_NAME)
+echo "$title"
+[ "$title" = "_NET_WM_NAME(UTF8_STRING) = \"Lineární regrese\"" ] || fail "wrong window title"
+
+size=
+for _ in $(seq 50); do
+    size=$(xwininfo -id "$window" | sed -n "s/^  Width: //p;s/^  Height: //p" | paste -sd x)
+    [ "$size" = 800x600 ] && break
+    sleep 0.1
+done
+echo "window $size"
+[ "$size" = 800x600 ] || fail "the window is $size, not 800x600"
+
+[ "$(readlink "/proc/$app_pid/cwd")" = "$path" ] || fail "the program does not run in $path"
+
+# Only the main window: a missing text would have opened an error box beside it.
+root=$(xwininfo -root | sed -n "s/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p")
+windows=$(xdotool search --onlyvisible --pid "$app_pid" "" 2>/dev/null | grep -vx "$((root))" || true)
+if [ "$(wc -l <<<"$windows")" -ne 1 ]; then
+    for w in $windows; do
+        xwininfo -id "$w" | sed -n "s/^xwininfo: //p;s/^  Width: /  width /p;s/^  Height: /  height /p"
+    done
+    fail "the program shows more than its window"
+fi
+
+if ! "$python" "$here/installed_window.py" memo "$app_pid" "$path/uvod.txt"; then
+    import -window root "$work/window.png"
+    fail "the memo does not show the installed introduction (screenshot $work/window.png)"
+fi
+import -window root "$work/window.png"
+
+echo "closing the window"
+"$python" "$here/installed_window.py" close "$window"
+for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program still runs after its window was closed"
+trap - EXIT
+status=0
+wait "$app_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the program exited with $status"
+echo "the program exited with 0"
+' 2> >(grep -v "^dbus-daemon" >&2)
+
+step "done; screenshot in $work/window.png"
