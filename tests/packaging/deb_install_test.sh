@@ -57,9 +57,10 @@ cleanup() {
     exit $status
 }
 trap cleanup EXIT
+trap "exit 143" TERM INT
 
 step "building the program and the package"
-cmake --build "$build_dir" --target regrese
+cmake --build "$build_dir" --target regrese --parallel 2
 CMAKE_BUILD_PARALLEL_LEVEL=2 cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log"; fail "cpack failed"; }
 debs=("$work"/regrese_*.deb)
