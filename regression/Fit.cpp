@@ -155,7 +155,9 @@ void ComputeFit(const TItemList& Items, bool ThroughOrigin, TFitResult& Result) 
     if (count < 1)
         return;
     const TFitResult before = Result;
-    std::feclearexcept(FaultFlags);
+    // Clearing rewrites the whole floating-point environment; testing first is far cheaper.
+    if (std::fetestexcept(FaultFlags) != 0)
+        std::feclearexcept(FaultFlags);
     if (Fit<false>(Items.X, Items.Y, count, ThroughOrigin, Result))
         return;
     Result = before;
