@@ -80,7 +80,7 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=300 "$d
 step "checking the installed files"
 files=$(dpkg -L regrese)
 installed_file() {
-    grep -E "$1" <<<"$files" | head -n 1
+    grep -m 1 -E "$1" <<<"$files" || true
 }
 binary=$(installed_file '/bin/regrese$')
 desktop=$(installed_file '^/usr/share/applications/.*\.desktop$')
@@ -88,16 +88,18 @@ metainfo=$(installed_file '^/usr/share/metainfo/.*\.metainfo\.xml$')
 [ -x "$binary" ] || fail "no executable bin/regrese in the package"
 [ -f "$desktop" ] || fail "no desktop entry in the package"
 [ -f "$metainfo" ] || fail "no metainfo in the package"
-for size in 16x16 32x32; do
-    installed_file "^/usr/share/icons/hicolor/$size/apps/.*\.png$" | grep -q . || fail "no $size icon"
-done
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
 
-# The desktop entry's Path= and Exec=, read as a launcher reads them.
+# The desktop entry's keys, read as a launcher reads them.
 entry_value() {
-    sed -n '/^\[Desktop Entry\]/,/^\[/p' "$desktop" | sed -n "s/^$1=//p" | head -n 1
+    awk -v key="$1" '/^\[/ { group = $0 }
+        group == "[Desktop Entry]" && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }' "$desktop"
 }
+icon=$(entry_value Icon)
+for size in 16x16 32x32; do
+    [ -f "/usr/share/icons/hicolor/$size/apps/$icon.png" ] || fail "no $size icon named $icon"
+done
 path=$(entry_value Path)
 exec_line=$(entry_value Exec)
 echo "Path=$path"
