@@ -58,6 +58,7 @@ void TForm1::Timer3Timer() {
 
 void TForm1::BannerStep() {
     const QFontMetrics metrics(BannerFont(*this));
+    // The slot this step draws, as it was before.
     const std::size_t slot = static_cast<std::size_t>(BannerPos % CreditsLength);
     const TBannerCell before = Banner.Cells[slot];
     const TBannerCell& cell = Banner.Step(frameGeometry().size());
