@@ -100,6 +100,7 @@ icon=$(entry_value Icon)
 for size in 16x16 32x32; do
     [ -f "/usr/share/icons/hicolor/$size/apps/$icon.png" ] || fail "no $size icon named $icon"
 done
+wm_class=$(entry_value StartupWMClass)
 path=$(entry_value Path)
 exec_line=$(entry_value Exec)
 echo "Path=$path"
@@ -132,7 +133,7 @@ xdotool mousemove 1020 760 # away from the window, so that no hint opens
 # One D-Bus session for the program and the checks, as in a desktop session; the
 # accessibility bus is up before the program starts so that it registers with it.
 export -f fail step
-export work path exec_line python here
+export work path exec_line wm_class python here
 dbus-run-session -- bash -c '
 set -euo pipefail
 "$python" "$here/installed_window.py" registry
@@ -156,6 +157,10 @@ done
 title=$(xprop -id "$window" _NET_WM_NAME)
 echo "$title"
 [ "$title" = "_NET_WM_NAME(UTF8_STRING) = \"Lineární regrese\"" ] || fail "wrong window title"
+# Docks and task bars tie the window to its menu entry by this class.
+class=$(xprop -id "$window" WM_CLASS)
+echo "$class"
+[[ "$class" == *", \"$wm_class\"" ]] || fail "the window class is not StartupWMClass=$wm_class"
 
 size=
 for _ in $(seq 50); do
