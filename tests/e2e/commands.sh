@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The item commands in a real X server, used as a person uses them: the worked example's three
+# items typed into "Hodnota položky X" and "Hodnota položky Y" with the keyboard and saved with
+# "Uložit položku"; then a, b and R² read back through the accessibility bus and the markers
+# found on a screenshot of the chart.
+#
+#   commands.sh REGRESE TEXTS_DIR
+# No window manager: the client area is the whole window. A screenshot is kept in
+# $E2E_SHOT_DIR/commands.png when that is set.
+set -euo pipefail
+
+program=$1 texts=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+for tool in Xvfb xdotool xwininfo import convert dbus-run-session; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+python=python3
+[[ -x /usr/bin/python3 ]] && python=/usr/bin/python3
+$python -c 'import pyatspi' 2>/dev/null || { echo "SKIP: pyatspi is not installed"; exit 77; }
+
+# The accessibility bus needs a session bus of our own.
+if [[ -z ${REGRESE_E2E_SESSION:-} ]]; then
+    REGRESE_E2E_SESSION=1 exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon' >&2)
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+[[ -s $work/display ]] || fail "Xvfb did not start"
+export DISPLAY=:$(head -n1 "$work/display")
+export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# The point as decimal separator, whatever the machine's locale.
+export LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# Start the accessibility registry before the program, so that the program finds it.
+$python -c 'import pyatspi; pyatspi.Registry.getDesktop(0)'
+
+(cd "$texts" && exec "$program") &
+pids+=($!)
+
+window=
+for _ in $(seq 200); do
+    window=$(xdotool search --onlyvisible --name '^Line.*rn.* regrese$' 2>/dev/null | head -n1 || true)
+    [[ -n $window ]] && break
+    sleep 0.05
+done
+[[ -n $window ]] || fail "no window titled Lineární regrese"
+read -r wx wy < <(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+    END{print x, y}')
+sleep 0.5
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+
+# Centres of the controls in the client area. After each click the pointer rests on the memo,
+# which has no hint, so that no hint window stands over the next control when it is clicked.
+click() {
+    xdotool mousemove $((wx + $1)) $((wy + $2)) click 1 mousemove $((wx + 560)) $((wy + 300))
+    sleep 0.15
+}
+add() { click 304 59; }  # Přidat položku
+save() { click 304 90; } # Uložit položku
+type_into() {            # centre x, centre y, text
+    click "$1" "$2"
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 30 "$3"
+}
+
+for item in "1 2" "2 3" "3 5"; do
+    read -r x y <<<"$item"
+    add
+    type_into 160 88 "$x" # Hodnota položky X
+    type_into 221 88 "$y" # Hodnota položky Y
+    # Typing makes "Uložit položku" blink for about 0.6 s, disabled half of that time; a click
+    # then would be lost, so wait for the blink to end, as a person would.
+    sleep 0.8
+    save
+done
+sleep 0.3
+
+expected=$'Položka číslo=3 z 3\nHodnota položky X=3\nHodnota položky Y=5\nParametr a=1.5
+Parametr b=0.333333333333333\nKoeficient determinace R²=0.964285714285714'
+shown=$($python "$here/commands_fields.py" "Položka číslo" "Hodnota položky X" "Hodnota položky Y" \
+    "Parametr a" "Parametr b" "Koeficient determinace R²")
+echo "$shown"
+[[ $shown == "$expected" ]] || fail "fields differ from the worked example's fit"
+
+import -window root "$work/shot.png"
+[[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/commands.png"
+# Markers of (1, 2), (2, 3), (3, 5) centred at (130, 110), (230, 90), (330, 50) of the chart,
+# which stands at (8, 374); the pixel beside each centre is off the lines drawn over them.
+for centre in "130 110" "230 90" "330 50"; do
+    read -r cx cy <<<"$centre"
+    px=$((wx + 8 + cx + 1)) py=$((wy + 374 + cy - 1))
+    colour=$(convert "$work/shot.png" -format "%[pixel:p{$px,$py}]" info:)
+    echo "marker at $cx,$cy: $colour"
+    [[ $colour == "srgb(0,128,0)" ]] || fail "no green marker at $cx,$cy"
+done
+echo PASS
