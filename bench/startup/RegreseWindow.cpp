@@ -1,0 +1,16 @@
+// The program's own start-up, as in main(), ending at the first painted frame.
+#include "FirstPaint.h"
+#include "app/Dialogs.h"
+#include "app/Unit1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("regrese"));
+    TMessageBoxDialogs dialogs;
+    TForm1 form(dialogs);
+    new TFirstPaint(&form);
+    form.show();
+    return QApplication::exec();
+}
