@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 TImage::TImage(QWidget* Parent) : QWidget(Parent) {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -16,8 +18,28 @@ QImage& TImage::Canvas() {
     return Picture;
 }
 
+void TImage::SetPictureSource(std::function<QImage()> Source) {
+    Picture = QImage();
+    PictureSource = std::move(Source);
+    update();
+}
+
+QImage& TImage::LoadedPicture() {
+    if (PictureSource) {
+        // Called from paint events too, where nothing may be thrown; the pictures are part of the
+        // program, so a failure here leaves the control blank.
+        try {
+            Picture = PictureSource();
+        } catch (...) {
+            Picture = QImage();
+        }
+        PictureSource = nullptr;
+    }
+    return Picture;
+}
+
 void TImage::paintEvent(QPaintEvent*) {
-    if (Picture.isNull())
+    if (LoadedPicture().isNull())
         return;
     QPainter painter(this);
     if (!Stretch || Picture.size() == size()) {

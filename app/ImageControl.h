@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 class TImage : public QWidget {
     Q_OBJECT
 
@@ -17,6 +19,11 @@ public:
     // The image's drawing surface: created white at the control's size on first use.
     QImage& Canvas();
 
+    // A picture that is decoded only when it is first needed: the theory page stays under the
+    // memo until asked for, and start-up need not pay for it.
+    void SetPictureSource(std::function<QImage()> Source);
+    QImage& LoadedPicture();
+
 signals:
     void Clicked();
 
@@ -26,6 +33,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
+    std::function<QImage()> PictureSource;
     // The stretched picture is resampled once per size, not on every paint.
     QImage Scaled;
     qint64 ScaledKey = 0;

@@ -117,8 +117,10 @@ void TForm1::SetPictures() {
     }
     Image2->Picture = IllustrationPicture();
     // Decoded for the memo's rectangle, which the picture takes at start-up.
-    Image3->Picture = TheoryPicture(Memo1->width(), Memo1->height());
+    Image3->SetPictureSource([Size = Memo1->size()] { return TheoryPicture(Size.width(), Size.height()); });
     Image3->Stretch = true;
+    // The memo counts as opaque, so that Qt does not paint the picture lying wholly under it.
+    Memo1->setAutoFillBackground(true);
 }
 
 template <typename Sender, typename Signal>

@@ -76,6 +76,8 @@ TEST_F(TWindowTest, ShownWindowHasMemoFocusedAndHiddenControlsUnseen) {
     }
     EXPECT_TRUE(form.Memo1->isVisible());
     EXPECT_TRUE(form.Image3->isVisible()); // there, but under the memo
+    form.repaint();
+    EXPECT_TRUE(form.Image3->Picture.isNull()) << "the covered theory picture was painted";
     EXPECT_TRUE(form.Image1->isVisible());
 }
 
@@ -266,7 +268,7 @@ TEST_F(TWindowTest, DecimalSeparatorComesFromTheLocale) {
 TEST_F(TWindowTest, PicturesAreInPlace) {
     TForm1& form = Form();
     // The theory picture is decoded at 3/8, the smallest scale that still covers 424 × 505.
-    EXPECT_EQ(form.Image3->Picture.size(), QSize(872, 728));
+    EXPECT_EQ(form.Image3->LoadedPicture().size(), QSize(872, 728));
     EXPECT_TRUE(form.Image3->Stretch);
     EXPECT_EQ(form.Image2->Picture.size(), QSize(140, 140));
     EXPECT_FALSE(form.Image2->Stretch);
