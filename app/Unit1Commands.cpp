@@ -166,9 +166,14 @@ void TForm1::Button4Click() {
     QString text = u"Seznam jednotlivých položek"_s + br + u"   "_s + br +
                    u"Položka:\tObsah položky X:\tObsah položky Y:"_s;
     text.reserve(text.size() + (ItemList.Count + 1) * 48);
-    for (std::int32_t i = 1; i <= ItemList.Count; ++i)
-        text += br + QString::number(i) + u".\t"_s + Shown(ItemList.X[i], sep) + u"\t\t"_s +
-                Shown(ItemList.Y[i], sep);
+    for (std::int32_t i = 1; i <= ItemList.Count; ++i) {
+        text += br;
+        text += QString::number(i);
+        text += u".\t"_s;
+        text += Shown(ItemList.X[i], sep);
+        text += u"\t\t"_s;
+        text += Shown(ItemList.Y[i], sep);
+    }
     text += br + u"   "_s;
     Memo1->setPlainText(text);
 }

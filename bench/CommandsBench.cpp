@@ -1,0 +1,174 @@
+// Each item command with 10 000 items, from the handler's call to its return, beside the work it
+// cannot avoid: ComputeFit + DrawChart for the commands that fit, one setPlainText of the finished
+// text for the listing. A command far above its bare work would hide something that grows with the
+// list (per-item widget updates, line-by-line appends, repeated reads).
+
+#include "app/Dialogs.h"
+#include "app/Unit1.h"
+#include "chart/Chart.h"
+#include "model/ItemList.h"
+#include "regression/Fit.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+class TCountingDialogs final : public IDialogs {
+public:
+    void ShowMessage(const QString&) override { ++Boxes; }
+    void ShowError(const QString& Text) override {
+        ++Boxes;
+        std::fprintf(stderr, "error box: %s\n", qPrintable(Text));
+    }
+    int Boxes = 0;
+};
+
+// Values with all their digits, spread over X in [0, 3] and Y in [0, 6].
+void FillItems(std::int32_t n) {
+    ItemList = TItemList{};
+    std::uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / (1u << 24);
+    };
+    for (std::int32_t i = 1; i <= n; ++i) {
+        ItemList.AddItem();
+        ItemList.StoreX(3 * next());
+        ItemList.StoreY(6 * next());
+    }
+}
+
+TCountingDialogs Dialogs;
+std::unique_ptr<TForm1> Window;
+
+// One window for the whole run, shown as after start-up, with N items and their fit on screen.
+TForm1& Form(std::int32_t n) {
+    if (!Window) {
+        Window = std::make_unique<TForm1>(Dialogs);
+        Window->show();
+    }
+    FillItems(n);
+    FitResult = TFitResult{};
+    Window->CheckBox1->setChecked(false);
+    Window->CheckBox2->setChecked(false);
+    Window->ShowCurrentItem();
+    Window->RefreshFit();
+    return *Window;
+}
+
+constexpr std::int32_t N = MaxItems;
+
+void BM_BareFitAndDraw(benchmark::State& State) {
+    TForm1& form = Form(N);
+    for (auto _ : State) {
+        ComputeFit(ItemList, false, FitResult);
+        Canvas surface(form.ChartSurface());
+        DrawChart(surface, ItemList, FitResult, form.DecimalSeparator);
+    }
+}
+BENCHMARK(BM_BareFitAndDraw)->Unit(benchmark::kMillisecond);
+
+// Add at N − 1 items, so the list reaches N; the item is taken off again outside the timing.
+void BM_Add(benchmark::State& State) {
+    TForm1& form = Form(N - 1);
+    for (auto _ : State) {
+        form.Button1Click();
+        State.PauseTiming();
+        ItemList.RemoveCurrent();
+        State.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Add)->Unit(benchmark::kMillisecond);
+
+// Save with both fields untouched: two parses, two stores and the fit.
+void BM_Save(benchmark::State& State) {
+    TForm1& form = Form(N);
+    for (auto _ : State)
+        form.Button2Click();
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+
+// Remove the last item, so that the list shrinks to N − 1; it is put back outside the timing.
+void BM_Remove(benchmark::State& State) {
+    TForm1& form = Form(N);
+    const double x = ItemList.X[N], y = ItemList.Y[N];
+    for (auto _ : State) {
+        form.Button3Click();
+        State.PauseTiming();
+        ItemList.AddItem();
+        ItemList.StoreX(x);
+        ItemList.StoreY(y);
+        State.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Remove)->Unit(benchmark::kMillisecond);
+
+// The through-origin box ticked and unticked in turn, through its change signal.
+void BM_ThroughOrigin(benchmark::State& State) {
+    TForm1& form = Form(N);
+    for (auto _ : State)
+        form.CheckBox1->setChecked(!form.CheckBox1->isChecked());
+}
+BENCHMARK(BM_ThroughOrigin)->Unit(benchmark::kMillisecond);
+
+// Next and previous in turn in the middle of the list: no fit, the three item fields only.
+void BM_NextPrevious(benchmark::State& State) {
+    TForm1& form = Form(N);
+    ItemList.Current = N / 2;
+    bool next = true;
+    for (auto _ : State) {
+        if (next)
+            form.BitBtn1Click();
+        else
+            form.BitBtn2Click();
+        next = !next;
+    }
+}
+BENCHMARK(BM_NextPrevious)->Unit(benchmark::kMicrosecond);
+
+void BM_BareSetPlainText(benchmark::State& State) {
+    TForm1& form = Form(N);
+    form.Button4Click();
+    // The listing's own text, as the command hands it to the memo.
+    const QString text = form.Memo1->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    for (auto _ : State)
+        form.Memo1->setPlainText(text);
+}
+BENCHMARK(BM_BareSetPlainText)->Unit(benchmark::kMillisecond);
+
+void BM_Listing(benchmark::State& State) {
+    TForm1& form = Form(N);
+    for (auto _ : State)
+        form.Button4Click();
+}
+BENCHMARK(BM_Listing)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("regrese"));
+    // The program reads its texts from the working directory.
+    if (!QDir::setCurrent(QStringLiteral(REGRESE_TEXTS_DIR)))
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Window.reset();
+    if (Dialogs.Boxes != 0) {
+        std::fprintf(stderr, "%d unexpected boxes\n", Dialogs.Boxes);
+        return 1;
+    }
+    return 0;
+}
