@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -12,8 +13,10 @@ namespace {
 constexpr std::uint32_t DashOn = 18;
 constexpr std::uint32_t DashPeriod = 24;
 
-// Shapes up to this height keep the spans of all their rows between calls.
+// Shapes up to this height keep the spans of all their rows between calls, and those up to this
+// size in both directions also their pixels.
 constexpr std::int64_t CachedShapeRows = 4096;
+constexpr std::int64_t PatternSize = 64;
 
 // GCC's 128-bit integer keeps the line and ellipse arithmetic exact for any 32-bit coordinates.
 __extension__ typedef __int128 Int128;
@@ -31,6 +34,19 @@ bool InsideEllipse(std::int64_t w, std::int64_t h, std::int64_t c, std::int64_t 
     // Boxes this large exist only off the chart's own coordinates; the quotients are exact enough.
     const long double dd = static_cast<long double>(d) / w, ee = static_cast<long double>(e) / h;
     return dd * dd + ee * ee <= 1.0L;
+}
+
+// Copies a run of pixels in 16-byte moves, the last one overlapping the one before, so that a short
+// marker row takes two stores rather than one per pixel.
+void CopyRun(QRgb* To, const QRgb* From, std::int64_t Count) {
+    if (Count < 4) {
+        for (std::int64_t i = 0; i < Count; ++i)
+            To[i] = From[i];
+        return;
+    }
+    for (std::int64_t i = 0; i + 4 < Count; i += 4)
+        std::memcpy(To + i, From + i, 16);
+    std::memcpy(To + Count - 4, From + Count - 4, 16);
 }
 
 } // namespace
@@ -69,12 +85,16 @@ void Canvas::FillBox(std::int64_t Left, std::int64_t Top, std::int64_t Right, st
     Top = std::max<std::int64_t>(Top, 0);
     Right = std::min<std::int64_t>(Right, Image.width() - 1);
     Bottom = std::min<std::int64_t>(Bottom, Image.height() - 1);
-    if (Left > Right)
+    if (Left > Right || Top > Bottom)
         return;
-    for (std::int64_t y = Top; y <= Bottom; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(Image.scanLine(static_cast<int>(y)));
-        std::fill(row + Left, row + Right + 1, Rgb);
-    }
+    auto* bits = reinterpret_cast<QRgb*>(Image.bits());
+    const std::int64_t stride = Image.bytesPerLine() / 4;
+    // One row is filled, the others copied from it: a block copy is much faster than a fill loop.
+    QRgb* first = bits + Top * stride + Left;
+    std::fill(first, first + (Right - Left + 1), Rgb);
+    for (std::int64_t y = Top + 1; y <= Bottom; ++y)
+        std::memcpy(bits + y * stride + Left, first,
+                    static_cast<std::size_t>(Right - Left + 1) * sizeof(QRgb));
 }
 
 std::uint32_t Canvas::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
@@ -100,19 +120,35 @@ std::uint32_t Canvas::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1,
     first = std::max<std::int64_t>(first, 0);
     last = std::min(last, length - 1);
 
+    if (first > last)
+        return next;
+    // The exact division once, at the first visible pixel; after it the numerator 2·t·dn + length − 1
+    // grows by 2·dn per pixel, which moves the quotient by at most one.
+    const Int128 twoLength = 2 * Int128{length};
+    const Int128 numerator = 2 * Int128{first} * dn + length - 1;
+    auto offset = static_cast<std::int64_t>(numerator / twoLength);
+    auto remainder = static_cast<std::int64_t>(numerator % twoLength);
+    const auto step = static_cast<std::int64_t>(2 * Int128{dn});
+    const auto wrap = static_cast<std::int64_t>(twoLength);
+
     auto* bits = reinterpret_cast<QRgb*>(Image.bits());
     const std::int64_t stride = Image.bytesPerLine() / 4;
+    const bool solid = Style == TPenStyle::Solid;
+    auto dash = static_cast<std::uint32_t>((Phase + static_cast<std::uint64_t>(first)) % DashPeriod);
     for (std::int64_t t = first; t <= last; ++t) {
-        const auto offset =
-            static_cast<std::int64_t>((2 * Int128{t} * dn + length - 1) / (2 * Int128{length}));
         const std::int64_t minor = n0 + sn * offset;
-        if (minor < 0 || minor >= minorLimit)
-            continue;
-        const std::int64_t major = m0 + sm * t;
-        const std::int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
-        const bool on =
-            Style == TPenStyle::Solid || (Phase + static_cast<std::uint64_t>(t)) % DashPeriod < DashOn;
-        bits[y * stride + x] = on ? PenRgb : BrushRgb;
+        if (minor >= 0 && minor < minorLimit) {
+            const std::int64_t major = m0 + sm * t;
+            const std::int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
+            bits[y * stride + x] = solid || dash < DashOn ? PenRgb : BrushRgb;
+        }
+        if (++dash == DashPeriod)
+            dash = 0;
+        remainder += step;
+        if (remainder >= wrap) {
+            remainder -= wrap;
+            ++offset;
+        }
     }
     return next;
 }
@@ -149,18 +185,19 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
     }
 }
 
-void Canvas::EllipseRows(std::int64_t w, std::int64_t h, std::int64_t FirstRow, std::int64_t LastRow) {
+void Canvas::EllipseShape(std::int64_t w, std::int64_t h, std::int64_t FirstRow, std::int64_t LastRow) {
     const bool cacheable = h <= CachedShapeRows;
-    if (cacheable && w == SpanW && h == SpanH)
-        return;
     if (cacheable) {
         FirstRow = 0;
         LastRow = h - 1;
     }
     // One extra row either side: a pixel is on the outline when a neighbour above or below is
     // outside the shape.
+    struct TSpan {
+        std::int64_t Left, Right;
+    };
     const std::int64_t from = FirstRow - 1, to = LastRow + 1;
-    std::vector<TSpan> raw(static_cast<std::size_t>(to - from + 1), TSpan{0, -1});
+    std::vector<TSpan> spans(static_cast<std::size_t>(to - from + 1), TSpan{0, -1});
     for (std::int64_t r = std::max<std::int64_t>(from, 0); r <= std::min(to, h - 1); ++r) {
         // The row is symmetric about the centre and grows towards it: find its leftmost pixel.
         std::int64_t lo = 0, hi = (w - 1) / 2;
@@ -173,49 +210,74 @@ void Canvas::EllipseRows(std::int64_t w, std::int64_t h, std::int64_t FirstRow, 
             else
                 lo = mid + 1;
         }
-        raw[static_cast<std::size_t>(r - from)] = TSpan{lo, w - 1 - lo};
+        spans[static_cast<std::size_t>(r - from)] = TSpan{lo, w - 1 - lo};
     }
-    Spans.clear();
+    Shape.clear();
     for (std::int64_t r = FirstRow; r <= LastRow; ++r) {
-        const TSpan& above = raw[static_cast<std::size_t>(r - 1 - from)];
-        const TSpan& row = raw[static_cast<std::size_t>(r - from)];
-        const TSpan& below = raw[static_cast<std::size_t>(r + 1 - from)];
+        const TSpan& above = spans[static_cast<std::size_t>(r - 1 - from)];
+        const TSpan& row = spans[static_cast<std::size_t>(r - from)];
+        const TSpan& below = spans[static_cast<std::size_t>(r + 1 - from)];
         // Interior: not at either end of the row and covered by the rows above and below.
-        const std::int64_t innerLeft = std::max({row.Left + 1, above.Left, below.Left});
-        const std::int64_t innerRight = std::min({row.Right - 1, above.Right, below.Right});
-        Spans.push_back(TSpan{row.Left, row.Right});
-        Spans.push_back(TSpan{innerLeft, innerRight});
+        std::int64_t innerLeft = std::max({row.Left + 1, above.Left, below.Left});
+        std::int64_t innerRight = std::min({row.Right - 1, above.Right, below.Right});
+        if (innerLeft > innerRight) {
+            innerLeft = row.Right + 1;
+            innerRight = row.Right;
+        }
+        Shape.push_back(TRow{row.Left, innerLeft, innerRight, row.Right});
     }
-    SpanFirst = FirstRow;
-    SpanW = cacheable ? w : -1;
-    SpanH = cacheable ? h : -1;
+    Pattern.clear();
+    ShapeFirst = FirstRow;
+    ShapeW = cacheable ? w : -1;
+    ShapeH = cacheable ? h : -1;
 }
 
 void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
+    const std::int64_t width = Image.width(), height = Image.height();
     const std::int64_t left = std::min(x1, x2), right = std::max(x1, x2);
     const std::int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
     const std::int64_t w = right - left, h = bottom - top;
-    if (w == 0 || h == 0 || right <= 0 || bottom <= 0 || left >= Image.width() || top >= Image.height())
+    if (w == 0 || h == 0 || right <= 0 || bottom <= 0 || left >= width || top >= height)
         return;
     const std::int64_t firstRow = std::max<std::int64_t>(0, -top);
-    const std::int64_t lastRow = std::min<std::int64_t>(h - 1, Image.height() - 1 - top);
-    EllipseRows(w, h, firstRow, lastRow);
+    const std::int64_t lastRow = std::min<std::int64_t>(h - 1, height - 1 - top);
+    if (w != ShapeW || h != ShapeH)
+        EllipseShape(w, h, firstRow, lastRow);
 
     // The outline is drawn in the pen colour whatever the pen style; the chart outlines its
     // markers with a solid pen only.
+    auto* bits = reinterpret_cast<QRgb*>(Image.bits());
+    const std::int64_t stride = Image.bytesPerLine() / 4;
+    const TRow* row = Shape.data() + (firstRow - ShapeFirst);
+    // Offsets from base are never negative.
+    std::int64_t base = (top + firstRow) * stride + left;
+    if (left >= 0 && right <= width && w == ShapeW && w <= PatternSize && h <= PatternSize) {
+        if (Pattern.empty() || PatternPen != PenRgb || PatternBrush != BrushRgb) {
+            Pattern.assign(static_cast<std::size_t>(w * h), PenRgb);
+            for (std::int64_t r = 0; r < h; ++r)
+                std::fill(Pattern.begin() + r * w + Shape[r].InnerLeft,
+                          Pattern.begin() + r * w + Shape[r].InnerRight + 1, BrushRgb);
+            PatternPen = PenRgb;
+            PatternBrush = BrushRgb;
+        }
+        for (std::int64_t r = firstRow; r <= lastRow; ++r, ++row, base += stride)
+            CopyRun(bits + (base + row->Left), Pattern.data() + (r * w + row->Left),
+                    row->Right - row->Left + 1);
+        return;
+    }
+    // Pen, brush, pen: each pixel is written once.
     const std::int64_t minX = std::max<std::int64_t>(0, -left);
-    const std::int64_t maxX = std::min<std::int64_t>(w - 1, Image.width() - 1 - left);
-    for (std::int64_t r = firstRow; r <= lastRow; ++r) {
-        const TSpan& row = Spans[static_cast<std::size_t>(2 * (r - SpanFirst))];
-        const TSpan& inner = Spans[static_cast<std::size_t>(2 * (r - SpanFirst) + 1)];
-        const std::int64_t from = std::max(row.Left, minX), to = std::min(row.Right, maxX);
-        if (from > to)
-            continue;
-        QRgb* line = reinterpret_cast<QRgb*>(Image.scanLine(static_cast<int>(top + r)));
-        std::fill(line + (left + from), line + (left + to + 1), PenRgb);
-        const std::int64_t innerFrom = std::max(inner.Left, minX), innerTo = std::min(inner.Right, maxX);
-        if (innerFrom <= innerTo)
-            std::fill(line + (left + innerFrom), line + (left + innerTo + 1), BrushRgb);
+    const std::int64_t maxX = std::min<std::int64_t>(w - 1, width - 1 - left);
+    const auto run = [&](std::int64_t From, std::int64_t To, QRgb Rgb) {
+        From = std::max(From, minX);
+        To = std::min(To, maxX);
+        if (From <= To)
+            std::fill(bits + (base + From), bits + (base + To + 1), Rgb);
+    };
+    for (std::int64_t r = firstRow; r <= lastRow; ++r, ++row, base += stride) {
+        run(row->Left, row->InnerLeft - 1, PenRgb);
+        run(row->InnerLeft, row->InnerRight, BrushRgb);
+        run(row->InnerRight + 1, row->Right, PenRgb);
     }
 }
 

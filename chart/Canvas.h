@@ -49,7 +49,7 @@ private:
     std::uint32_t Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
                           std::uint32_t Phase);
     void FillBox(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom, QRgb Rgb);
-    void EllipseRows(std::int64_t w, std::int64_t h, std::int64_t FirstRow, std::int64_t LastRow);
+    void EllipseShape(std::int64_t w, std::int64_t h, std::int64_t FirstRow, std::int64_t LastRow);
 
     QImage& Image;
     QRgb PenRgb;
@@ -60,11 +60,16 @@ private:
     int PosY = 0;
     std::uint32_t DashPhase = 0;
 
-    // Row spans of the last ellipse size drawn: markers are all the same size, so their shape is
-    // worked out once.
-    struct TSpan {
-        std::int64_t Left, Right; // offsets inside the box; Left > Right when the row is empty
+    // The rows of the last ellipse size drawn: markers are all the same size, so their shape is
+    // worked out once. Offsets inside the box; a row is pen from Left, brush from InnerLeft, pen
+    // again after InnerRight up to Right, and empty when Left > Right.
+    struct TRow {
+        std::int64_t Left, InnerLeft, InnerRight, Right;
     };
-    std::int64_t SpanW = -1, SpanH = -1, SpanFirst = 0;
-    std::vector<TSpan> Spans;
+    std::int64_t ShapeW = -1, ShapeH = -1, ShapeFirst = 0;
+    std::vector<TRow> Shape;
+    // The same shape as pixels in the current pen and brush colours, for small shapes drawn whole
+    // width: then each row is a plain copy.
+    std::vector<QRgb> Pattern;
+    QRgb PatternPen = 0, PatternBrush = 0;
 };

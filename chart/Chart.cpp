@@ -21,7 +21,7 @@ const QColor Blue(0, 0, 255);
 
 // Where the origin of the chart sits, and how far from it the largest X and Y land.
 constexpr std::int64_t OriginX = 30, OriginY = 150;
-constexpr long double SpanX = 300, SpanY = 100;
+constexpr double SpanX = 300, SpanY = 100;
 
 // Quotients too large for pixel arithmetic (and infinities) become this far-off value on their own
 // side, so that such points stay off the surface and no conversion can fault.
@@ -36,13 +36,9 @@ std::int64_t RoundPixel(long double q) {
     return llrintl(q);
 }
 
-// Product first, then the quotient, both in extended precision.
-std::int64_t Px(double x, double xScale) {
-    return OriginX + RoundPixel(SpanX * x / xScale);
-}
-
-std::int64_t Py(double y, double yScale) {
-    return OriginY - RoundPixel(SpanY * y / yScale);
+// R(Span · v / Scale): the product first, then the quotient, both in extended precision.
+std::int64_t ScaledRound(double Span, double v, double Scale) {
+    return RoundPixel(static_cast<long double>(Span) * v / Scale);
 }
 
 // The surface takes 32-bit coordinates; anything beyond stays beyond the edge it lies past.
@@ -64,6 +60,14 @@ double LineValue(double a, double x, double b) {
 
 } // namespace
 
+std::int64_t PixelX(double X, double XScale) {
+    return OriginX + ScaledRound(SpanX, X, XScale);
+}
+
+std::int64_t PixelY(double Y, double YScale) {
+    return OriginY - ScaledRound(SpanY, Y, YScale);
+}
+
 void DrawChart(Canvas& Surface, const TItemList& Items, const TFitResult& Fit, char16_t DecimalSeparator) {
     const double xScale = Fit.MaxX == 0.0 ? 1.0 : Fit.MaxX;
     const double yScale = Fit.MaxY == 0.0 ? 1.0 : Fit.MaxY;
@@ -72,9 +76,17 @@ void DrawChart(Canvas& Surface, const TItemList& Items, const TFitResult& Fit, c
 
     Surface.SetBrushColor(Green);
     const std::int32_t count = std::clamp<std::int32_t>(Items.Count, 0, MaxItems);
-    for (std::int32_t i = 1; i <= count; ++i) {
-        const std::int64_t cx = Px(Items.X[i], xScale), cy = Py(Items.Y[i], yScale);
-        Surface.Ellipse(Coord(cx - 3), Coord(cy - 3), Coord(cx + 3), Coord(cy + 3));
+    // Centres are worked out a block at a time so that the divisions of one block overlap.
+    constexpr std::int32_t Block = 64;
+    for (std::int32_t first = 1; first <= count; first += Block) {
+        const std::int32_t n = std::min(Block, count - first + 1);
+        std::int64_t cx[Block], cy[Block];
+        for (std::int32_t k = 0; k < n; ++k) {
+            cx[k] = PixelX(Items.X[first + k], xScale);
+            cy[k] = PixelY(Items.Y[first + k], yScale);
+        }
+        for (std::int32_t k = 0; k < n; ++k)
+            Surface.Ellipse(Coord(cx[k] - 3), Coord(cy[k] - 3), Coord(cx[k] + 3), Coord(cy[k] + 3));
     }
     Surface.SetBrushColor(White);
 
@@ -84,13 +96,13 @@ void DrawChart(Canvas& Surface, const TItemList& Items, const TFitResult& Fit, c
     Surface.SetPenStyle(TPenStyle::Solid);
     const double startValue = LineValue(Fit.Slope, 0.0, Fit.Intercept);
     const double endValue = LineValue(Fit.Slope, Fit.MaxX, Fit.Intercept);
-    Surface.MoveTo(Coord(Px(0.0, xScale)), Coord(Py(startValue, yScale)));
+    Surface.MoveTo(Coord(PixelX(0.0, xScale)), Coord(PixelY(startValue, yScale)));
     if (std::isfinite(startValue) && std::isfinite(endValue))
-        Surface.LineTo(Coord(Px(Fit.MaxX, xScale)), Coord(Py(endValue, yScale)));
+        Surface.LineTo(Coord(PixelX(Fit.MaxX, xScale)), Coord(PixelY(endValue, yScale)));
 
     Surface.SetPenColor(Blue);
     Surface.SetPenStyle(TPenStyle::Dash);
-    const std::int64_t yMax = Py(Fit.MaxY, yScale);
+    const std::int64_t yMax = PixelY(Fit.MaxY, yScale);
     Surface.MoveTo(30, Coord(yMax));
     Surface.LineTo(339, Coord(yMax));
     Surface.TextOut(250, Coord(yMax - 15),
