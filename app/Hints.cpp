@@ -30,6 +30,10 @@ QString THints::Hint(const QWidget* Control) const {
 }
 
 void THints::Rest(QWidget* Control, QPoint GlobalPos) {
+    // A hint that has had its time comes back only after the pointer has left the control.
+    if (Expired && Control == Under)
+        return;
+    Expired = false;
     Under = Control;
     Pos = GlobalPos;
     if (!Shown)
@@ -38,20 +42,28 @@ void THints::Rest(QWidget* Control, QPoint GlobalPos) {
 
 void THints::Cancel() {
     ShowTimer.stop();
-    HidePending();
+    Hide();
     Under = nullptr;
+    Expired = false;
 }
 
 void THints::ShowPending() {
+    ShowTimer.stop();
     if (!Under || !Under->isVisible())
         return;
     Shown = Under;
+    QToolTip::setFont(Shown->window()->font());
     // Below and right of the pointer, where the pointer does not cover it.
     QToolTip::showText(Pos + QPoint(0, 20), Texts.value(Shown), Shown, QRect(), HideDelay * 4);
     HideTimer.start();
 }
 
 void THints::HidePending() {
+    Hide();
+    Expired = true;
+}
+
+void THints::Hide() {
     HideTimer.stop();
     if (Shown) {
         Shown = nullptr;

@@ -36,9 +36,11 @@ protected:
 private:
     void Rest(QWidget* Control, QPoint GlobalPos);
     void Cancel();
+    void Hide();
 
     QHash<const QWidget*, QString> Texts;
     QPointer<QWidget> Under;
     QPointer<QWidget> Shown;
     QPoint Pos;
+    bool Expired = false;
 };

@@ -255,9 +255,16 @@ TEST_F(TWindowTest, HintShowsAfterRestAndHidesLater) {
     EXPECT_TRUE(hints.HideTimer.isActive());
     hints.HidePending();
     EXPECT_EQ(hints.Showing(), nullptr);
+    // Resting on after the hint's time brings it back only after leaving the control.
+    QTest::mouseMove(form.Button3, QPoint(12, 12));
+    EXPECT_FALSE(hints.ShowTimer.isActive());
+    QTest::mouseMove(form.Button2, QPoint(10, 10));
+    EXPECT_TRUE(hints.ShowTimer.isActive());
 
     // A control without a hint starts nothing.
     QTest::mouseMove(form.Button4, QPoint(10, 10));
+    EXPECT_FALSE(hints.ShowTimer.isActive());
+    QTest::mouseMove(form.Image1, QPoint(10, 10));
     EXPECT_FALSE(hints.ShowTimer.isActive());
 }
 
@@ -338,4 +345,19 @@ TEST(Guarded, ShowsWhatAHandlerThrowsAndKeepsWhatItDid) {
     EXPECT_EQ(dialogs.Boxes[0].Text, QStringLiteral("Invalid floating point operation."));
     EXPECT_EQ(dialogs.Boxes[1].Kind, TRecordedBox::Error);
     EXPECT_FALSE(dialogs.Boxes[1].Text.isEmpty());
+}
+
+TEST_F(TWindowTest, AHandlerRunByQtReportsItsFailure) {
+    // The chart's click shows "G.txt" when fragments are ticked; here the file is missing.
+    QFile::remove(Path(QStringLiteral("G.txt")));
+    ShowActive();
+    Form().CheckBox2->setChecked(true);
+    QTest::mouseClick(Form().Image1, Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::Error);
+    EXPECT_TRUE(Dialogs.Boxes[0].Text.contains(Path(QStringLiteral("G.txt"))))
+        << Dialogs.Boxes[0].Text.toStdString();
+    // The event loop goes on: the next click is served the same way.
+    QTest::mouseClick(Form().Image1, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(Dialogs.Boxes.size(), 2u);
 }
