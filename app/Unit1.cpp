@@ -10,9 +10,14 @@
 #include <QPainter>
 #include <QWindow>
 
-// The pictures are embedded in this library; a static library's resources must be registered.
+// The pictures are embedded in this library; a static library's resources must be registered,
+// once however many windows the tests build.
 static void InitResources() {
-    Q_INIT_RESOURCE(assets);
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(assets);
+        return true;
+    }();
+    (void)registered;
 }
 
 namespace {
