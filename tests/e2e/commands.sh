@@ -75,13 +75,20 @@ type_into() {            # centre x, centre y, text
     xdotool type --delay 30 "$3"
 }
 
+fields() { $python "$here/commands_fields.py" "$@"; }
+
 for item in "1 2" "2 3" "3 5"; do
     read -r x y <<<"$item"
     add
     type_into 160 88 "$x" # Hodnota položky X
     type_into 221 88 "$y" # Hodnota položky Y
     # Typing makes "Uložit položku" blink for about 0.6 s, disabled half of that time; a click
-    # then would be lost, so wait for the blink to end, as a person would.
+    # then would be lost. So wait until the program has taken the keys, then for the blink to
+    # end, as a person would.
+    for _ in $(seq 50); do
+        [[ $(fields "Hodnota položky X" "Hodnota položky Y") == $'Hodnota položky X='"$x"$'\nHodnota položky Y='"$y" ]] && break
+        sleep 0.1
+    done
     sleep 0.8
     save
 done
@@ -89,11 +96,16 @@ sleep 0.3
 
 expected=$'Položka číslo=3 z 3\nHodnota položky X=3\nHodnota položky Y=5\nParametr a=1.5
 Parametr b=0.333333333333333\nKoeficient determinace R²=0.964285714285714'
-shown=$($python "$here/commands_fields.py" "Položka číslo" "Hodnota položky X" "Hodnota položky Y" \
-    "Parametr a" "Parametr b" "Koeficient determinace R²")
+for _ in $(seq 50); do
+    shown=$(fields "Položka číslo" "Hodnota položky X" "Hodnota položky Y" \
+        "Parametr a" "Parametr b" "Koeficient determinace R²")
+    [[ $shown == "$expected" ]] && break
+    sleep 0.1
+done
 echo "$shown"
 [[ $shown == "$expected" ]] || fail "fields differ from the worked example's fit"
 
+sleep 0.3 # the chart drawn by the last save reaches the screen with the next paint
 import -window root "$work/shot.png"
 [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/commands.png"
 # Markers of (1, 2), (2, 3), (3, 5) centred at (130, 110), (230, 90), (330, 50) of the chart,
