@@ -233,9 +233,23 @@ void Canvas::EllipseShape(std::int64_t w, std::int64_t h, std::int64_t FirstRow,
 }
 
 void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
-    const std::int64_t width = Image.width(), height = Image.height();
-    const std::int64_t left = std::min(x1, x2), right = std::max(x1, x2);
-    const std::int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
+    const TBox box{x1, y1, x2, y2};
+    Ellipses(std::span(&box, 1));
+}
+
+void Canvas::Ellipses(std::span<const TBox> Boxes) {
+    if (Boxes.empty())
+        return;
+    const TView view{reinterpret_cast<QRgb*>(Image.bits()), Image.bytesPerLine() / 4, Image.width(),
+                     Image.height()};
+    for (const TBox& box : Boxes)
+        DrawEllipse(box, view);
+}
+
+void Canvas::DrawEllipse(const TBox& Box, const TView& View) {
+    const std::int64_t width = View.Width, height = View.Height;
+    const std::int64_t left = std::min(Box.X1, Box.X2), right = std::max(Box.X1, Box.X2);
+    const std::int64_t top = std::min(Box.Y1, Box.Y2), bottom = std::max(Box.Y1, Box.Y2);
     const std::int64_t w = right - left, h = bottom - top;
     if (w == 0 || h == 0 || right <= 0 || bottom <= 0 || left >= width || top >= height)
         return;
@@ -246,8 +260,8 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
 
     // The outline is drawn in the pen colour whatever the pen style; the chart outlines its
     // markers with a solid pen only.
-    auto* bits = reinterpret_cast<QRgb*>(Image.bits());
-    const std::int64_t stride = Image.bytesPerLine() / 4;
+    QRgb* const bits = View.Bits;
+    const std::int64_t stride = View.Stride;
     const TRow* row = Shape.data() + (firstRow - ShapeFirst);
     // Offsets from base are never negative.
     std::int64_t base = (top + firstRow) * stride + left;

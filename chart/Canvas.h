@@ -11,9 +11,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 enum class TPenStyle { Solid, Dash };
+
+struct TBox {
+    int X1, Y1, X2, Y2;
+};
 
 class Canvas {
 public:
@@ -35,6 +40,9 @@ public:
 
     void Rectangle(int x1, int y1, int x2, int y2);
     void Ellipse(int x1, int y1, int x2, int y2);
+    // The same as Ellipse for each box in turn, with the surface looked up once: the chart draws its
+    // markers through here, a block at a time.
+    void Ellipses(std::span<const TBox> Boxes);
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
     void TextOut(int x, int y, const QString& Text);
@@ -50,6 +58,11 @@ private:
                           std::uint32_t Phase);
     void FillBox(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom, QRgb Rgb);
     void EllipseShape(std::int64_t w, std::int64_t h, std::int64_t FirstRow, std::int64_t LastRow);
+    struct TView {
+        QRgb* Bits;
+        std::int64_t Stride, Width, Height;
+    };
+    void DrawEllipse(const TBox& Box, const TView& View);
 
     QImage& Image;
     QRgb PenRgb;

@@ -3,7 +3,6 @@
 #include "model/NumberEntry.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -76,17 +75,18 @@ void DrawChart(Canvas& Surface, const TItemList& Items, const TFitResult& Fit, c
 
     Surface.SetBrushColor(Green);
     const std::int32_t count = std::clamp<std::int32_t>(Items.Count, 0, MaxItems);
-    // Centres are worked out a block at a time so that the divisions of one block overlap.
+    // Markers go to the surface a block at a time: Ellipse for each, in index order, with the
+    // surface looked up once per block.
     constexpr std::int32_t Block = 64;
     for (std::int32_t first = 1; first <= count; first += Block) {
         const std::int32_t n = std::min(Block, count - first + 1);
-        std::int64_t cx[Block], cy[Block];
+        TBox boxes[Block];
         for (std::int32_t k = 0; k < n; ++k) {
-            cx[k] = PixelX(Items.X[first + k], xScale);
-            cy[k] = PixelY(Items.Y[first + k], yScale);
+            const std::int64_t cx = PixelX(Items.X[first + k], xScale);
+            const std::int64_t cy = PixelY(Items.Y[first + k], yScale);
+            boxes[k] = TBox{Coord(cx - 3), Coord(cy - 3), Coord(cx + 3), Coord(cy + 3)};
         }
-        for (std::int32_t k = 0; k < n; ++k)
-            Surface.Ellipse(Coord(cx[k] - 3), Coord(cy[k] - 3), Coord(cx[k] + 3), Coord(cy[k] + 3));
+        Surface.Ellipses(std::span(boxes, static_cast<std::size_t>(n)));
     }
     Surface.SetBrushColor(White);
 

@@ -10,8 +10,8 @@
 
 // The mapping of values to pixels: PixelX(x) = 30 + R(300·x / XScale), PixelY(y) = 150 − R(100·y / YScale),
 // the product and the quotient in extended precision, R rounding once to the nearest integer with
-// ties to even. Quotients beyond ±2^62 and infinities give values beyond ±2^61 on their own side,
-// not-a-number beyond +2^61: off any surface, without a fault.
+// ties to even. A quotient beyond ±2^62, infinite or not a number (taken as positive) counts as
+// ±2^62, so that such a point lies far off any surface and nothing faults.
 std::int64_t PixelX(double X, double XScale);
 std::int64_t PixelY(double Y, double YScale);
 

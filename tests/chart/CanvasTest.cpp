@@ -86,6 +86,27 @@ TEST(Canvas, EllipseIsClippedAtTheEdges) {
     }
 }
 
+TEST(Canvas, EllipsesDrawLikeEllipseOneByOne) {
+    const std::vector<TBox> boxes = {
+        {2, 2, 8, 8},
+        {5, 4, 11, 10},
+        {-3, 6, 3, 12},
+        {14, 14, 20, 20},
+        {1, 12, 9, 16},
+        {4, 0, 10, 6},
+        {INT_MAX - 3, 5, INT_MAX, 11},
+    };
+    QImage one = WhiteSurface(16, 16), all = WhiteSurface(16, 16);
+    Canvas byOne(one), together(all);
+    for (Canvas* canvas : {&byOne, &together})
+        canvas->SetBrushColor(QColor(0, 128, 0));
+    for (const TBox& b : boxes)
+        byOne.Ellipse(b.X1, b.Y1, b.X2, b.Y2);
+    together.Ellipses(boxes);
+    EXPECT_EQ(one, all);
+    EXPECT_GT(CountColor(all, Green), 0);
+}
+
 TEST(Canvas, LargeEllipseHasAThinOutline) {
     QImage image = WhiteSurface(12, 12);
     Canvas canvas(image);
