@@ -285,6 +285,25 @@ TEST_F(TCommandsTest, SaveReadsXThenY) {
     }
 }
 
+// X is handled completely, message and rewrite, before Y is read; each field is rewritten after
+// its message box has closed.
+TEST_F(TCommandsTest, SaveRewritesEachFieldAfterItsMessage) {
+    AddTyped(u"1"_s, u"2"_s);
+    TForm1& form = Form();
+    form.Edit10->setText(u"abc"_s);
+    form.Edit2->setText(u"x"_s);
+    std::vector<std::pair<QString, std::size_t>> rewrites; // field, boxes shown by then
+    for (QLineEdit* field : {form.Edit10, form.Edit2})
+        QObject::connect(field, &QLineEdit::textChanged,
+                         [&, field] { rewrites.emplace_back(field->objectName(), Dialogs.Boxes.size()); });
+    form.Button2Click();
+    const std::vector<std::pair<QString, std::size_t>> expected = {{u"Edit10"_s, 1}, {u"Edit2"_s, 2}};
+    EXPECT_EQ(rewrites, expected);
+    ASSERT_EQ(Dialogs.Boxes.size(), 2u);
+    EXPECT_EQ(Dialogs.Boxes[0].Text, MessageX);
+    EXPECT_EQ(Dialogs.Boxes[1].Text, MessageY);
+}
+
 // Under a comma locale the fields show "2,5"; saving them untouched reads them back through the
 // comma retry and stores the same numbers.
 TEST_F(TCommandsTest, UntouchedSaveUnderTheCommaStoresTheShownValues) {
