@@ -9,6 +9,20 @@
 #include <QFile>
 #include <QTest>
 
+namespace {
+
+// The application outlives every test and is deleted after the last one, as main() would do;
+// fonts registered with it are only released then.
+class TApplicationEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { delete QApplication::instance(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const ApplicationEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
+
+} // namespace
+
 void TWindowTest::SetUpTestSuite() {
     if (QApplication::instance())
         return;
