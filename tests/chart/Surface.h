@@ -23,15 +23,24 @@ inline const QRgb Green = qRgb(0, 128, 0);
 inline const QRgb Red = qRgb(255, 0, 0);
 inline const QRgb Blue = qRgb(0, 0, 255);
 
+// The application outlives every test and is deleted after the last one, as main() would do; the
+// font database lets go of what it holds only then.
+class TApplicationEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { delete QGuiApplication::instance(); }
+};
+
+[[maybe_unused]] inline ::testing::Environment* const ApplicationEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
+
 // Text needs a GUI application and the font database; the window loads the Tahoma stand-in from
 // wine's fonts folder, and so do the tests. Without it the default face is used.
 inline void PrepareTextDrawing() {
     static int argc = 1;
     static char name[] = "chart_tests";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = nullptr;
-    if (app == nullptr) {
-        app = new QGuiApplication(argc, argv);
+    if (QGuiApplication::instance() == nullptr) {
+        new QGuiApplication(argc, argv);
         QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
     }
 }
