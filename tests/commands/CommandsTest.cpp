@@ -1,13 +1,11 @@
 // The item commands: what each leaves in the item fields, the fit fields, the chart and the memo,
 // and how many change events the value fields raise on the way.
-#include "WindowFixture.h"
+#include "CommandTest.h"
 
-#include "app/TextLoading.h"
 #include "model/ItemList.h"
 #include "model/NumberEntry.h"
 #include "regression/Fit.h"
 
-#include <QFile>
 #include <QSignalSpy>
 
 #include <cstring>
@@ -21,17 +19,8 @@ using namespace Qt::StringLiterals;
 const QString MessageX = u"POZOR, výraz X není reálné číslo, hodnota nebyla změněna!"_s;
 const QString MessageY = u"POZOR, výraz Y není reálné číslo, hodnota nebyla změněna!"_s;
 const QString OverflowBox = u"Floating point overflow."_s;
-// Put into the memo before a command, to see whether the command reloads it.
-const QString Marker = u"-- memo before the command --"_s;
 
 constexpr QRgb Green = 0xff008000;
-
-QString FileText(const QString& Name) {
-    QFile file(Name);
-    if (!file.open(QIODevice::ReadOnly))
-        return u"<cannot read "_s + Name + u">"_s;
-    return DecodeText(file.readAll());
-}
 
 struct TFields {
     QString Position, X, Y, A, B, R2;
@@ -60,17 +49,8 @@ struct TChangeCount {
     QSignalSpy X, Y, Position;
 };
 
-class TCommandsTest : public TWindowTest {
+class TCommandsTest : public TCommandWindowTest {
 protected:
-    // Adds an item and saves the typed values, as a user does.
-    void AddTyped(const QString& X, const QString& Y) {
-        TForm1& form = Form();
-        form.Button1Click();
-        form.Edit10->setText(X);
-        form.Edit2->setText(Y);
-        form.Button2Click();
-    }
-
     void SetMemo(const QString& Text) { Form().Memo1->setPlainText(Text); }
 
     const QImage& Chart() { return Form().Image1->Picture; }

@@ -1,11 +1,9 @@
 // The commentary panel: which fragment each command shows, the listing, the theory toggle and the
 // failures of the text files.
-#include "WindowFixture.h"
+#include "CommandTest.h"
 
-#include "app/TextLoading.h"
 #include "model/ItemList.h"
 
-#include <QFile>
 #include <QTest>
 #include <QTextDocument>
 
@@ -13,25 +11,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString Marker = u"-- memo before the command --"_s;
-
-QString FileText(const QString& Name) {
-    QFile file(Name);
-    if (!file.open(QIODevice::ReadOnly))
-        return u"<cannot read "_s + Name + u">"_s;
-    return DecodeText(file.readAll());
-}
-
-class TPanelTest : public TWindowTest {
-protected:
-    void AddTyped(const QString& X, const QString& Y) {
-        TForm1& form = Form();
-        form.Button1Click();
-        form.Edit10->setText(X);
-        form.Edit2->setText(Y);
-        form.Button2Click();
-    }
-};
+using TPanelTest = TCommandWindowTest;
 
 struct TCommand {
     const char* Name;

@@ -1,0 +1,32 @@
+#pragma once
+// What the command suites share: a window whose items are typed and saved as a user does, and
+// the texts the memo is compared with.
+#include "WindowFixture.h"
+
+#include "app/TextLoading.h"
+
+#include <QFile>
+#include <QString>
+
+// Put into the memo before a command, to see whether the command reloads it.
+inline const QString Marker = QStringLiteral("-- memo before the command --");
+
+// A text file of the test's folder as the program decodes it.
+inline QString FileText(const QString& Name) {
+    QFile file(Name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("<cannot read ") + Name + QStringLiteral(">");
+    return DecodeText(file.readAll());
+}
+
+class TCommandWindowTest : public TWindowTest {
+protected:
+    // Adds an item and saves the typed values, as a user does.
+    void AddTyped(const QString& X, const QString& Y) {
+        TForm1& form = Form();
+        form.Button1Click();
+        form.Edit10->setText(X);
+        form.Edit2->setText(Y);
+        form.Button2Click();
+    }
+};
