@@ -9,13 +9,11 @@ the buttons' bottom edge; the ground is an empty spot under the chart. Each look
 of the cell, timed when its reply has arrived, so a pass proves the ink was there by that time.
 Exits 0 when ink showed by START_MS + DEADLINE_MS, 1 otherwise.
 """
-import ctypes
-import ctypes.util
 import sys
 import time
 
-ZPixmap = 2
-AllPlanes = ctypes.c_ulong(~0 & 0xFFFFFFFFFFFFFFFF)
+import x11
+
 CELL = (434, 553, 14, 12)
 GROUND = (4, 590)
 
@@ -26,26 +24,10 @@ def now_ms():
 
 def main():
     start, deadline, x, y = (int(a) for a in sys.argv[1:5])
-    lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    lib.XOpenDisplay.restype = ctypes.c_void_p
-    lib.XDefaultRootWindow.restype = ctypes.c_ulong
-    lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    lib.XGetImage.restype = ctypes.c_void_p
-    lib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                              ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-    lib.XGetPixel.restype = ctypes.c_ulong
-    lib.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-    lib.XDestroyImage.argtypes = [ctypes.c_void_p]
-    display = lib.XOpenDisplay(None)
-    if not display:
-        sys.exit("cannot open display")
-    root = lib.XDefaultRootWindow(display)
+    display = x11.Display()
 
     def grab(left, top, width, height):
-        image = lib.XGetImage(display, root, x + left, y + top, width, height, AllPlanes, ZPixmap)
-        pixels = [lib.XGetPixel(image, i, j) for j in range(height) for i in range(width)]
-        lib.XDestroyImage(image)
-        return pixels
+        return display.pixels(x + left, y + top, width, height)
 
     while True:
         ground = grab(*GROUND, 1, 1)[0]

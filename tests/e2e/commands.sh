@@ -10,54 +10,24 @@
 set -euo pipefail
 
 program=$1 texts=$2
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib.sh"
 
-for tool in Xvfb xdotool xwininfo import convert dbus-run-session; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-python=python3
-[[ -x /usr/bin/python3 ]] && python=/usr/bin/python3
-$python -c 'import pyatspi' 2>/dev/null || { echo "SKIP: pyatspi is not installed"; exit 77; }
+need Xvfb xdotool xwininfo import convert dbus-run-session
+need_pyatspi
+own_session "$@"
 
-# The accessibility bus needs a session bus of our own.
-if [[ -z ${REGRESE_E2E_SESSION:-} ]]; then
-    REGRESE_E2E_SESSION=1 exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon' >&2)
-fi
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$work/display")
-export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+start_work
+start_display
 # The point as decimal separator, whatever the machine's locale.
 export LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # Start the accessibility registry before the program, so that the program finds it.
-$python -c 'import pyatspi; pyatspi.Registry.getDesktop(0)'
+"$python" -c 'import pyatspi; pyatspi.Registry.getDesktop(0)'
 
 (cd "$texts" && exec "$program") &
-pids+=($!)
+started $!
 
-window=
-for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --name '^Line.*rn.* regrese$' 2>/dev/null | head -n1 || true)
-    [[ -n $window ]] && break
-    sleep 0.05
-done
-[[ -n $window ]] || fail "no window titled Lineární regrese"
-read -r wx wy < <(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-    END{print x, y}')
+window=$(find_window "$main_title") || fail "no window titled Lineární regrese"
+read -r wx wy _ < <(geometry "$window")
 sleep 0.5
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 
@@ -75,7 +45,7 @@ type_into() {            # centre x, centre y, text
     xdotool type --delay 30 "$3"
 }
 
-fields() { $python "$here/commands_fields.py" "$@"; }
+fields() { "$python" "$e2e_dir/commands_fields.py" "$@"; }
 
 for item in "1 2" "2 3" "3 5"; do
     read -r x y <<<"$item"

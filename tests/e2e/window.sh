@@ -9,42 +9,14 @@
 set -euo pipefail
 
 program=$1 texts=$2 mode=$3
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib.sh"
 
-for tool in Xvfb xdotool xwininfo xprop import convert python3; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-if [[ $mode == openbox ]] && ! command -v openbox >/dev/null; then
-    echo "SKIP: openbox is not installed"; exit 77
-fi
+need Xvfb xdotool xwininfo xprop import convert "$python"
+[[ $mode == openbox ]] && need openbox
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-# A free display of our own.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$work/display")
-export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-
-if [[ $mode == openbox ]]; then
-    openbox --sm-disable >/dev/null 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.05
-    done
-fi
+start_work
+start_display
+[[ $mode == openbox ]] && start_openbox
 
 folder=$texts
 if [[ $mode == nointro ]]; then
@@ -54,31 +26,17 @@ fi
 
 (cd "$folder" && exec "$program") &
 app=$!
-pids+=($app)
-
-find_window() { # title regex → window id, waiting up to 10 s
-    local id
-    for _ in $(seq 200); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-        [[ -n $id ]] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    return 1
-}
-geometry() { # window id → "x y width height" of the client area, absolute
-    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-        /^  Width/{w=$NF} /^  Height/{h=$NF} END{print x, y, w, h}'
-}
+started $app
 
 if [[ $mode == nointro ]]; then
     box=$(find_window '^regrese$') || fail "no error box"
-    if xdotool search --onlyvisible --name '^Line.*rn.* regrese$' >/dev/null 2>&1; then
+    if xdotool search --onlyvisible --name "$main_title" >/dev/null 2>&1; then
         fail "the window showed before the error box was answered"
     fi
-    python3 "$here/wm_delete.py" "$box"
+    ask_to_close "$box"
 fi
 
-window=$(find_window '^Line.*rn.* regrese$') || fail "no window titled Lineární regrese"
+window=$(find_window "$main_title") || fail "no window titled Lineární regrese"
 
 # With a frame the window gives up the frame's share once the frame is known.
 for _ in $(seq 100); do
@@ -120,13 +78,5 @@ else
 fi
 awk -v m="$mean" 'BEGIN { exit !(m > 0.8) }' || fail "memo ground is not white"
 
-python3 "$here/wm_delete.py" "$window"
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app" 2>/dev/null && fail "the program did not end after WM_DELETE_WINDOW"
-set +e
-wait "$app"
-rc=$?
-set -e
-echo "exit code $rc"
-(( rc == 0 )) || fail "exit code $rc"
+close_window "$window" "$app"
 echo PASS

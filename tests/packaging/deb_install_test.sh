@@ -12,13 +12,11 @@ set -euo pipefail
 build_dir=$(realpath "$1")
 source_dir=$(realpath "$2")
 here=$(dirname "$(realpath "$0")")
+e2e_lib=$here/../e2e/lib.sh
+source "$e2e_lib"
 python=/usr/bin/python3 # Debian's, which has pyatspi
 texts=(uvod.txt PP.txt UP.txt OP.txt N.txt D.txt G.txt V.txt)
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 step() { echo "== $*"; }
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -32,19 +30,15 @@ done
 
 work=$build_dir/packaging-test
 rm -rf "$work"
-mkdir -p "$work/runtime"
-chmod 700 "$work/runtime"
+mkdir -p "$work"
 
-xvfb_pid=
 installed=no
 cleanup() {
     local status=$?
     if [ -s "$work/program.pid" ]; then
         kill "$(cat "$work/program.pid")" 2>/dev/null || true
     fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-    fi
+    stop_started
     if [ "$installed" = yes ]; then
         step "removing the package"
         DEBIAN_FRONTEND=noninteractive apt-get remove -y -o DPkg::Lock::Timeout=300 regrese >"$work/remove.log" 2>&1 ||
@@ -116,26 +110,19 @@ exec_line=${exec_line//\"/}
 [ "$(realpath "$exec_line")" = "$(realpath "$binary")" ] || fail "Exec= does not start the installed $binary"
 
 step "starting the installed program under Xvfb"
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$work/display")
-export XDG_RUNTIME_DIR=$work/runtime
+start_work "$work"
+start_display
 unset QT_QPA_PLATFORM
 xdotool mousemove 1020 760 # away from the window, so that no hint opens
 
 # One D-Bus session for the program and the checks, as in a desktop session; the
 # accessibility bus is up before the program starts so that it registers with it.
-export -f fail step
-export work path exec_line wm_class python here
+export -f step
+export work path exec_line wm_class python here e2e_lib
 dbus-run-session -- bash -c '
 set -euo pipefail
+source "$e2e_lib"
+python=/usr/bin/python3
 "$python" "$here/installed_window.py" registry
 cd "$path"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$exec_line" >"$work/program.log" 2>&1 &
@@ -146,13 +133,7 @@ finish() {
 }
 trap finish EXIT
 
-window=
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$app_pid" --name "Lineární regrese" 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no visible window of the program appeared"
+window=$(find_window "$main_title" "" --pid "$app_pid") || fail "no visible window of the program appeared"
 
 title=$(xprop -id "$window" _NET_WM_NAME)
 echo "$title"
@@ -164,7 +145,8 @@ echo "$class"
 
 size=
 for _ in $(seq 50); do
-    size=$(xwininfo -id "$window" | sed -n "s/^  Width: //p;s/^  Height: //p" | paste -sd x)
+    read -r _ _ w h < <(geometry "$window")
+    size=${w}x$h
     [ "$size" = 800x600 ] && break
     sleep 0.1
 done
@@ -190,17 +172,8 @@ fi
 import -window root "$work/window.png"
 
 echo "closing the window"
-"$python" "$here/installed_window.py" close "$window"
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program still runs after its window was closed"
+close_window "$window" "$app_pid"
 trap - EXIT
-status=0
-wait "$app_pid" || status=$?
-[ "$status" -eq 0 ] || fail "the program exited with $status"
-echo "the program exited with 0"
 ' 2> >(grep -v "^dbus-daemon" >&2)
 
 step "done; screenshot in $work/window.png"

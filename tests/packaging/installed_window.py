@@ -1,11 +1,9 @@
-"""Looks into and closes the installed program's window for deb_install_test.sh.
+"""Looks into the installed program's window for deb_install_test.sh.
 
   installed_window.py registry           start the accessibility bus of this D-Bus session
   installed_window.py memo PID FILE      wait until a text field of PID shows FILE's text
-  installed_window.py close WINDOW-ID    ask the window to close, as a title bar's close button does
 """
 
-import ctypes
 import sys
 import time
 
@@ -67,56 +65,10 @@ def registry():
     return 0
 
 
-class ClientMessage(ctypes.Structure):
-    _fields_ = [
-        ("type", ctypes.c_int),
-        ("serial", ctypes.c_ulong),
-        ("send_event", ctypes.c_int),
-        ("display", ctypes.c_void_p),
-        ("window", ctypes.c_ulong),
-        ("message_type", ctypes.c_ulong),
-        ("format", ctypes.c_int),
-        ("data", ctypes.c_long * 5),
-    ]
-
-
-class Event(ctypes.Union):
-    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-
-def close(window):
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-    display = x11.XOpenDisplay(None)
-    if not display:
-        print("cannot open the X display")
-        return 1
-    event = Event()
-    event.xclient.type = 33  # ClientMessage
-    event.xclient.window = window
-    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", False)
-    event.xclient.format = 32
-    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", False)
-    event.xclient.data[1] = 0  # CurrentTime
-    x11.XSendEvent(display, window, False, 0, ctypes.byref(event))
-    x11.XFlush(display)
-    x11.XCloseDisplay(display)
-    return 0
-
-
 if __name__ == "__main__":
     command, args = sys.argv[1], sys.argv[2:]
     if command == "registry":
         sys.exit(registry())
     if command == "memo":
         sys.exit(memo(int(args[0]), args[1]))
-    if command == "close":
-        sys.exit(close(int(args[0], 0)))
     sys.exit(__doc__)
