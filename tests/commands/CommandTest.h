@@ -22,11 +22,11 @@ inline QString FileText(const QString& Name) {
 class TCommandWindowTest : public TWindowTest {
 protected:
     // Adds an item and saves the typed values, as a user does.
-    void AddTyped(const QString& X, const QString& Y) {
-        TForm1& form = Form();
-        form.Button1Click();
-        form.Edit10->setText(X);
-        form.Edit2->setText(Y);
-        form.Button2Click();
+    static void AddTyped(TForm1& Window, const QString& X, const QString& Y) {
+        Window.Button1Click();
+        Window.Edit10->setText(X);
+        Window.Edit2->setText(Y);
+        Window.Button2Click();
     }
+    void AddTyped(const QString& X, const QString& Y) { AddTyped(Form(), X, Y); }
 };

@@ -114,12 +114,8 @@ TEST_F(TCommandsTest, WorkedExampleShowsTheFitInTheWindowsNotation) {
         form.DecimalSeparator = c.Separator;
         form.CheckBox1->setChecked(c.ThroughOrigin); // the empty list: nothing runs yet
         EXPECT_EQ(form.Edit3->text(), u"---"_s);
-        for (const auto& [x, y] : {std::pair{u"1"_s, u"2"_s}, {u"2"_s, u"3"_s}, {u"3"_s, u"5"_s}}) {
-            form.Button1Click();
-            form.Edit10->setText(x);
-            form.Edit2->setText(y);
-            form.Button2Click();
-        }
+        for (const auto& [x, y] : {std::pair{u"1"_s, u"2"_s}, {u"2"_s, u"3"_s}, {u"3"_s, u"5"_s}})
+            AddTyped(form, x, y);
         ExpectFields(form, {u"3 z 3"_s, u"3"_s, u"5"_s, QString::fromUtf16(c.A), QString::fromUtf16(c.B),
                             QString::fromUtf16(c.R2)});
         // Markers centred at px = 30 + 300·x/3 and py = 150 − 100·y/5; the pixel tested is off
@@ -218,12 +214,8 @@ TEST_F(TCommandsTest, SaveReadsXThenY) {
         FitResult = TFitResult{};
         Dialogs.Boxes.clear();
         TForm1 form(Dialogs);
-        for (const auto& [x, y] : {std::pair{u"1"_s, u"2"_s}, {u"3"_s, u"4"_s}}) {
-            form.Button1Click();
-            form.Edit10->setText(x);
-            form.Edit2->setText(y);
-            form.Button2Click();
-        }
+        for (const auto& [x, y] : {std::pair{u"1"_s, u"2"_s}, {u"3"_s, u"4"_s}})
+            AddTyped(form, x, y);
         ASSERT_EQ(form.Edit3->text(), u"1"_s);
         ASSERT_TRUE(Dialogs.Boxes.empty());
         form.Edit10->setText(QString::fromUtf16(c.TypedX));

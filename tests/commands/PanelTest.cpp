@@ -107,12 +107,8 @@ TEST_F(TPanelTest, ListingHasItsExactLines) {
         ItemList = TItemList{};
         TForm1 form(Dialogs);
         form.DecimalSeparator = c.Separator;
-        for (const auto& [x, y] : c.Items) {
-            form.Button1Click();
-            form.Edit10->setText(QString::fromUtf16(x));
-            form.Edit2->setText(QString::fromUtf16(y));
-            form.Button2Click();
-        }
+        for (const auto& [x, y] : c.Items)
+            AddTyped(form, QString::fromUtf16(x), QString::fromUtf16(y));
         form.CheckBox2->setChecked(true); // no fragment for the listing
         form.Button4Click();
         EXPECT_EQ(MemoTextOf(form), c.Lines.join(u'\n'));
