@@ -33,6 +33,7 @@ own_session() {
 
 e2e_pids=()
 stop_started() { # the newest first: the program before its window manager and X server
+    local i
     for ((i = ${#e2e_pids[@]} - 1; i >= 0; i--)); do kill "${e2e_pids[i]}" 2>/dev/null || true; done
     wait 2>/dev/null || true
 }
