@@ -74,23 +74,27 @@ void BM_DrawChart(benchmark::State& State) {
 }
 BENCHMARK(BM_DrawChart)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Kept out of line so that a profiler can count its instructions apart from the benchmark's own.
+[[gnu::noinline]] void PlainMarkers(QImage& Image, const TItemList& Items) {
+    const QRgb green = qRgb(0, 128, 0);
+    auto* bits = reinterpret_cast<QRgb*>(Image.bits());
+    const int stride = Image.bytesPerLine() / 4;
+    for (std::int32_t i = 1; i <= Items.Count; ++i) {
+        // The same mapping in plain doubles; every item lies at least 3 pixels inside the edges.
+        const int cx = 30 + static_cast<int>(std::lrint(300 * Items.X[i] / 3));
+        const int cy = 150 - static_cast<int>(std::lrint(100 * Items.Y[i] / 6));
+        for (int y = cy - 3; y < cy + 3; ++y)
+            for (int x = cx - 3; x < cx + 3; ++x)
+                bits[y * stride + x] = green;
+    }
+}
+
 void BM_PlainMarkerLoop(benchmark::State& State) {
     const auto items = SpreadItems(static_cast<std::int32_t>(State.range(0)));
-    const std::int32_t n = items->Count;
     QImage image(SurfaceWidth, SurfaceHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
-    const QRgb green = qRgb(0, 128, 0);
     for (auto _ : State) {
-        auto* bits = reinterpret_cast<QRgb*>(image.bits());
-        const int stride = image.bytesPerLine() / 4;
-        for (std::int32_t i = 1; i <= n; ++i) {
-            // The same mapping in plain doubles; every item lies at least 3 pixels inside the edges.
-            const int cx = 30 + static_cast<int>(std::lrint(300 * items->X[i] / 3));
-            const int cy = 150 - static_cast<int>(std::lrint(100 * items->Y[i] / 6));
-            for (int y = cy - 3; y < cy + 3; ++y)
-                for (int x = cx - 3; x < cx + 3; ++x)
-                    bits[y * stride + x] = green;
-        }
+        PlainMarkers(image, *items);
         benchmark::DoNotOptimize(image.constBits());
     }
     State.SetItemsProcessed(State.iterations() * State.range(0));

@@ -227,6 +227,7 @@ void Canvas::EllipseShape(std::int64_t w, std::int64_t h, std::int64_t FirstRow,
         Shape.push_back(TRow{row.Left, innerLeft, innerRight, row.Right});
     }
     Pattern.clear();
+    StampStride = -1;
     ShapeFirst = FirstRow;
     ShapeW = cacheable ? w : -1;
     ShapeH = cacheable ? h : -1;
@@ -246,11 +247,47 @@ void Canvas::Ellipses(std::span<const TBox> Boxes) {
         DrawEllipse(box, view);
 }
 
+void Canvas::MakeStamp(std::int64_t Stride) {
+    QuadMoves.clear();
+    PixelMoves.clear();
+    for (std::int64_t r = 0; r < ShapeH; ++r) {
+        const TRow& row = Shape[static_cast<std::size_t>(r)];
+        const std::int64_t count = row.Right - row.Left + 1;
+        const auto move = [&](std::int64_t Column) {
+            return TMove{r * Stride + Column, r * ShapeW + Column};
+        };
+        if (count < 4) {
+            for (std::int64_t c = row.Left; c <= row.Right; ++c)
+                PixelMoves.push_back(move(c));
+            continue;
+        }
+        // The last move may overlap the one before; it writes the same pixels again.
+        for (std::int64_t c = row.Left; c + 4 <= row.Right; c += 4)
+            QuadMoves.push_back(move(c));
+        QuadMoves.push_back(move(row.Right - 3));
+    }
+    StampStride = Stride;
+}
+
+void Canvas::Stamp(QRgb* At) const {
+    const QRgb* const from = Pattern.data();
+    for (const TMove& m : QuadMoves)
+        std::memcpy(At + m.To, from + m.From, 4 * sizeof(QRgb));
+    for (const TMove& m : PixelMoves)
+        At[m.To] = from[m.From];
+}
+
 void Canvas::DrawEllipse(const TBox& Box, const TView& View) {
     const std::int64_t width = View.Width, height = View.Height;
     const std::int64_t left = std::min(Box.X1, Box.X2), right = std::max(Box.X1, Box.X2);
     const std::int64_t top = std::min(Box.Y1, Box.Y2), bottom = std::max(Box.Y1, Box.Y2);
     const std::int64_t w = right - left, h = bottom - top;
+    // The common case of the chart: a marker like the one before, wholly inside the surface.
+    if (left >= 0 && top >= 0 && right <= width && bottom <= height && w == ShapeW && h == ShapeH &&
+        StampStride == View.Stride && PatternPen == PenRgb && PatternBrush == BrushRgb) {
+        Stamp(View.Bits + top * View.Stride + left);
+        return;
+    }
     if (w == 0 || h == 0 || right <= 0 || bottom <= 0 || left >= width || top >= height)
         return;
     const std::int64_t firstRow = std::max<std::int64_t>(0, -top);
@@ -274,6 +311,8 @@ void Canvas::DrawEllipse(const TBox& Box, const TView& View) {
             PatternPen = PenRgb;
             PatternBrush = BrushRgb;
         }
+        if (StampStride != stride)
+            MakeStamp(stride);
         for (std::int64_t r = firstRow; r <= lastRow; ++r, ++row, base += stride)
             CopyRun(bits + (base + row->Left), Pattern.data() + (r * w + row->Left),
                     row->Right - row->Left + 1);

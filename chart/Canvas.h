@@ -63,6 +63,8 @@ private:
         std::int64_t Stride, Width, Height;
     };
     void DrawEllipse(const TBox& Box, const TView& View);
+    void MakeStamp(std::int64_t Stride);
+    void Stamp(QRgb* At) const;
 
     QImage& Image;
     QRgb PenRgb;
@@ -85,4 +87,12 @@ private:
     // width: then each row is a plain copy.
     std::vector<QRgb> Pattern;
     QRgb PatternPen = 0, PatternBrush = 0;
+    // The moves that copy Pattern onto a surface of StampStride pixels a row, four pixels a move
+    // where a row is that wide: a shape wholly inside the surface is drawn with these alone. Offsets
+    // from the top-left corner of the box, in the surface (To) and in Pattern (From).
+    struct TMove {
+        std::int64_t To, From;
+    };
+    std::vector<TMove> QuadMoves, PixelMoves;
+    std::int64_t StampStride = -1;
 };

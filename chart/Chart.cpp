@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <emmintrin.h>
+
 static_assert(std::numeric_limits<long double>::digits == 64,
               "pixel mapping expects the x87 extended format");
 
@@ -67,6 +69,61 @@ std::int64_t PixelY(double Y, double YScale) {
     return OriginY - ScaledRound(SpanY, Y, YScale);
 }
 
+namespace {
+
+// Whether 2^-500 ≤ |x| ≤ 2^500; false for a NaN, without raising the invalid flag.
+bool ModerateMagnitude(double x) {
+    const double a = std::fabs(x);
+    return std::isgreaterequal(a, 0x1p-500) && std::islessequal(a, 0x1p500);
+}
+
+// R(Span · v / Scale) from Factor = Span / Scale rounded to double, when that surely gives what
+// ScaledRound gives; false when it may not. Let Q be the exact Span · v / Scale. Extended precision
+// rounds twice, to E = Q(1 + a)(1 + b) with |a|, |b| ≤ 2^-64. With Span between 1 and 2^10 and v and
+// Scale of moderate magnitude nothing overflows or underflows in doubles, and the two roundings
+// there give d = Q(1 + c)(1 + e) with |c|, |e| ≤ 2^-53, so |E − d| < |d| · 2^-51. When d lies
+// farther than |d| · 2^-50 from every half-integer, E lies strictly between the same two
+// half-integers as d, so both round to the same integer and ties never come in. Near a
+// half-integer (about one value in 2^18 on the chart), and for zero, the caller falls back on
+// extended precision. No step raises a floating-point flag but inexact.
+bool RoundThroughFactor(double v, double Factor, std::int64_t& Result) {
+    if (!ModerateMagnitude(v))
+        return false;
+    const double d = v * Factor;
+    if (!(std::fabs(d) < 0x1p31))
+        return false;
+    // Rounds to nearest, as llrintl does, without a branch on the fraction.
+    const std::int64_t nearest = _mm_cvtsd_si64(_mm_set_sd(d));
+    // d − nearest is exact, and the half-integer nearest to d lies 0.5 − |d − nearest| away.
+    if (!(0.5 - std::fabs(d - static_cast<double>(nearest)) > std::fabs(d) * 0x1p-50))
+        return false;
+    Result = nearest;
+    return true;
+}
+
+} // namespace
+
+TPixelMapping::TPixelMapping(double XScale, double YScale)
+    : XScale(XScale), YScale(YScale),
+      // A factor of zero stands for a scale outside the moderate range: every value then goes the
+      // extended way.
+      FactorX(ModerateMagnitude(XScale) ? SpanX / XScale : 0.0),
+      FactorY(ModerateMagnitude(YScale) ? SpanY / YScale : 0.0) {}
+
+std::int64_t TPixelMapping::X(double X) const {
+    std::int64_t r;
+    if (FactorX != 0.0 && RoundThroughFactor(X, FactorX, r))
+        return OriginX + r;
+    return PixelX(X, XScale);
+}
+
+std::int64_t TPixelMapping::Y(double Y) const {
+    std::int64_t r;
+    if (FactorY != 0.0 && RoundThroughFactor(Y, FactorY, r))
+        return OriginY - r;
+    return PixelY(Y, YScale);
+}
+
 void DrawChart(Canvas& Surface, const TItemList& Items, const TFitResult& Fit, char16_t DecimalSeparator) {
     const double xScale = Fit.MaxX == 0.0 ? 1.0 : Fit.MaxX;
     const double yScale = Fit.MaxY == 0.0 ? 1.0 : Fit.MaxY;
@@ -77,13 +134,14 @@ void DrawChart(Canvas& Surface, const TItemList& Items, const TFitResult& Fit, c
     const std::int32_t count = std::clamp<std::int32_t>(Items.Count, 0, MaxItems);
     // Markers go to the surface a block at a time: Ellipse for each, in index order, with the
     // surface looked up once per block.
+    const TPixelMapping map(xScale, yScale);
     constexpr std::int32_t Block = 64;
     for (std::int32_t first = 1; first <= count; first += Block) {
         const std::int32_t n = std::min(Block, count - first + 1);
         TBox boxes[Block];
         for (std::int32_t k = 0; k < n; ++k) {
-            const std::int64_t cx = PixelX(Items.X[first + k], xScale);
-            const std::int64_t cy = PixelY(Items.Y[first + k], yScale);
+            const std::int64_t cx = map.X(Items.X[first + k]);
+            const std::int64_t cy = map.Y(Items.Y[first + k]);
             boxes[k] = TBox{Coord(cx - 3), Coord(cy - 3), Coord(cx + 3), Coord(cy + 3)};
         }
         Surface.Ellipses(std::span(boxes, static_cast<std::size_t>(n)));

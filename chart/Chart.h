@@ -15,5 +15,18 @@
 std::int64_t PixelX(double X, double XScale);
 std::int64_t PixelY(double Y, double YScale);
 
+// PixelX and PixelY against one pair of scales, with the same results, for mapping many items:
+// most values take one multiplication in doubles by a factor worked out once.
+class TPixelMapping {
+public:
+    TPixelMapping(double XScale, double YScale);
+    std::int64_t X(double X) const;
+    std::int64_t Y(double Y) const;
+
+private:
+    double XScale, YScale;
+    double FactorX, FactorY;
+};
+
 // Expects the pen black and solid and the brush white, and leaves them so.
 void DrawChart(Canvas& Surface, const TItemList& Items, const TFitResult& Fit, char16_t DecimalSeparator);

@@ -107,6 +107,41 @@ TEST(Canvas, EllipsesDrawLikeEllipseOneByOne) {
     EXPECT_GT(CountColor(all, Green), 0);
 }
 
+// Markers after the first reuse its pixels; a change of colour or of the surface's width must not
+// bring back stale ones. Each step is compared with a canvas that draws the ellipse afresh.
+TEST(Canvas, RepeatedEllipsesFollowColourAndSurfaceChanges) {
+    struct Step {
+        const char* Name;
+        int Width, Height; // a new surface when not zero
+        QRgb Brush;
+        TBox Box;
+    };
+    const Step steps[] = {
+        {"first marker", 16, 16, Green, {2, 2, 8, 8}},
+        {"same marker elsewhere", 0, 0, Green, {8, 8, 14, 14}},
+        {"at the edge", 0, 0, Green, {10, 0, 16, 6}},
+        {"another brush", 0, 0, Red, {2, 8, 8, 14}},
+        {"wider surface", 24, 12, Red, {10, 3, 16, 9}},
+        {"clipped on the new surface", 0, 0, Red, {20, 8, 26, 14}},
+        {"narrower surface", 9, 20, Blue, {1, 12, 7, 18}},
+    };
+    QImage image;
+    Canvas canvas(image);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.Name);
+        if (s.Width != 0)
+            image = WhiteSurface(s.Width, s.Height);
+        QImage expected = image.copy();
+        Canvas fresh(expected);
+        for (Canvas* c : {&canvas, &fresh}) {
+            c->SetBrushColor(QColor::fromRgb(s.Brush));
+            c->Ellipse(s.Box.X1, s.Box.Y1, s.Box.X2, s.Box.Y2);
+        }
+        EXPECT_EQ(image, expected);
+        EXPECT_GT(CountColor(image, s.Brush), 0);
+    }
+}
+
 TEST(Canvas, LargeEllipseHasAThinOutline) {
     QImage image = WhiteSurface(12, 12);
     Canvas canvas(image);
