@@ -1,6 +1,8 @@
 #include "Pictures.h"
 
 #include <QFile>
+#include <QImageReader>
+#include <QPixmap>
 
 #include <csetjmp>
 #include <cstdio>
@@ -70,6 +72,14 @@ QByteArray ReadResource(const QString& Name) {
     return file.readAll();
 }
 
+// Reads a picture in the format named. Left to find the format out, Qt would load every image
+// plugin to ask it, which costs start-up several milliseconds.
+QImage ReadPicture(const QString& Resource, const char* Format) {
+    QImageReader reader(Resource, Format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 } // namespace
 
 QImage DecodeJpeg(const QByteArray& Bytes, int MinWidth, int MinHeight) {
@@ -85,11 +95,11 @@ QImage TheoryPicture(int Width, int Height) {
 }
 
 QImage IllustrationPicture() {
-    return QImage(QStringLiteral(":/assets/illustration.bmp"));
+    return ReadPicture(QStringLiteral(":/assets/illustration.bmp"), "bmp");
 }
 
 QIcon GlyphIcon(const QString& Resource) {
-    QImage glyph = QImage(Resource).convertToFormat(QImage::Format_ARGB32);
+    QImage glyph = ReadPicture(Resource, "bmp").convertToFormat(QImage::Format_ARGB32);
     if (glyph.isNull())
         return {};
     const QRgb ground = glyph.pixel(0, glyph.height() - 1);
@@ -104,7 +114,8 @@ QIcon GlyphIcon(const QString& Resource) {
 
 QIcon WindowIcon() {
     QIcon icon;
-    icon.addFile(QStringLiteral(":/assets/icon-16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/assets/icon-32.png"), QSize(32, 32));
+    for (const QString& resource :
+         {QStringLiteral(":/assets/icon-16.png"), QStringLiteral(":/assets/icon-32.png")})
+        icon.addPixmap(QPixmap::fromImage(ReadPicture(resource, "png")));
     return icon;
 }

@@ -33,6 +33,9 @@ struct TFontSetting {
 TForm1::TForm1(IDialogs& Dialogs, QWidget* Parent) : QWidget(Parent), Dialogs(Dialogs) {
     InitResources();
     LoadWindowFonts();
+    // Set before the controls exist, so that they are built and laid out in the window's face
+    // from the start rather than in the platform's first.
+    setFont(WindowFont(11));
 
     Ui::TForm1 ui;
     ui.setupUi(this);
@@ -100,7 +103,6 @@ TForm1::TForm1(IDialogs& Dialogs, QWidget* Parent) : QWidget(Parent), Dialogs(Di
 TForm1::~TForm1() = default;
 
 void TForm1::ApplyFonts() {
-    setFont(WindowFont(11));
     const TFontSetting settings[] = {{Label4, 16}, {Label5, 16}, {Label13, 16}, {Label8, 8}};
     for (const TFontSetting& s : settings)
         s.Label->setFont(WindowFont(s.PixelSize, true));
