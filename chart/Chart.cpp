@@ -83,9 +83,9 @@ bool ModerateMagnitude(double x) {
 // Scale of moderate magnitude nothing overflows or underflows in doubles, and the two roundings
 // there give d = Q(1 + c)(1 + e) with |c|, |e| ≤ 2^-53, so |E − d| < |d| · 2^-51. When d lies
 // farther than |d| · 2^-50 from every half-integer, E lies strictly between the same two
-// half-integers as d, so both round to the same integer and ties never come in. Near a
-// half-integer (about one value in 2^18 on the chart), and for zero, the caller falls back on
-// extended precision. No step raises a floating-point flag but inexact.
+// half-integers as d, so both round to the same integer and ties never come in. For the few values
+// that close to a half-integer (under 2^-40 away on the chart's 300 pixels), and for zero, the
+// caller falls back on extended precision. No step raises a floating-point flag but inexact.
 bool RoundThroughFactor(double v, double Factor, std::int64_t& Result) {
     if (!ModerateMagnitude(v))
         return false;
