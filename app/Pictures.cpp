@@ -43,15 +43,13 @@ bool DecodeInto(const QByteArray& Bytes, int MinWidth, int MinHeight, QImage& Ou
     jpeg_read_header(&info, TRUE);
     const bool gray = info.num_components == 1;
     info.out_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+    // The smallest DCT scale n/8 that still covers the control; failing that, full size.
     info.scale_denom = 8;
-    info.scale_num = 8;
-    for (unsigned n = 1; n < 8; ++n) {
-        info.scale_num = n;
+    for (info.scale_num = 1; info.scale_num < 8; ++info.scale_num) {
         jpeg_calc_output_dimensions(&info);
         if (static_cast<int>(info.output_width) >= MinWidth &&
             static_cast<int>(info.output_height) >= MinHeight)
             break;
-        info.scale_num = 8;
     }
     jpeg_start_decompress(&info);
     Out = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
