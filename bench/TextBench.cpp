@@ -1,0 +1,109 @@
+// How long the memo takes to show a text of one long line: the read, the decoding and the memo's
+// word-wrapped layout in the window's font, up to the first paint. The size bound of the text
+// files keeps the longest line far below a second; this measures where that lies.
+
+#include "app/Dialogs.h"
+#include "app/Unit1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+class TCountingDialogs final : public IDialogs {
+public:
+    void ShowMessage(const QString&) override { ++Boxes; }
+    void ShowError(const QString& Text) override {
+        ++Boxes;
+        std::fprintf(stderr, "error box: %s\n", qPrintable(Text));
+    }
+    int Boxes = 0;
+};
+
+TCountingDialogs Dialogs;
+std::unique_ptr<TForm1> Window;
+std::unique_ptr<QTemporaryDir> Folder;
+
+TForm1& Form() {
+    if (!Window) {
+        Window = std::make_unique<TForm1>(Dialogs);
+        Window->show();
+        Folder = std::make_unique<QTemporaryDir>();
+    }
+    return *Window;
+}
+
+// What one line is made of: each unit is repeated until the line holds the wanted number of
+// UTF-16 code units.
+const char* const Units[] = {
+    "Příliš žluťoučký kůň úpěl ďábelské ódy. ", // 0: Czech words
+    "x",                                        // 1: one unbroken word
+    "ž",                                        // 2: an unbroken word of Czech letters
+    "x\u0301",                                  // 3: each letter with a combining accent
+    "\u4E2D",                                   // 4: ideographs, a break allowed after each
+    "\U0001F600",                               // 5: emoji, from a fallback font
+    "\u0634",                                   // 6: Arabic letters, joined
+    "x\u00A0",                                  // 7: letters held together by no-break spaces
+};
+
+QString WriteOneLine(std::int64_t Units16, std::int64_t Kind) {
+    const QString unit = QString::fromUtf8(Units[Kind]);
+    QString text;
+    text.reserve(Units16);
+    while (text.size() + unit.size() <= Units16)
+        text += unit;
+    const QByteArray bytes = text.toUtf8();
+    const QString path = Folder->filePath(QStringLiteral("radek.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        std::abort();
+    return path;
+}
+
+// Arguments: the line's length in UTF-16 code units, then the kind of text.
+void BM_OneLine(benchmark::State& State) {
+    TForm1& form = Form();
+    const QString path = WriteOneLine(State.range(0), State.range(1));
+    for (auto _ : State) {
+        form.LoadText(path);
+        form.Memo1->viewport()->repaint();
+        State.PauseTiming();
+        form.Memo1->setPlainText(QStringLiteral("Memo1"));
+        form.Memo1->viewport()->repaint();
+        State.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OneLine)
+    ->ArgsProduct({{8 << 10, 16 << 10, 32 << 10, 64 << 10}, {0, 1, 2, 3, 4, 5, 6, 7}})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("regrese"));
+    if (!QDir::setCurrent(QStringLiteral(REGRESE_TEXTS_DIR)))
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Window.reset();
+    Folder.reset();
+    if (Dialogs.Boxes != 0) {
+        std::fprintf(stderr, "%d unexpected boxes\n", Dialogs.Boxes);
+        return 1;
+    }
+    return 0;
+}
