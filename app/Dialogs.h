@@ -16,7 +16,7 @@ public:
     virtual void ShowError(const QString& Text) = 0;
 };
 
-// The real boxes, captioned with the application's name.
+// The real boxes, captioned with the application's name; their text is always plain text.
 class TMessageBoxDialogs final : public IDialogs {
 public:
     void ShowMessage(const QString& Text) override;
