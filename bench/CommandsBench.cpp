@@ -3,7 +3,7 @@
 // text for the listing. A command far above its bare work would hide something that grows with the
 // list (per-item widget updates, line-by-line appends, repeated reads).
 
-#include "app/Dialogs.h"
+#include "WindowBench.h"
 #include "app/Unit1.h"
 #include "chart/Chart.h"
 #include "model/ItemList.h"
@@ -19,16 +19,6 @@
 #include <memory>
 
 namespace {
-
-class TCountingDialogs final : public IDialogs {
-public:
-    void ShowMessage(const QString&) override { ++Boxes; }
-    void ShowError(const QString& Text) override {
-        ++Boxes;
-        std::fprintf(stderr, "error box: %s\n", qPrintable(Text));
-    }
-    int Boxes = 0;
-};
 
 // Values with all their digits, spread over X in [0, 3] and Y in [0, 6].
 void FillItems(std::int32_t n) {
@@ -153,22 +143,5 @@ BENCHMARK(BM_Listing)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("regrese"));
-    // The program reads its texts from the working directory.
-    if (!QDir::setCurrent(QStringLiteral(REGRESE_TEXTS_DIR)))
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Window.reset();
-    if (Dialogs.Boxes != 0) {
-        std::fprintf(stderr, "%d unexpected boxes\n", Dialogs.Boxes);
-        return 1;
-    }
-    return 0;
+    return RunWindowBenchmarks(argc, argv, Dialogs, [] { Window.reset(); });
 }

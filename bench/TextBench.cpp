@@ -3,7 +3,7 @@
 // shown. The bound on a line's length keeps any line far below a second; this measures where
 // that lies.
 
-#include "app/Dialogs.h"
+#include "WindowBench.h"
 #include "app/Unit1.h"
 #include "textfile/MemoText.h"
 
@@ -19,16 +19,6 @@
 #include <memory>
 
 namespace {
-
-class TCountingDialogs final : public IDialogs {
-public:
-    void ShowMessage(const QString&) override { ++Boxes; }
-    void ShowError(const QString& Text) override {
-        ++Boxes;
-        std::fprintf(stderr, "error box: %s\n", qPrintable(Text));
-    }
-    int Boxes = 0;
-};
 
 TCountingDialogs Dialogs;
 std::unique_ptr<TForm1> Window;
@@ -111,22 +101,8 @@ BENCHMARK(BM_WholeFile)->Arg(60)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("regrese"));
-    if (!QDir::setCurrent(QStringLiteral(REGRESE_TEXTS_DIR)))
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Window.reset();
-    Folder.reset();
-    if (Dialogs.Boxes != 0) {
-        std::fprintf(stderr, "%d unexpected boxes\n", Dialogs.Boxes);
-        return 1;
-    }
-    return 0;
+    return RunWindowBenchmarks(argc, argv, Dialogs, [] {
+        Window.reset();
+        Folder.reset();
+    });
 }
