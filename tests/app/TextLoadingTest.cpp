@@ -196,13 +196,12 @@ TEST_F(TWindowTest, MemoHandsBackEachCodeUnitAsInMemoTerms) {
 TEST_F(TWindowTest, UnchangedFileNeverTouchesTheMemo) {
     struct Case {
         const char* Name;
-        const char* Character; // UTF-8
+        QByteArrayView Character; // UTF-8
     };
     const Case cases[] = {
-        {"paragraph separator", "\u2029"}, {"line separator", "\u2028"},
-        {"frame start", "\uFDD0"},         {"frame end", "\uFDD1"},
-        {"no-break space", "\u00A0"},      {"byte-order mark", "\uFEFF"},
-        {"replacement", "\uFFFD"},         {"nul", "\0"},
+        {"paragraph separator", "\u2029"}, {"line separator", "\u2028"},     {"frame start", "\uFDD0"},
+        {"frame end", "\uFDD1"},           {"no-break space", "\u00A0"},     {"byte-order mark", "\uFEFF"},
+        {"replacement", "\uFFFD"},         {"nul", QByteArrayView("\0", 1)},
     };
     ShowActive();
     for (const Case& c : cases) {
@@ -210,7 +209,7 @@ TEST_F(TWindowTest, UnchangedFileNeverTouchesTheMemo) {
         QByteArray bytes;
         for (int i = 0; i < 200; ++i)
             bytes += "Řádek " + QByteArray::number(i) + "\r\n";
-        bytes += QByteArray("v") + QByteArray(c.Character, qMax<qsizetype>(1, qstrlen(c.Character))) + "lese";
+        bytes += QByteArray("v") + c.Character.toByteArray() + "lese";
         WriteFile(QStringLiteral("uvod.txt"), bytes);
         Form().LoadIntro();
         QScrollBar* scroll = Form().Memo1->verticalScrollBar();
