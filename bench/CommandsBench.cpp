@@ -27,7 +27,16 @@ public:
         ++Boxes;
         std::fprintf(stderr, "error box: %s\n", qPrintable(Text));
     }
+    bool AskYesNo(const QString&) override {
+        ++Boxes;
+        return true;
+    }
+    QString OpenFileName(const QString&, const QString&) override { return FileName; }
+    QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override {
+        return FileName;
+    }
     int Boxes = 0;
+    QString FileName; // what every file dialog answers
 };
 
 // Values with all their digits, spread over X in [0, 3] and Y in [0, 6].
