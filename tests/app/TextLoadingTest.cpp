@@ -1,8 +1,10 @@
 #include "WindowFixture.h"
 
 #include "app/TextLoading.h"
+#include "textfile/TextFile.h"
 
 #include <QSignalSpy>
+#include <QStringDecoder>
 
 #include <cstring>
 #include <stdexcept>
@@ -77,4 +79,18 @@ TEST_F(TWindowTest, UnreadableFileIsReported) {
     // A folder opens but cannot be read as a file.
     ASSERT_TRUE(QDir().mkdir(QStringLiteral("slozka.txt")));
     EXPECT_THROW(Form().LoadText(QStringLiteral("slozka.txt")), std::runtime_error);
+}
+
+// The code page's own table agrees with Qt's decoder byte for byte, the undefined bytes included.
+TEST(DecodeTextBytes, Windows1250MatchesQt) {
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        SCOPED_TRACE(byte);
+        // A lone high byte is never valid UTF-8, so the code page decodes it.
+        const char bytes[] = {static_cast<char>(byte)};
+        QStringDecoder qt("windows-1250");
+        ASSERT_TRUE(qt.isValid());
+        const QString expected = qt(QByteArrayView(bytes, 1));
+        const std::u16string text = DecodeTextBytes(std::string_view(bytes, 1));
+        EXPECT_EQ(QString::fromStdU16String(text), expected);
+    }
 }

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// The largest file read as a text (4 MiB).
+inline constexpr std::size_t MaxTextFileBytes = std::size_t{4} << 20;
+
+class TextFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads a regular file whole without ever blocking: a FIFO, device, socket or folder, a file
+// over MaxTextFileBytes, a failing read or running out of memory throw TextFileError whose
+// what() is the whole Czech message in UTF-8, naming the file's full path and the reason, in the
+// form: Soubor "<full path>" nelze otevřít. <reason>
+std::string ReadTextFileBytes(const std::string& Path);
+
+// Bytes to text: a byte-order mark (UTF-8, UTF-16 LE, UTF-16 BE) picks the encoding and is
+// dropped; without one, valid UTF-8 is UTF-8 and anything else windows-1250. The result is
+// valid UTF-16 (ill-formed input becomes U+FFFD) and every line ends in CR LF (CR LF, lone CR
+// and lone LF in the input each end a line).
+std::u16string DecodeTextBytes(std::string_view Bytes);
