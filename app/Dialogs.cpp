@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -15,6 +16,13 @@ void ShowBox(QMessageBox::Icon Icon, const QString& Text) {
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+// The user's documents, or the home folder where there is no such folder: never the program's
+// working directory, which holds its texts.
+QString StartFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 // Qt's own dialog, labelled in Czech, the same on every desktop.
@@ -62,7 +70,7 @@ bool TMessageBoxDialogs::AskYesNo(const QString& Text) {
 
 QString TMessageBoxDialogs::OpenFileName(const QString& Caption, const QString& Filter) {
     if (Folder.isEmpty())
-        Folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        Folder = StartFolder();
     const QString name = RunFileDialog(QFileDialog::AcceptOpen, Caption, Folder, {}, Filter, {});
     if (!name.isEmpty())
         Folder = QFileInfo(name).absolutePath();
@@ -72,7 +80,7 @@ QString TMessageBoxDialogs::OpenFileName(const QString& Caption, const QString& 
 QString TMessageBoxDialogs::SaveFileName(const QString& Caption, const QString& DefaultName,
                                          const QString& Filter, const QString& Suffix) {
     if (Folder.isEmpty())
-        Folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        Folder = StartFolder();
     QString name = DefaultName;
     for (;;) {
         name = RunFileDialog(QFileDialog::AcceptSave, Caption, Folder, name, Filter, Suffix);

@@ -7,7 +7,47 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdlib>
 #include <iostream>
+#include <unistd.h>
+
+namespace {
+
+// Qt's messages while it connects to the display. A display that is named but cannot be reached
+// makes Qt abort after them; the program says so in its one line instead and exits.
+struct THeldMessage {
+    QtMsgType Type;
+    QByteArray Category;
+    QString Text;
+};
+std::vector<THeldMessage> HeldMessages;
+
+void HoldMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
+    if (Type == QtFatalMsg) {
+        std::cerr << NoDisplayMessage << std::endl;
+        ::_exit(1);
+    }
+    HeldMessages.push_back({Type, QByteArray(Context.category), Text});
+}
+
+void ReleaseMessages() {
+    qInstallMessageHandler(nullptr);
+    for (const THeldMessage& m : HeldMessages) {
+        const QMessageLogger log(nullptr, 0, nullptr, m.Category.constData());
+        const QByteArray text = m.Text.toLocal8Bit();
+        if (m.Type == QtDebugMsg)
+            log.debug("%s", text.constData());
+        else if (m.Type == QtInfoMsg)
+            log.info("%s", text.constData());
+        else if (m.Type == QtWarningMsg)
+            log.warning("%s", text.constData());
+        else
+            log.critical("%s", text.constData());
+    }
+    HeldMessages.clear();
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     const TCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -34,7 +74,9 @@ int main(int argc, char* argv[]) {
 
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+    qInstallMessageHandler(HoldMessage);
     QApplication app(qtArgc, qtArgv);
+    ReleaseMessages();
     QApplication::setApplicationName(QStringLiteral("regrese"));
     TMessageBoxDialogs dialogs;
     TForm1 form(dialogs);

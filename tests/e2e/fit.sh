@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The command line without a display: `regrese --fit` on the worked example in both modes, on a
-# value whose square overflows and on a bad file; help, version; the window without a display.
+# value whose square overflows and on a bad file; help, version; the window without a display and
+# with a display that cannot be reached.
 #
 #   fit.sh REGRESE
 set -euo pipefail
@@ -33,6 +34,8 @@ run 0 "regrese 1.0.0" "" --version
 run 0 "$("$program" --help)" "" --help
 [[ $("$program" --help) == Usage:* ]] || fail "--help shows no usage"
 run 1 "" "regrese: no display; start it in a desktop session"
+# A display that is named but not there: the same line, not Qt's abort.
+DISPLAY=:65000 run 1 "" "regrese: no display; start it in a desktop session"
 [[ -z $(ls "$work" | grep -v -e '\.csv$' -e '^out$' -e '^err$' -e '^runtime$' -e '^config$' -e '^cache$') ]] ||
     fail "left behind: $(ls "$work")"
 echo PASS
