@@ -96,20 +96,20 @@ TEST_F(TDataCommandsTest, QuestionCountsItemsInCzech) {
 // The same list reached by opening a file and by an Add: the same writes in the same order, the
 // same chart, the memo reloaded, the blink started.
 TEST_F(TDataCommandsTest, OpenShowsTheListExactlyAsAnAddDoes) {
-    const auto run = [this](TForm1& Window, bool ByOpen, QImage& Chart, bool& Blinks) {
-        AddTyped(Window, u"1"_s, u"2"_s);
-        AddTyped(Window, u"2"_s, u"3"_s);
-        Window.CheckBox2->setChecked(false);
-        Window.Memo1->setPlainText(Marker);
-        Window.Timer1->stop();
-        TWriteLog log(Window);
+    const auto run = [this](TForm1& Target, bool ByOpen, QImage& Chart, bool& Blinks) {
+        AddTyped(Target, u"1"_s, u"2"_s);
+        AddTyped(Target, u"2"_s, u"3"_s);
+        Target.CheckBox2->setChecked(false);
+        Target.Memo1->setPlainText(Marker);
+        Target.Timer1->stop();
+        TWriteLog log(Target);
         if (ByOpen)
-            Window.OpenItemsFile(Path(u"items.csv"_s), true);
+            Target.OpenItemsFile(Path(u"items.csv"_s), true);
         else
-            Window.Button1Click();
-        Chart = Window.Image1->Picture.copy();
-        Blinks = Window.Timer1->isActive();
-        EXPECT_EQ(MemoTextOf(Window), FileText(u"uvod.txt"_s));
+            Target.Button1Click();
+        Chart = Target.Image1->Picture.copy();
+        Blinks = Target.Timer1->isActive();
+        EXPECT_EQ(MemoTextOf(Target), FileText(u"uvod.txt"_s));
         return log.Writes;
     };
     WriteFile(u"items.csv"_s, "1;2\r\n2;3\r\n0;0\r\n");
