@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <iostream>
 #include <unistd.h>
 
@@ -47,6 +48,21 @@ void ReleaseMessages() {
     HeldMessages.clear();
 }
 
+// When the X server goes away, Qt says so and exits; Xlib, which Qt's X11 support also uses, may
+// meet the broken connection first or meanwhile, on another thread, and print its own lines.
+// Its handler ends the program quietly instead, with the same exit code. Xlib is only looked up
+// where Qt has already loaded it; the program does not link it.
+void QuietXlibExit() {
+    void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11)
+        return;
+    using THandler = int (*)(void*);
+    using TSetHandler = THandler (*)(THandler);
+    if (auto set = reinterpret_cast<TSetHandler>(::dlsym(x11, "XSetIOErrorHandler")))
+        set([](void*) -> int { ::_exit(1); });
+    ::dlclose(x11);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -77,6 +93,7 @@ int main(int argc, char* argv[]) {
     qInstallMessageHandler(HoldMessage);
     QApplication app(qtArgc, qtArgv);
     ReleaseMessages();
+    QuietXlibExit();
     QApplication::setApplicationName(QStringLiteral("regrese"));
     TMessageBoxDialogs dialogs;
     TForm1 form(dialogs);
@@ -84,7 +101,9 @@ int main(int argc, char* argv[]) {
     if (!line.File.empty()) {
         // Once the window is up, so that a bad file's box stands over it.
         const QString file = QString::fromLocal8Bit(line.File);
-        QTimer::singleShot(0, &form, [&form, file] { form.OpenItemsFile(file, false); });
+        QTimer::singleShot(0, &form, [&form, &dialogs, file] {
+            Guarded(dialogs, [&form, &file] { form.OpenItemsFile(file, false); });
+        });
     }
     return QApplication::exec();
 }

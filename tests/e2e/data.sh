@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Items in and out of the real window: `regrese FILE` shows the file's items, the clipboard (set
 # with xclip) is pasted with Ctrl+Shift+V, Ctrl+S saves through the real file dialog and
-# `regrese --fit` reads the saved file back to the window's own a, b and R². Then Qt's own options
-# are refused, and the program ends cleanly when its X server goes away.
+# `regrese --fit` reads the saved file back to the window's own a, b and R². A bad file gives its
+# box and an empty list; Qt's own options are refused; the program ends cleanly when its X server
+# goes away.
 #
 #   data.sh REGRESE TEXTS_DIR
 set -euo pipefail
@@ -84,6 +85,17 @@ echo "$fitted"
     fail "--fit of the saved file differs from the window: $shown"
 close_window "$window" "$app"
 
+echo "== regrese BADFILE"
+printf '1;2\nabc;3\n' >"$work/bad.csv"
+(cd "$texts" && exec "$program" "$work/bad.csv") &
+app=$!
+started $app
+box=$(find_window '^regrese$') || fail "no error box for a bad file"
+window=$(find_window "$main_title") || fail "no window after a bad file"
+ask_to_close "$box"
+wait_fields "Položka číslo=---" "Položka číslo" || fail "the list is not left empty"
+close_window "$window" "$app"
+
 echo "== Qt's own options are refused"
 rc=0
 "$program" -reverse >"$work/out" 2>"$work/err" || rc=$?
@@ -109,7 +121,8 @@ wait "$app" || rc=$?
 echo "exit code $rc; standard error: $(cat "$work/err")"
 (( rc == 1 )) || fail "exit code $rc after the X server went away"
 [[ ! -s $work/out ]] || fail "something written to standard output"
-[[ $(cat "$work/err") == "The X11 connection broke (error 1). Did the X11 server die?" ]] ||
+# Qt's one line, in either of its forms, or nothing when Xlib met the broken connection first.
+[[ $(wc -l <"$work/err") -le 1 && ( ! -s $work/err || $(cat "$work/err") == "The X11 connection broke"* ) ]] ||
     fail "more than Qt's message on standard error"
 [[ $(ls -A "$work/texts") == "$before" ]] || fail "left behind: $(ls -A "$work/texts")"
 echo PASS
