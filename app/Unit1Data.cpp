@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 
 using namespace Qt::StringLiterals;
@@ -91,8 +92,15 @@ void TForm1::CreateDataActions() {
         }
     }
     // The window's background, the labels, the buttons and the chart pass a right click on to
-    // the window, which shows these entries; the fields and the memo keep their own menus.
-    setContextMenuPolicy(Qt::ActionsContextMenu);
+    // the window, which shows these entries in its own font; the fields and the memo keep their
+    // own menus.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
+        QMenu menu(this);
+        menu.setFont(font());
+        menu.addActions(actions());
+        menu.exec(mapToGlobal(At));
+    });
 
     setAcceptDrops(true);
     // The fields and the memo take dropped text themselves; a dropped file opens instead.

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
@@ -277,8 +279,24 @@ TEST_F(TDataCommandsTest, SixEntriesWithTheirShortcutsInTheContextMenu) {
         {&TForm1::SaveChartAction, u"Uložit graf jako obrázek…"_s, u""_s},
         {&TForm1::CopyChartAction, u"Kopírovat graf"_s, u""_s},
     };
-    EXPECT_EQ(Form().contextMenuPolicy(), Qt::ActionsContextMenu);
-    EXPECT_EQ(Form().Image1->contextMenuPolicy(), Qt::DefaultContextMenu); // passes it on to the window
+    // A right click on the chart reaches the window, whose menu holds the six entries in its font.
+    ShowActive();
+    QStringList shown;
+    QFont menuFont;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->actions())
+                shown << a->text();
+            menuFont = menu->font();
+            menu->close();
+        }
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20));
+    QApplication::sendEvent(Form().Image1, &click);
+    EXPECT_EQ(shown, QStringList({u"Otevřít položky…"_s, u"Uložit položky…"_s,
+                                  u"Vložit položky ze schránky"_s, u"Kopírovat položky"_s, u""_s,
+                                  u"Uložit graf jako obrázek…"_s, u"Kopírovat graf"_s}));
+    EXPECT_EQ(menuFont, Form().font());
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.Caption.toStdString());
         QAction* action = Form().*e.Action;
