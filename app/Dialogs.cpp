@@ -10,10 +10,11 @@
 
 namespace {
 
-// Plain text always: a file's name could otherwise be taken for markup.
 void ShowBox(QMessageBox::Icon Icon, const QString& Text) {
     QMessageBox box(Icon, QCoreApplication::applicationName(), Text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    // The text carries paths and file contents; read as rich text, a folder named with markup
+    // would show another path or load a picture it names.
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -24,7 +24,7 @@ public:
                                  const QString& Suffix) = 0;
 };
 
-// The real boxes, captioned with the application's name.
+// The real boxes, captioned with the application's name; their text is always plain text.
 class TMessageBoxDialogs final : public IDialogs {
 public:
     void ShowMessage(const QString& Text) override;

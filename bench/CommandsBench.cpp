@@ -3,7 +3,7 @@
 // text for the listing. A command far above its bare work would hide something that grows with the
 // list (per-item widget updates, line-by-line appends, repeated reads).
 
-#include "app/Dialogs.h"
+#include "WindowBench.h"
 #include "app/Unit1.h"
 #include "chart/Chart.h"
 #include "datafile/DataFile.h"
@@ -22,25 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-class TCountingDialogs final : public IDialogs {
-public:
-    void ShowMessage(const QString&) override { ++Boxes; }
-    void ShowError(const QString& Text) override {
-        ++Boxes;
-        std::fprintf(stderr, "error box: %s\n", qPrintable(Text));
-    }
-    bool AskYesNo(const QString&) override {
-        ++Boxes;
-        return true;
-    }
-    QString OpenFileName(const QString&, const QString&) override { return FileName; }
-    QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override {
-        return FileName;
-    }
-    int Boxes = 0;
-    QString FileName; // what every file dialog answers
-};
 
 // Values with all their digits, spread over X in [0, 3] and Y in [0, 6].
 void FillItems(std::int32_t n) {
@@ -219,23 +200,8 @@ BENCHMARK(BM_SaveItems)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("regrese"));
-    // The program reads its texts from the working directory.
-    if (!QDir::setCurrent(QStringLiteral(REGRESE_TEXTS_DIR)))
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Window.reset();
-    std::remove(ItemsFile().c_str());
-    if (Dialogs.Boxes != 0) {
-        std::fprintf(stderr, "%d unexpected boxes\n", Dialogs.Boxes);
-        return 1;
-    }
-    return 0;
+    return RunWindowBenchmarks(argc, argv, Dialogs, [] {
+        Window.reset();
+        std::remove(ItemsFile().c_str());
+    });
 }

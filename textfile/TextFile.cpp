@@ -1,4 +1,5 @@
 #include "TextFile.h"
+#include "TextFileFailure.h"
 
 #include <array>
 #include <cerrno>
@@ -24,7 +25,7 @@ std::string FullPath(const std::string& Path) {
 }
 
 [[noreturn]] void Fail(const std::string& Path, const std::string& Reason) {
-    throw TextFileError("Soubor \"" + FullPath(Path) + "\" nelze otevřít. " + Reason);
+    throw TextFileFailure(Path, Reason);
 }
 
 [[noreturn]] void FailWithSystemReason(const std::string& Path, int Error) {
@@ -251,11 +252,15 @@ void DecodeWindows1250(std::string_view Bytes, TTextWriter& Out) {
 
 } // namespace
 
+TextFileError TextFileFailure(const std::string& Path, const std::string& Reason) {
+    return TextFileError("Soubor \"" + FullPath(Path) + "\" nelze otevřít. " + Reason);
+}
+
 std::string ReadTextFileBytes(const std::string& Path) {
     try {
         return ReadRegularFile(Path);
     } catch (const std::bad_alloc&) {
-        Fail(Path, "Nedostatek paměti");
+        Fail(Path, OutOfMemoryReason);
     }
 }
 

@@ -1,13 +1,19 @@
 #include "WindowFixture.h"
 
 #include "app/TextLoading.h"
+#include "model/ItemList.h"
+#include "textfile/MemoText.h"
 #include "textfile/TextFile.h"
 
+#include <QFile>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringDecoder>
 
 #include <cstring>
+#include <functional>
 #include <stdexcept>
+#include <sys/stat.h>
 
 TEST_F(TWindowTest, LoadsEachEncodingAndLineEnd) {
     struct Case {
@@ -92,5 +98,131 @@ TEST(DecodeTextBytes, Windows1250MatchesQt) {
         const QString expected = qt(QByteArrayView(bytes, 1));
         const std::u16string text = DecodeTextBytes(std::string_view(bytes, 1));
         EXPECT_EQ(QString::fromStdU16String(text), expected);
+    }
+}
+
+// Each of these once hung the program or swamped the memo. Each now ends the fit at the
+// introduction with the box naming the file and the reason; the items, the fields and the memo
+// stay as they were.
+TEST_F(TWindowTest, HostileIntroductionIsReportedAndChangesNothing) {
+    struct Case {
+        const char* Name;
+        std::function<void(const QString&)> Make;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"fifo", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+         "Je to pojmenovaná roura, ne obyčejný soubor"},
+        {"device", [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); },
+         "Je to zařízení, ne obyčejný soubor"},
+        {"folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); },
+         "Je to složka, ne obyčejný soubor"},
+        {"sparse gigabyte",
+         [](const QString& p) {
+             QFile file(p);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(qint64{1} << 30));
+         },
+         "Je větší než 4 MiB"},
+        {"over-long line",
+         [](const QString& p) {
+             QFile file(p);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("Úvod\r\n" + QByteArray(MaxMemoLineLength + 1, 'x') + "\r\n");
+         },
+         "Má řádek delší než 10 000 znaků"},
+    };
+    TForm1& form = Form();
+    form.Button1Click();
+    form.Edit10->setText(QStringLiteral("2"));
+    form.Edit2->setText(QStringLiteral("3"));
+    form.Button2Click();
+    form.Button1Click();
+    const TItemList items = ItemList;
+    const QString memo = MemoTextOf(form);
+    const QStringList fields = {form.Edit1->text(), form.Edit10->text(), form.Edit2->text(),
+                                form.Edit3->text(), form.Edit6->text(),  form.Edit7->text()};
+    const QString intro = Path(QStringLiteral("uvod.txt"));
+    ASSERT_TRUE(QFile::remove(intro));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Dialogs.Boxes.clear();
+        c.Make(intro);
+        form.Button2->click();
+        ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+        EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::Error);
+        EXPECT_EQ(Dialogs.Boxes[0].Text,
+                  QStringLiteral("Soubor \"%1\" nelze otevřít. %2.").arg(intro, QString::fromUtf8(c.Reason)));
+        EXPECT_EQ(ItemList.Count, items.Count);
+        EXPECT_EQ(ItemList.Current, items.Current);
+        EXPECT_EQ(ItemList.X[1], items.X[1]);
+        EXPECT_EQ(ItemList.Y[1], items.Y[1]);
+        EXPECT_EQ(MemoTextOf(form), memo);
+        EXPECT_EQ(QStringList({form.Edit1->text(), form.Edit10->text(), form.Edit2->text(),
+                               form.Edit3->text(), form.Edit6->text(), form.Edit7->text()}),
+                  fields);
+        ::unlink(QFile::encodeName(intro).constData());
+        QDir().rmdir(intro);
+    }
+}
+
+TEST_F(TWindowTest, LongestLineTheMemoTakes) {
+    WriteFile(QStringLiteral("t.txt"),
+              QByteArray(MaxMemoLineLength, 'x') + "\r\n" + QByteArray(MaxMemoLineLength, 'y'));
+    Form().LoadText(QStringLiteral("t.txt"));
+    EXPECT_EQ(MemoTextOf(Form()).size(), 2 * qsizetype{MaxMemoLineLength} + 1);
+}
+
+// The memo hands back every UTF-16 code unit as InMemoTerms says, each one between two letters:
+// so the comparison of a file with the memo holds for any text.
+TEST_F(TWindowTest, MemoHandsBackEachCodeUnitAsInMemoTerms) {
+    std::u16string text;
+    for (char32_t unit = 0; unit <= 0xFFFF; ++unit) {
+        text += u'a';
+        text += static_cast<char16_t>(unit);
+    }
+    text += u"\U0001F600b";
+    Form().Memo1->setPlainText(QString::fromStdU16String(WithNewlineEnds(text)));
+    const std::u16string returned = MemoText(*Form().Memo1).toStdU16String();
+    const std::u16string expected = InMemoTerms(text);
+    ASSERT_EQ(returned.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(int{returned[i]}, int{expected[i]}) << "at " << i;
+}
+
+// A file holding characters that the memo hands back otherwise, loaded again unchanged, leaves
+// the memo untouched and its scroll position where the reader left it; the characters shown are
+// the file's own.
+TEST_F(TWindowTest, UnchangedFileNeverTouchesTheMemo) {
+    struct Case {
+        const char* Name;
+        const char* Character; // UTF-8
+    };
+    const Case cases[] = {
+        {"paragraph separator", "\u2029"}, {"line separator", "\u2028"},
+        {"frame start", "\uFDD0"},         {"frame end", "\uFDD1"},
+        {"no-break space", "\u00A0"},      {"byte-order mark", "\uFEFF"},
+        {"replacement", "\uFFFD"},         {"nul", "\0"},
+    };
+    ShowActive();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QByteArray bytes;
+        for (int i = 0; i < 200; ++i)
+            bytes += "Řádek " + QByteArray::number(i) + "\r\n";
+        bytes += QByteArray("v") + QByteArray(c.Character, qMax<qsizetype>(1, qstrlen(c.Character))) + "lese";
+        WriteFile(QStringLiteral("uvod.txt"), bytes);
+        Form().LoadIntro();
+        QScrollBar* scroll = Form().Memo1->verticalScrollBar();
+        ASSERT_GT(scroll->maximum(), 50);
+        scroll->setValue(50);
+        QSignalSpy changes(Form().Memo1, &QPlainTextEdit::textChanged);
+        Form().Button1->click();
+        EXPECT_EQ(changes.count(), 0);
+        EXPECT_EQ(scroll->value(), 50);
+        EXPECT_TRUE(Dialogs.Boxes.empty());
+        if (std::strcmp(c.Name, "no-break space") == 0) {
+            EXPECT_TRUE(Form().Memo1->document()->toRawText().contains(QChar(0x00A0)));
+        }
     }
 }

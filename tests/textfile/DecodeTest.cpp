@@ -2,18 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 using namespace std::string_view_literals;
 
+namespace {
+
+struct Case {
+    const char* Name;
+    std::string_view Bytes;
+    std::u16string_view Text;
+};
+
+void ExpectDecodes(std::initializer_list<Case> Cases) {
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(DecodeTextBytes(c.Bytes), c.Text);
+    }
+}
+
+} // namespace
+
 TEST(DecodeTextBytes, EncodingsAndLineEnds) {
-    struct Case {
-        const char* Name;
-        std::string_view Bytes;
-        std::u16string_view Text;
-    };
-    const Case cases[] = {
+    ExpectDecodes({
         {"utf-8 mark", "\xEF\xBB\xBFP\xC5\x99\xC3\xADklad\r\ndruh\xC3\xBD"sv, u"Příklad\r\ndruhý"},
         {"utf-16 le mark", "\xFF\xFEP\0\x59\x01\xED\0\r\0\n\0x\0"sv, u"Pří\r\nx"},
         {"utf-16 be mark", "\xFE\xFF\0P\x01\x59\0\xED\0\n\0x"sv, u"Pří\r\nx"},
@@ -33,41 +46,23 @@ TEST(DecodeTextBytes, EncodingsAndLineEnds) {
         {"four-byte utf-8", "\xF0\x9F\x98\x80"sv, u"\U0001F600"},
         {"utf-16 pair", "\xFF\xFE\x3D\xD8\x00\xDE"sv, u"\U0001F600"},
         {"utf-16 cr between units", "\xFE\xFF\0\r\0\r\0\n"sv, u"\r\n\r\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(DecodeTextBytes(c.Bytes), c.Text);
-    }
+    });
 }
 
 // Without a mark, one ill-formed sequence anywhere makes the whole file windows-1250.
 TEST(DecodeTextBytes, IllFormedUtf8WithoutMarkIsWindows1250) {
-    struct Case {
-        const char* Name;
-        std::string_view Bytes;
-        std::u16string_view Text;
-    };
-    const Case cases[] = {
+    ExpectDecodes({
         {"overlong slash", "\xC5\xBE\xC0\xAF"sv, u"\u0139\u013E\u0154\u017B"},
         {"encoded surrogate", "\xED\xA0\x80"sv, u"\u00ED\u00A0\u20AC"},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80"sv, u"\u00F4\u0090\u20AC\u20AC"},
         {"cut short at the end", "ok\xC5"sv, u"ok\u0139"},
         {"undefined bytes", "\x81\x83\x88\x90\x98"sv, u"\u0081\u0083\u0088\u0090\u0098"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(DecodeTextBytes(c.Bytes), c.Text);
-    }
+    });
 }
 
 // After a mark, the text stays in the marked encoding and each bad part becomes one U+FFFD.
 TEST(DecodeTextBytes, IllFormedInputAfterAMarkBecomesReplacementCharacters) {
-    struct Case {
-        const char* Name;
-        std::string_view Bytes;
-        std::u16string_view Text;
-    };
-    const Case cases[] = {
+    ExpectDecodes({
         {"utf-8 stray continuation",
          "\xEF\xBB\xBF"
          "a\x80"
@@ -97,9 +92,5 @@ TEST(DecodeTextBytes, IllFormedInputAfterAMarkBecomesReplacementCharacters) {
          "a\0\x3D\xD8"sv,
          u"a\uFFFD"},
         {"utf-16 odd byte", "\xFE\xFF\0a\0"sv, u"a\uFFFD"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(DecodeTextBytes(c.Bytes), c.Text);
-    }
+    });
 }

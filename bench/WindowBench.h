@@ -1,0 +1,55 @@
+#pragma once
+// What the window benchmarks share: a dialog sink that counts the boxes (there should be none) and
+// a main() that runs offscreen in the texts folder, as the program reads its texts from there.
+
+#include <QApplication>
+#include <QDir>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include "app/Dialogs.h"
+
+#include <cstdio>
+
+class TCountingDialogs final : public IDialogs {
+public:
+    void ShowMessage(const QString&) override { ++Boxes; }
+    void ShowError(const QString& Text) override {
+        ++Boxes;
+        std::fprintf(stderr, "error box: %s\n", qPrintable(Text));
+    }
+    bool AskYesNo(const QString&) override {
+        ++Boxes;
+        return true;
+    }
+    QString OpenFileName(const QString&, const QString&) override { return FileName; }
+    QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override {
+        return FileName;
+    }
+    int Boxes = 0;
+    QString FileName; // what every file dialog answers
+};
+
+// Runs the registered benchmarks; Release drops the windows while the application still lives.
+// Fails when a box was shown.
+template <typename ReleaseWindows>
+int RunWindowBenchmarks(int argc, char** argv, const TCountingDialogs& Dialogs, ReleaseWindows Release) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("regrese"));
+    if (!QDir::setCurrent(QStringLiteral(REGRESE_TEXTS_DIR)))
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Release();
+    if (Dialogs.Boxes != 0) {
+        std::fprintf(stderr, "%d unexpected boxes\n", Dialogs.Boxes);
+        return 1;
+    }
+    return 0;
+}
