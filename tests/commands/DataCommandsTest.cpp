@@ -291,7 +291,8 @@ TEST_F(TDataCommandsTest, SixEntriesWithTheirShortcutsInTheContextMenu) {
             menu->close();
         }
     });
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20));
+    const QPoint at(20, 20);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, Form().Image1->mapToGlobal(at), Qt::NoModifier);
     QApplication::sendEvent(Form().Image1, &click);
     EXPECT_EQ(shown, QStringList({u"Otevřít položky…"_s, u"Uložit položky…"_s,
                                   u"Vložit položky ze schránky"_s, u"Kopírovat položky"_s, u""_s,
