@@ -1,7 +1,12 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
 
 namespace {
 
@@ -14,6 +19,34 @@ void ShowBox(QMessageBox::Icon Icon, const QString& Text) {
     box.exec();
 }
 
+// The user's documents, or the home folder where there is no such folder: never the program's
+// working directory, which holds its texts.
+QString StartFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+// Qt's own dialog, labelled in Czech, the same on every desktop.
+QString RunFileDialog(QFileDialog::AcceptMode Mode, const QString& Caption, const QString& Folder,
+                      const QString& Name, const QString& Filter, const QString& Suffix) {
+    QFileDialog dialog(QApplication::activeWindow(), Caption, Folder, Filter);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(Mode);
+    dialog.setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(Suffix);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Složka:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Název souboru:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Typ souboru:"));
+    dialog.setLabelText(QFileDialog::Accept, Mode == QFileDialog::AcceptOpen ? QStringLiteral("Otevřít")
+                                                                             : QStringLiteral("Uložit"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Zrušit"));
+    if (!Name.isEmpty())
+        dialog.selectFile(Name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
 } // namespace
 
 void TMessageBoxDialogs::ShowMessage(const QString& Text) {
@@ -22,6 +55,44 @@ void TMessageBoxDialogs::ShowMessage(const QString& Text) {
 
 void TMessageBoxDialogs::ShowError(const QString& Text) {
     ShowBox(QMessageBox::Critical, Text);
+}
+
+bool TMessageBoxDialogs::AskYesNo(const QString& Text) {
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), Text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(QStringLiteral("Ano"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+QString TMessageBoxDialogs::OpenFileName(const QString& Caption, const QString& Filter) {
+    if (Folder.isEmpty())
+        Folder = StartFolder();
+    const QString name = RunFileDialog(QFileDialog::AcceptOpen, Caption, Folder, {}, Filter, {});
+    if (!name.isEmpty())
+        Folder = QFileInfo(name).absolutePath();
+    return name;
+}
+
+QString TMessageBoxDialogs::SaveFileName(const QString& Caption, const QString& DefaultName,
+                                         const QString& Filter, const QString& Suffix) {
+    if (Folder.isEmpty())
+        Folder = StartFolder();
+    QString name = DefaultName;
+    for (;;) {
+        name = RunFileDialog(QFileDialog::AcceptSave, Caption, Folder, name, Filter, Suffix);
+        if (name.isEmpty())
+            return {};
+        Folder = QFileInfo(name).absolutePath();
+        if (!QFileInfo::exists(name) ||
+            AskYesNo(QStringLiteral("Soubor „%1“ už existuje. Nahradit ho?").arg(QFileInfo(name).fileName())))
+            return name;
+        name = QFileInfo(name).fileName();
+    }
 }
 
 QString ErrorBoxText(const QString& Message) {

@@ -14,6 +14,14 @@ public:
     virtual void ShowMessage(const QString& Text) = 0;
     // Standard error box: error icon, one OK button.
     virtual void ShowError(const QString& Text) = 0;
+    // A question with the buttons "Ano" and "Ne"; true for "Ano".
+    virtual bool AskYesNo(const QString& Text) = 0;
+    // File dialogs; an empty name when the user cancelled. Filter as QFileDialog takes it.
+    virtual QString OpenFileName(const QString& Caption, const QString& Filter) = 0;
+    // DefaultName is offered in the name field; Suffix is added to a name typed without one.
+    // Replacing an existing file is asked first.
+    virtual QString SaveFileName(const QString& Caption, const QString& DefaultName, const QString& Filter,
+                                 const QString& Suffix) = 0;
 };
 
 // The real boxes, captioned with the application's name; their text is always plain text.
@@ -21,6 +29,14 @@ class TMessageBoxDialogs final : public IDialogs {
 public:
     void ShowMessage(const QString& Text) override;
     void ShowError(const QString& Text) override;
+    bool AskYesNo(const QString& Text) override;
+    QString OpenFileName(const QString& Caption, const QString& Filter) override;
+    QString SaveFileName(const QString& Caption, const QString& DefaultName, const QString& Filter,
+                         const QString& Suffix) override;
+
+private:
+    // The folder the last file dialog ended in, offered by the next one during this run.
+    QString Folder;
 };
 
 // The error box's text: a full stop is added when the last character sorts after ".".

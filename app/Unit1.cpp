@@ -89,6 +89,7 @@ TForm1::TForm1(IDialogs& Dialogs, QWidget* Parent) : QWidget(Parent), Dialogs(Di
     Timer2->setInterval(500);
     Timer3->setInterval(100);
     ConnectHandlers();
+    CreateDataActions();
     Timer3->start();
 
     const QString point = QLocale::system().decimalPoint();
@@ -128,11 +129,6 @@ void TForm1::SetPictures() {
     Image3->Stretch = true;
     // The memo counts as opaque, so that Qt does not paint the picture lying wholly under it.
     Memo1->setAutoFillBackground(true);
-}
-
-template <typename Sender, typename Signal>
-void TForm1::Connect(Sender* From, Signal Event, void (TForm1::*Run)()) {
-    connect(From, Event, this, [this, Run] { Guarded(Dialogs, [this, Run] { (this->*Run)(); }); });
 }
 
 void TForm1::ConnectHandlers() {

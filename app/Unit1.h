@@ -24,7 +24,9 @@
 #include <QTimer>
 #include <QWidget>
 
+class QAction;
 class QPainter;
+struct TDataItems;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -96,6 +98,24 @@ public:
     void RedrawChart();
     void ShowFragment(const QString& FileName);
 
+    // Items in and out: the data file, the clipboard, the chart as a picture (Unit1Data.cpp).
+    // Each runs guarded, as the other commands do.
+    QAction* OpenItemsAction;
+    QAction* SaveItemsAction;
+    QAction* PasteItemsAction;
+    QAction* CopyItemsAction;
+    QAction* SaveChartAction;
+    QAction* CopyChartAction;
+    void OpenItemsClick();
+    void SaveItemsClick();
+    void PasteItemsClick();
+    void CopyItemsClick();
+    void SaveChartClick();
+    void CopyChartClick();
+    // The file's items replace the list; with Ask, a list that is not empty is given up only
+    // when the user agrees. A file that cannot be read changes nothing.
+    void OpenItemsFile(const QString& Path, bool Ask);
+
     // Draws the next character of the credits banner.
     void BannerStep();
     // What the banner has drawn, painted again by every repaint of the window.
@@ -117,6 +137,9 @@ public:
 
 protected:
     bool event(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
 
     // Draws the credits banner onto the window's own surface; called from paintEvent.
@@ -124,12 +147,18 @@ protected:
 
 private:
     template <typename Sender, typename Signal>
-    void Connect(Sender* From, Signal Event, void (TForm1::*Run)());
+    void Connect(Sender* From, Signal Event, void (TForm1::*Run)()) {
+        connect(From, Event, this, [this, Run] { Guarded(Dialogs, [this, Run] { (this->*Run)(); }); });
+    }
     void ApplyFonts();
     void SetPictures();
     void ConnectHandlers();
     void SetOuterSize(int Width, int Height);
     void SetHints();
+    void CreateDataActions();
+    // After the list has been replaced or extended: the fields, the fit, the chart and the
+    // introduction, as after an Add.
+    void ShowChangedList();
 
     // Outer size asked for before the window manager's frame was known.
     QSize PendingOuterSize;

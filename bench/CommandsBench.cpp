@@ -6,6 +6,7 @@
 #include "WindowBench.h"
 #include "app/Unit1.h"
 #include "chart/Chart.h"
+#include "datafile/DataFile.h"
 #include "model/ItemList.h"
 #include "regression/Fit.h"
 
@@ -16,7 +17,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -140,8 +143,65 @@ void BM_Listing(benchmark::State& State) {
 }
 BENCHMARK(BM_Listing)->Unit(benchmark::kMillisecond);
 
+// Opening and saving N items. The file lies beside the benchmark, on the build's disk, where an
+// fsync costs what it costs for a user, unlike on a memory-backed /tmp.
+std::string ItemsFile() {
+    return (QCoreApplication::applicationDirPath() + QStringLiteral("/bench-items.csv")).toStdString();
+}
+
+std::span<const double> Items(const double* Values) {
+    return {Values + 1, static_cast<std::size_t>(ItemList.Count)};
+}
+
+// The open command's bare work: the file read and decoded, one fit, one chart.
+void BM_BareReadFitAndDraw(benchmark::State& State) {
+    TForm1& form = Form(N);
+    WriteFileAtomically(ItemsFile(), FormatDataText(Items(ItemList.X), Items(ItemList.Y), u'.'));
+    for (auto _ : State) {
+        const TDataItems items = ReadDataFile(ItemsFile(), MaxItems);
+        ComputeFit(ItemList, false, FitResult);
+        Canvas surface(form.ChartSurface());
+        DrawChart(surface, ItemList, FitResult, form.DecimalSeparator);
+        benchmark::DoNotOptimize(items.X.data());
+    }
+}
+BENCHMARK(BM_BareReadFitAndDraw)->Unit(benchmark::kMillisecond);
+
+void BM_OpenItems(benchmark::State& State) {
+    TForm1& form = Form(N);
+    WriteFileAtomically(ItemsFile(), FormatDataText(Items(ItemList.X), Items(ItemList.Y), u'.'));
+    for (auto _ : State)
+        form.OpenItemsFile(QString::fromStdString(ItemsFile()), false);
+}
+BENCHMARK(BM_OpenItems)->Unit(benchmark::kMillisecond);
+
+// The save command's bare work: the same bytes written over the file and flushed to the disk.
+void BM_BareWrite(benchmark::State& State) {
+    Form(N);
+    const std::string bytes = FormatDataText(Items(ItemList.X), Items(ItemList.Y), u'.');
+    for (auto _ : State) {
+        const int fd = ::open(ItemsFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            ::fsync(fd) != 0)
+            State.SkipWithError("write failed");
+        ::close(fd);
+    }
+}
+BENCHMARK(BM_BareWrite)->Unit(benchmark::kMillisecond);
+
+void BM_SaveItems(benchmark::State& State) {
+    TForm1& form = Form(N);
+    Dialogs.FileName = QString::fromStdString(ItemsFile());
+    for (auto _ : State)
+        form.SaveItemsClick();
+}
+BENCHMARK(BM_SaveItems)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
-    return RunWindowBenchmarks(argc, argv, Dialogs, [] { Window.reset(); });
+    return RunWindowBenchmarks(argc, argv, Dialogs, [] {
+        Window.reset();
+        std::remove(ItemsFile().c_str());
+    });
 }

@@ -19,7 +19,16 @@ public:
         ++Boxes;
         std::fprintf(stderr, "error box: %s\n", qPrintable(Text));
     }
+    bool AskYesNo(const QString&) override {
+        ++Boxes;
+        return true;
+    }
+    QString OpenFileName(const QString&, const QString&) override { return FileName; }
+    QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override {
+        return FileName;
+    }
     int Boxes = 0;
+    QString FileName; // what every file dialog answers
 };
 
 // Runs the registered benchmarks; Release drops the windows while the application still lives.

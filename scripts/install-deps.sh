@@ -11,7 +11,7 @@ packages=(
     # fonts the layout was designed for (metric-compatible stand-ins)
     fonts-wine fonts-liberation
     # real-window tests
-    xvfb xdotool imagemagick openbox x11-utils
+    xvfb xdotool imagemagick openbox x11-utils xclip
     # packaging checks
     desktop-file-utils appstream dpkg-dev file
     # reading the installed program's memo through its accessibility interface

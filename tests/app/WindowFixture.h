@@ -16,15 +16,32 @@
 #include <vector>
 
 struct TRecordedBox {
-    enum { Message, Error } Kind;
-    QString Text;
+    enum { Message, Error, Question, OpenFile, SaveFile } Kind;
+    QString Text; // a file dialog's caption
 };
 
 class TRecordingDialogs final : public IDialogs {
 public:
     void ShowMessage(const QString& Text) override { Boxes.push_back({TRecordedBox::Message, Text}); }
     void ShowError(const QString& Text) override { Boxes.push_back({TRecordedBox::Error, Text}); }
+    bool AskYesNo(const QString& Text) override {
+        Boxes.push_back({TRecordedBox::Question, Text});
+        return Answer;
+    }
+    QString OpenFileName(const QString& Caption, const QString&) override {
+        Boxes.push_back({TRecordedBox::OpenFile, Caption});
+        return FileName;
+    }
+    QString SaveFileName(const QString& Caption, const QString& DefaultName, const QString&,
+                         const QString&) override {
+        Boxes.push_back({TRecordedBox::SaveFile, Caption});
+        OfferedName = DefaultName;
+        return FileName;
+    }
     std::vector<TRecordedBox> Boxes;
+    bool Answer = true;  // to every question
+    QString FileName;    // from every file dialog; empty as when cancelled
+    QString OfferedName; // what the last save dialog offered
 };
 
 class TWindowTest : public ::testing::Test {

@@ -1,0 +1,131 @@
+#include "cli/CommandLine.h"
+
+#include "datafile/DataFile.h"
+#include "model/ItemList.h"
+#include "model/NumberEntry.h"
+#include "regression/Fit.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#ifndef REGRESE_VERSION
+#define REGRESE_VERSION "unknown"
+#endif
+
+namespace {
+
+TCommandLine Usage(std::string Why) {
+    TCommandLine line;
+    line.Mode = TCommandLine::TMode::Usage;
+    line.Error = std::move(Why);
+    return line;
+}
+
+std::string Ascii(const std::u16string& Text) {
+    std::string out;
+    for (char16_t c : Text)
+        out += static_cast<char>(c);
+    return out;
+}
+
+bool IsSet(const char* Name) {
+    const char* value = std::getenv(Name);
+    return value && *value;
+}
+
+} // namespace
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
+    TCommandLine line;
+    bool fit = false, options = true;
+    std::vector<std::string> files;
+    for (const std::string& a : Arguments) {
+        if (options && a == "--") {
+            options = false;
+        } else if (options && (a == "--help" || a == "-h")) {
+            line.Mode = TCommandLine::TMode::Help;
+            return line;
+        } else if (options && a == "--version") {
+            line.Mode = TCommandLine::TMode::Version;
+            return line;
+        } else if (options && a == "--fit") {
+            fit = true;
+        } else if (options && a == "--origin") {
+            line.Origin = true;
+        } else if (options && a.size() > 1 && a[0] == '-') {
+            return Usage("unknown option " + a);
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() > 1)
+        return Usage("more than one file");
+    if (line.Origin && !fit)
+        return Usage("--origin belongs to --fit");
+    if (fit && files.empty())
+        return Usage("--fit needs a file");
+    if (!files.empty())
+        line.File = files.front();
+    line.Mode = fit ? TCommandLine::TMode::Fit : TCommandLine::TMode::Window;
+    return line;
+}
+
+std::string UsageText() {
+    return "Usage: regrese [FILE]\n"
+           "       regrese --fit FILE [--origin]\n"
+           "       regrese --help | --version\n"
+           "\n"
+           "Without arguments, opens the window. With FILE, opens the window with the items of\n"
+           "FILE, a text file with one X and Y value per line.\n"
+           "\n"
+           "  --fit FILE   fit a straight line to the items of FILE without a window and print\n"
+           "               a, b and R2; exit code 0, 1 when the fit fails, 2 when FILE is bad\n"
+           "  --origin     with --fit: the line passes through the origin (b = 0)\n"
+           "  --help       show this help and exit\n"
+           "  --version    show the version and exit\n";
+}
+
+std::string VersionText() {
+    return std::string("regrese ") + REGRESE_VERSION + "\n";
+}
+
+int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream& Err) {
+    TDataItems items;
+    try {
+        items = ReadDataFile(File, static_cast<std::size_t>(MaxItems));
+        if (items.X.empty())
+            throw DataFileError("Soubor \"" + FullPath(File) + "\" neobsahuje žádné položky.");
+    } catch (const DataFileError& e) {
+        Err << e.what() << '\n';
+        return 2;
+    }
+    ItemList = TItemList{};
+    for (std::size_t i = 0; i < items.X.size(); ++i) {
+        ItemList.AddItem();
+        ItemList.StoreX(items.X[i]);
+        ItemList.StoreY(items.Y[i]);
+    }
+    try {
+        ComputeFit(ItemList, Origin, FitResult);
+    } catch (const FloatingPointError& e) {
+        Err << e.what() << '\n';
+        return 1;
+    }
+    Out << "a = " << Ascii(FormatNumber(FitResult.Slope, u'.')) << '\n'
+        << "b = " << Ascii(FormatNumber(FitResult.Intercept, u'.')) << '\n'
+        << "R2 = " << Ascii(FormatNumber(FitResult.RSquared, u'.')) << '\n';
+    return 0;
+}
+
+bool HasDisplay() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform) {
+        const std::string_view name(platform);
+        // xcb needs an X server; any other platform named (offscreen, wayland, vnc…) is taken
+        // at its word.
+        if (name.substr(0, 3) == "xcb")
+            return IsSet("DISPLAY");
+        return true;
+    }
+    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The program's command line, read by the program itself: Qt is given no argument but the
+// program's name, so that none of its own options (-reverse, -style, -platform…) takes effect.
+// Plain C++, no Qt: `regrese --fit` runs without a window or a display.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct TCommandLine {
+    enum class TMode { Window, Fit, Help, Version, Usage };
+    TMode Mode = TMode::Window;
+    std::string File; // the items to open, or to fit
+    bool Origin = false;
+    std::string Error; // why the arguments were not understood (Mode Usage)
+};
+
+// Arguments after the program's name.
+TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments);
+
+std::string UsageText();
+std::string VersionText();
+
+// `regrese --fit`: the file's items fitted, a, b and R² printed to Out with a decimal point.
+// Returns 0; 1 after a fault of the fit; 2 when the file cannot be read. Messages go to Err.
+int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream& Err);
+
+// Whether a window system can be reached at all, judged from the environment as Qt does: a
+// platform named in QT_QPA_PLATFORM, or DISPLAY, or WAYLAND_DISPLAY.
+bool HasDisplay();
+inline constexpr const char* NoDisplayMessage = "regrese: no display; start it in a desktop session";

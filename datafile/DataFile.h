@@ -1,0 +1,52 @@
+#pragma once
+// Items in and out of text: the data file that spreadsheets export and read, and the clipboard's
+// two-column form. Plain C++, no Qt.
+//
+// Reading is all or nothing: either every line of the text is understood and the items come
+// back, or a DataFileError says which line and text were not, and nothing is returned.
+
+#include <cstddef>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DataFileError : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct TDataItems {
+    std::vector<double> X;
+    std::vector<double> Y;
+};
+
+// Decoded text (lines ended by CR LF, CR or LF) to items. The separator is a tab, else a
+// semicolon, else a comma, whichever occurs first in that order of preference outside double
+// quotes anywhere in the text. A first line that is not all numbers is a header; blank lines are
+// skipped. Throws DataFileError with a message such as "Řádek 7: „abc“ není reálné číslo." when a
+// line is not two numbers, a value is out of range, or there are more than MaxCount items.
+// An empty text, or one of blank lines only, is an error; a header alone gives no items.
+TDataItems ParseDataText(std::u16string_view Text, std::size_t MaxCount);
+
+// The file's bytes, decoded as the program's texts are, through ParseDataText. Every message
+// names the file by its full path; a file that cannot be read keeps the system's reason.
+TDataItems ReadDataFile(const std::string& Path, std::size_t MaxCount);
+
+// The data file: UTF-8 without a mark, CR LF, the header "X;Y" and semicolons under a decimal
+// comma, "X,Y" and commas under a decimal point, then one item per line. Each value is the
+// shortest text that reads back as the same double, with the given decimal separator.
+std::string FormatDataText(std::span<const double> X, std::span<const double> Y, char16_t DecimalSeparator);
+
+// The clipboard's form, which spreadsheets paste into two columns: a header "X<tab>Y", one item
+// per line separated by a tab, CR LF; values as in FormatDataText.
+std::u16string FormatClipboardText(std::span<const double> X, std::span<const double> Y,
+                                   char16_t DecimalSeparator);
+
+// Replaces Path with Bytes so that a reader sees either the old file whole or the new one whole:
+// written to a new file in the same folder, flushed to the disk, then renamed over Path. Throws
+// DataFileError naming the full path and the system's reason; the old file is then untouched.
+void WriteFileAtomically(const std::string& Path, std::string_view Bytes);
+
+// Path made absolute against the working directory, as the messages name files.
+std::string FullPath(const std::string& Path);

@@ -1,0 +1,93 @@
+// The command line: what each form of it asks for, and `--fit` on the worked example.
+#include "cli/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using TMode = TCommandLine::TMode;
+
+TEST(CommandLine, EachFormAsksForItsMode) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        TMode Mode;
+        std::string File;
+        bool Origin;
+    } const cases[] = {
+        {{}, TMode::Window, "", false},
+        {{"data.csv"}, TMode::Window, "data.csv", false},
+        {{"--fit", "data.csv"}, TMode::Fit, "data.csv", false},
+        {{"--fit", "data.csv", "--origin"}, TMode::Fit, "data.csv", true},
+        {{"--origin", "--fit", "data.csv"}, TMode::Fit, "data.csv", true},
+        {{"--", "-data.csv"}, TMode::Window, "-data.csv", false},
+        {{"-"}, TMode::Window, "-", false},
+        {{"--help"}, TMode::Help, "", false},
+        {{"-h", "--bogus"}, TMode::Help, "", false},
+        {{"--version"}, TMode::Version, "", false},
+        // Qt's own options are not the program's.
+        {{"-reverse"}, TMode::Usage, "", false},
+        {{"-style", "fusion"}, TMode::Usage, "", false},
+        {{"-platform", "offscreen"}, TMode::Usage, "", false},
+        {{"--bogus"}, TMode::Usage, "", false},
+        {{"a.csv", "b.csv"}, TMode::Usage, "", false},
+        {{"--fit"}, TMode::Usage, "", false},
+        {{"--origin", "a.csv"}, TMode::Usage, "", false},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        for (const std::string& a : c.Arguments)
+            name += a + " ";
+        SCOPED_TRACE(name);
+        const TCommandLine line = ParseCommandLine(c.Arguments);
+        EXPECT_EQ(line.Mode, c.Mode);
+        if (c.Mode == TMode::Usage) {
+            EXPECT_FALSE(line.Error.empty());
+            continue;
+        }
+        EXPECT_EQ(line.File, c.File);
+        EXPECT_EQ(line.Origin, c.Origin);
+    }
+}
+
+class TFitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Path =
+            (std::filesystem::temp_directory_path() / ("regrese-fit-" + std::to_string(::getpid()) + ".csv"))
+                .string();
+    }
+    void TearDown() override { std::filesystem::remove(Path); }
+    int Fit(const std::string& Bytes, bool Origin) {
+        std::ofstream(Path, std::ios::binary) << Bytes;
+        Out.str({});
+        Err.str({});
+        return RunFit(Path, Origin, Out, Err);
+    }
+    std::string Path;
+    std::ostringstream Out, Err;
+};
+
+// The worked example, in both modes, always with a decimal point whatever the file used.
+TEST_F(TFitTest, WorkedExample) {
+    EXPECT_EQ(Fit("X;Y\r\n1;2\r\n2;3\r\n3;5\r\n", false), 0);
+    EXPECT_EQ(Out.str(), "a = 1.5\nb = 0.333333333333333\nR2 = 0.964285714285714\n");
+    EXPECT_EQ(Err.str(), "");
+    EXPECT_EQ(Fit("1,0;2,0\n2;3\n3;5\n", true), 0);
+    EXPECT_EQ(Out.str(), "a = 1.64285714285714\nb = 0\nR2 = 0.954081632653061\n");
+}
+
+TEST_F(TFitTest, FaultsGiveTheirExitCodes) {
+    EXPECT_EQ(Fit("1;2\n1e200;3\n", false), 1);
+    EXPECT_EQ(Out.str(), "");
+    EXPECT_EQ(Err.str(), "Floating point overflow\n");
+    EXPECT_EQ(Fit("1;2\nabc;3\n", false), 2);
+    EXPECT_EQ(Err.str(), "Soubor \"" + Path + "\" nelze načíst. Řádek 2: „abc“ není reálné číslo.\n");
+    EXPECT_EQ(Fit("X;Y\r\n", false), 2);
+    EXPECT_EQ(Err.str(), "Soubor \"" + Path + "\" neobsahuje žádné položky.\n");
+}
+
+} // namespace
