@@ -69,12 +69,6 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-std::string Describe(const Outcome& O) {
-    char text[80];
-    std::snprintf(text, sizeof text, "%04x:%016" PRIx64 " flags %x", O.High, O.Low, O.Faults);
-    return text;
-}
-
 Outcome Of(Extended E, unsigned Faults) {
     return {E.SignExponent(), E.Significand(), Faults};
 }
@@ -223,86 +217,6 @@ Outcome X87(Op O, Extended EA, Extended EB) {
 
 #endif
 
-// Edge operands: both signs of each.
-std::vector<Extended> EdgeOperands() {
-    const std::vector<Extended> positive = {
-        Bits(0, 0),                                   // zero
-        Bits(0, 1),                                   // smallest subnormal
-        Bits(0, 2),                                   //
-        Bits(0, IntegerBit - 1),                      // largest subnormal
-        Bits(0, IntegerBit >> 1),                     //
-        Bits(1, IntegerBit),                          // smallest normal
-        Bits(1, ~std::uint64_t{0}),                   //
-        Bits(2, IntegerBit),                          //
-        Bits(0x7ffe, ~std::uint64_t{0}),              // largest finite
-        Bits(0x7ffe, IntegerBit),                     //
-        Bits(0x7ffd, ~std::uint64_t{0}),              //
-        Normal(false, 0, IntegerBit),                 // one
-        Normal(false, 0, IntegerBit + 1),             // one and an ulp
-        Normal(false, 0, IntegerBit + 0x400),         // one and half a double ulp
-        Normal(false, 0, IntegerBit + 0xc00),         // ties to even upwards on the store to double
-        Normal(false, 0, IntegerBit + 0x401),         // just past the double tie
-        Normal(false, 0, ~std::uint64_t{0}),          // 2^64 − 1 significand
-        Normal(false, -1, IntegerBit),                // one half
-        Normal(false, -1, IntegerBit + 1),            //
-        Normal(false, 1, 0xc000000000000000),         // three
-        Normal(false, 1, 0xa000000000000000),         // 2.5, a tie for the integers
-        Normal(false, 2, 0xe000000000000000),         // 7
-        Normal(false, -4, 0xcccccccccccccccd),        // 0.1
-        Normal(false, 1, 0xaaaaaaaaaaaaaaab),         //
-        Normal(false, 63, IntegerBit),                // 2^63, one past the int64 range
-        Normal(false, 62, ~std::uint64_t{0}),         // 2^63 − 1/2
-        Normal(false, 63, ~std::uint64_t{0}),         // 2^64 − 1
-        Normal(false, 64, IntegerBit),                //
-        Normal(false, 1023, ~std::uint64_t{0} << 11), // largest double
-        Normal(false, 1023, 0xfffffffffffffc00),      // halfway to 2^1024: overflows on the store
-        Normal(false, 1023, 0xfffffffffffffbff),      // just below it: the largest double
-        Normal(false, 1024, IntegerBit),              //
-        Normal(false, -1022, IntegerBit),             // smallest normal double
-        Normal(false, -1023, ~std::uint64_t{0}),      // just below it
-        Normal(false, -1074, IntegerBit),             // smallest subnormal double
-        Normal(false, -1075, IntegerBit),             // half of it: a tie to zero
-        Normal(false, -1075, IntegerBit + 1),         // just over half: rounds up
-        Normal(false, -1076, ~std::uint64_t{0}),      //
-        Normal(false, -1060, 0xabcdef0123456789),     // subnormal double with a tie far down
-        Normal(false, -16382, 0xc000000000000001),    //
-        Normal(false, 16383, 0xc000000000000001),     //
-        Normal(false, 8191, IntegerBit),              // squares to the top of the range
-        Normal(false, -8191, IntegerBit),             //
-        Bits(0x7fff, IntegerBit),                     // infinity
-        Bits(0x7fff, 0xc000000000000000),             // quiet NaN
-        Bits(0x7fff, 0xc000000000000001),             //
-        Bits(0x7fff, 0x8000000000000001),             // signalling NaN
-        Bits(0x7fff, 0xa000000000000000),             //
-    };
-    std::vector<Extended> all;
-    for (const Extended e : positive) {
-        all.push_back(e);
-        all.push_back(-e);
-    }
-    return all;
-}
-
-// Raw 64-bit sources for the conversions from double and from int64.
-constexpr std::uint64_t EdgeSources[] = {
-    0,
-    IntegerBit,
-    1,
-    0x000fffffffffffff,
-    0x0010000000000000,
-    0x7fefffffffffffff,
-    0x7ff0000000000000,
-    0x7ff8000000000000,
-    0x7ff0000000000001,
-    0x7ff4000000000000,
-    0xfff8000000000001,
-    0x3ff0000000000000,
-    0xbfb999999999999a,
-    ~std::uint64_t{0},
-    0x7fffffffffffffff,
-    0x8000000000000001,
-};
-
 // The sweep's operands: every class of value, with exponents clustered where the rounding of a
 // sum, a product, a store to double or a conversion to an integer has its cases, and significands
 // that carry or tie.
@@ -425,28 +339,9 @@ template <class Checker> std::uint64_t Sweep(std::uint64_t Seed, std::int64_t Co
     return digest;
 }
 
-// How many operations the sweep makes in the test run; REGRESE_EXTENDED_SWEEP overrides it (the
-// long run takes 1000000000). Sanitizers slow it down tenfold, so it is smaller there.
-std::int64_t SweepCount() {
-    if (const char* text = std::getenv("REGRESE_EXTENDED_SWEEP"))
-        return std::strtoll(text, nullptr, 10);
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
-    return 10'000'000;
-#else
-    return 100'000'000;
-#endif
-}
-
 // The digest of the first DigestCount operations of the sweep from seed 1, as the x87 unit gives them.
 constexpr std::int64_t DigestCount = 1 << 20;
 constexpr std::uint64_t X87Digest = 0x6a5f5944d4189902;
-
-std::string Describe(Op O, Extended A, Extended B) {
-    char text[120];
-    std::snprintf(text, sizeof text, "%s with %04x:%016" PRIx64 " and %04x:%016" PRIx64, Name(O),
-                  A.SignExponent(), A.Significand(), B.SignExponent(), B.Significand());
-    return text;
-}
 
 TEST(Extended, NamedResults) {
     struct Case {
@@ -534,6 +429,111 @@ TEST(Extended, SweepDigestIsTheX87s) {
 }
 
 #ifdef REGRESE_HAVE_X87
+
+std::string Describe(const Outcome& O) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%04x:%016" PRIx64 " flags %x", O.High, O.Low, O.Faults);
+    return text;
+}
+
+std::string Describe(Op O, Extended A, Extended B) {
+    char text[120];
+    std::snprintf(text, sizeof text, "%s with %04x:%016" PRIx64 " and %04x:%016" PRIx64, Name(O),
+                  A.SignExponent(), A.Significand(), B.SignExponent(), B.Significand());
+    return text;
+}
+
+// Edge operands: both signs of each.
+std::vector<Extended> EdgeOperands() {
+    const std::vector<Extended> positive = {
+        Bits(0, 0),                                   // zero
+        Bits(0, 1),                                   // smallest subnormal
+        Bits(0, 2),                                   //
+        Bits(0, IntegerBit - 1),                      // largest subnormal
+        Bits(0, IntegerBit >> 1),                     //
+        Bits(1, IntegerBit),                          // smallest normal
+        Bits(1, ~std::uint64_t{0}),                   //
+        Bits(2, IntegerBit),                          //
+        Bits(0x7ffe, ~std::uint64_t{0}),              // largest finite
+        Bits(0x7ffe, IntegerBit),                     //
+        Bits(0x7ffd, ~std::uint64_t{0}),              //
+        Normal(false, 0, IntegerBit),                 // one
+        Normal(false, 0, IntegerBit + 1),             // one and an ulp
+        Normal(false, 0, IntegerBit + 0x400),         // one and half a double ulp
+        Normal(false, 0, IntegerBit + 0xc00),         // ties to even upwards on the store to double
+        Normal(false, 0, IntegerBit + 0x401),         // just past the double tie
+        Normal(false, 0, ~std::uint64_t{0}),          // 2^64 − 1 significand
+        Normal(false, -1, IntegerBit),                // one half
+        Normal(false, -1, IntegerBit + 1),            //
+        Normal(false, 1, 0xc000000000000000),         // three
+        Normal(false, 1, 0xa000000000000000),         // 2.5, a tie for the integers
+        Normal(false, 2, 0xe000000000000000),         // 7
+        Normal(false, -4, 0xcccccccccccccccd),        // 0.1
+        Normal(false, 1, 0xaaaaaaaaaaaaaaab),         //
+        Normal(false, 63, IntegerBit),                // 2^63, one past the int64 range
+        Normal(false, 62, ~std::uint64_t{0}),         // 2^63 − 1/2
+        Normal(false, 63, ~std::uint64_t{0}),         // 2^64 − 1
+        Normal(false, 64, IntegerBit),                //
+        Normal(false, 1023, ~std::uint64_t{0} << 11), // largest double
+        Normal(false, 1023, 0xfffffffffffffc00),      // halfway to 2^1024: overflows on the store
+        Normal(false, 1023, 0xfffffffffffffbff),      // just below it: the largest double
+        Normal(false, 1024, IntegerBit),              //
+        Normal(false, -1022, IntegerBit),             // smallest normal double
+        Normal(false, -1023, ~std::uint64_t{0}),      // just below it
+        Normal(false, -1074, IntegerBit),             // smallest subnormal double
+        Normal(false, -1075, IntegerBit),             // half of it: a tie to zero
+        Normal(false, -1075, IntegerBit + 1),         // just over half: rounds up
+        Normal(false, -1076, ~std::uint64_t{0}),      //
+        Normal(false, -1060, 0xabcdef0123456789),     // subnormal double with a tie far down
+        Normal(false, -16382, 0xc000000000000001),    //
+        Normal(false, 16383, 0xc000000000000001),     //
+        Normal(false, 8191, IntegerBit),              // squares to the top of the range
+        Normal(false, -8191, IntegerBit),             //
+        Bits(0x7fff, IntegerBit),                     // infinity
+        Bits(0x7fff, 0xc000000000000000),             // quiet NaN
+        Bits(0x7fff, 0xc000000000000001),             //
+        Bits(0x7fff, 0x8000000000000001),             // signalling NaN
+        Bits(0x7fff, 0xa000000000000000),             //
+    };
+    std::vector<Extended> all;
+    for (const Extended e : positive) {
+        all.push_back(e);
+        all.push_back(-e);
+    }
+    return all;
+}
+
+// Raw 64-bit sources for the conversions from double and from int64.
+constexpr std::uint64_t EdgeSources[] = {
+    0,
+    IntegerBit,
+    1,
+    0x000fffffffffffff,
+    0x0010000000000000,
+    0x7fefffffffffffff,
+    0x7ff0000000000000,
+    0x7ff8000000000000,
+    0x7ff0000000000001,
+    0x7ff4000000000000,
+    0xfff8000000000001,
+    0x3ff0000000000000,
+    0xbfb999999999999a,
+    ~std::uint64_t{0},
+    0x7fffffffffffffff,
+    0x8000000000000001,
+};
+
+// How many operations the sweep makes in the test run; REGRESE_EXTENDED_SWEEP overrides it (the
+// long run takes 1000000000). Sanitizers slow it down tenfold, so it is smaller there.
+std::int64_t SweepCount() {
+    if (const char* text = std::getenv("REGRESE_EXTENDED_SWEEP"))
+        return std::strtoll(text, nullptr, 10);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+    return 10'000'000;
+#else
+    return 100'000'000;
+#endif
+}
 
 void Compare(Op O, Extended A, Extended B, const Outcome& Soft, int& Failures) {
     const Outcome hard = X87(O, A, B);
