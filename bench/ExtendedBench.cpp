@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -39,7 +40,7 @@ void BM_ComputeFit(benchmark::State& State) {
         benchmark::ClobberMemory();
     }
     State.SetItemsProcessed(State.iterations() * Items().Count);
-    State.SetLabel(sizeof(ExtendedReal) == sizeof(Extended) ? "software" : "x87");
+    State.SetLabel(std::is_same_v<ExtendedReal, Extended> ? "software" : "x87");
 }
 
 // What people type and what the window shows: short decimals, a comma, exponents, a long digit

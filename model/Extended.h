@@ -117,12 +117,14 @@ private:
         std::uint64_t high = static_cast<std::uint64_t>(Significand >> 64);
         const std::uint64_t low = static_cast<std::uint64_t>(Significand);
         constexpr std::uint64_t Half = std::uint64_t{1} << 63;
-        if (low > Half || (low == Half && (high & 1) != 0)) {
-            ++high;
-            if (high == 0) {
-                high = Half;
-                ++Exponent;
-            }
+        // Up when above half, or at half with an odd last bit; written without a branch, as the
+        // way a rounding goes is as good as random.
+        const std::uint64_t up =
+            static_cast<std::uint64_t>(low > Half) | (static_cast<std::uint64_t>(low == Half) & high);
+        high += up;
+        if (high < up) {
+            high = Half;
+            ++Exponent;
         }
         // A subnormal that rounds up into the integer bit has become the smallest normal number.
         if (Exponent == 0 && (high & Half) != 0)
@@ -210,12 +212,15 @@ inline Extended Extended::Add(Extended A, Extended B, bool Subtract) {
     }
     if (A.Sig == 0)
         return B;
-    Unpacked a = Unpack(A), b = Unpack(B);
-    if (a.Exponent < b.Exponent || (a.Exponent == b.Exponent && a.Significand < b.Significand)) {
-        const Unpacked t = a;
-        a = b;
-        b = t;
-    }
+    const Unpacked first = Unpack(A), second = Unpack(B);
+    // The larger magnitude first. Signs and magnitudes of a running sum's terms follow no pattern,
+    // so here and below the choices are selections rather than branches.
+    const bool swap = first.Exponent < second.Exponent ||
+                      (first.Exponent == second.Exponent && first.Significand < second.Significand);
+    const Unpacked a{swap ? second.Negative : first.Negative, swap ? second.Exponent : first.Exponent,
+                     swap ? second.Significand : first.Significand};
+    const Unpacked b{swap ? first.Negative : second.Negative, swap ? first.Exponent : second.Exponent,
+                     swap ? first.Significand : second.Significand};
     // Both significands sit with their top bit at bit 126, leaving room for a carry above and 63
     // bits below; the smaller one shifts right, the bits it loses beyond bit 0 kept as one sticky
     // bit. Only an alignment of more than 63 places loses bits, and then the difference loses at
@@ -225,16 +230,15 @@ inline Extended Extended::Add(Extended A, Extended B, bool Subtract) {
     const int d = a.Exponent - b.Exponent;
     if (d >= 128)
         y = 1;
-    else if (d > 0)
+    else if (d > 63)
         y = (y >> d) | Wide{(y & ((Wide{1} << d) - 1)) != 0};
-    Wide sum;
-    if (a.Negative == b.Negative) {
-        sum = x + y;
-    } else {
-        sum = x - y;
-        if (sum == 0)
-            return Extended();
-    }
+    else
+        y >>= d;
+    // x − y as x + (−y) in two's complement; x ≥ y, so nothing wraps.
+    const Wide flip = a.Negative == b.Negative ? 0 : ~Wide{0};
+    const Wide sum = x + ((y ^ flip) - flip);
+    if (sum == 0)
+        return Extended();
     const std::uint64_t high = static_cast<std::uint64_t>(sum >> 64);
     const int zeros =
         high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(sum));
@@ -249,11 +253,10 @@ inline Extended operator*(Extended A, Extended B) {
         return Extended::FromBits(negative ? Extended::SignBitMask : 0, 0);
     const Extended::Unpacked a = Extended::Unpack(A), b = Extended::Unpack(B);
     Extended::Wide product = Extended::Wide{a.Significand} * b.Significand;
-    int exponent = a.Exponent + b.Exponent - Extended::Bias + 1;
-    if ((product >> 127) == 0) {
-        product <<= 1;
-        --exponent;
-    }
+    // A product of significands below 2 has its top bit one place lower.
+    const int low = 1 - static_cast<int>(product >> 127);
+    product <<= low;
+    const int exponent = a.Exponent + b.Exponent - Extended::Bias + 1 - low;
     return Extended::Round(negative, exponent, product);
 }
 
@@ -298,8 +301,8 @@ inline Extended::operator double() const {
     if (e >= Bias - 1022 && e <= Bias + 1023) {
         std::uint64_t fraction = Sig >> 11;
         const std::uint64_t rest = Sig & 0x7ff;
-        if (rest > 0x400 || (rest == 0x400 && (fraction & 1) != 0))
-            ++fraction;
+        fraction +=
+            static_cast<std::uint64_t>(rest > 0x400) | (static_cast<std::uint64_t>(rest == 0x400) & fraction);
         // The carry out of the fraction runs into the exponent field, as it should; past the top
         // exponent it gives the bits of infinity, which is an overflow.
         const std::uint64_t bits = (static_cast<std::uint64_t>(e - Bias + 1022) << 52) + fraction;

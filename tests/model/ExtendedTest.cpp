@@ -54,12 +54,6 @@ constexpr Op BinaryOps[] = {Op::Add,  Op::Subtract,  Op::Multiply, Op::Divide,
                             Op::Less, Op::LessEqual, Op::Equal};
 constexpr Op UnaryOps[] = {Op::ToDouble, Op::ToInt64};
 
-const char* Name(Op O) {
-    constexpr const char* Names[] = {
-        "+", "-", "*", "/", "<", "<=", "==", "to double", "to int64", "from double", "from int64"};
-    return Names[static_cast<int>(O)];
-}
-
 // The outcome of one operation: the result's bits (an extended value, a double, an integer or a
 // truth value) and the fault flags it raised.
 struct Outcome {
@@ -429,6 +423,12 @@ TEST(Extended, SweepDigestIsTheX87s) {
 }
 
 #ifdef REGRESE_HAVE_X87
+
+const char* Name(Op O) {
+    constexpr const char* Names[] = {
+        "+", "-", "*", "/", "<", "<=", "==", "to double", "to int64", "from double", "from int64"};
+    return Names[static_cast<int>(O)];
+}
 
 std::string Describe(const Outcome& O) {
     char text[80];
