@@ -2,6 +2,7 @@
 // unit's long double (extended_bench on x86) or the software Extended (extended_bench_soft, and
 // extended_bench wherever the software type is the choice). Run both and compare line by line.
 
+#include "bench/BenchItems.h"
 #include "model/ExtendedChoice.h"
 #include "model/NumberEntry.h"
 #include "regression/Fit.h"
@@ -17,18 +18,7 @@
 namespace {
 
 const TItemList& Items() {
-    static const std::unique_ptr<TItemList> list = [] {
-        auto l = std::make_unique<TItemList>();
-        std::mt19937_64 random(2026);
-        std::uniform_real_distribution<double> x(-1e3, 1e3), noise(-50, 50);
-        while (l->AddItem()) {
-            const double xi = x(random);
-            l->StoreX(xi);
-            l->StoreY(0.75 * xi - 20 + noise(random));
-        }
-        return l;
-    }();
-    return *list;
+    return BenchItems();
 }
 
 void BM_ComputeFit(benchmark::State& State) {
