@@ -4,6 +4,7 @@
 // evaluates in extended precision, rounds each running sum to double after every item and
 // watches the floating-point flags. Compare the two at equal N and mode.
 
+#include "bench/BenchItems.h"
 #include "regression/Fit.h"
 
 #include <benchmark/benchmark.h>
@@ -14,18 +15,7 @@
 namespace {
 
 const TItemList& Data() {
-    static const std::unique_ptr<TItemList> list = [] {
-        auto l = std::make_unique<TItemList>();
-        std::mt19937_64 random(2026);
-        std::uniform_real_distribution<double> x(-1e3, 1e3), noise(-50, 50);
-        while (l->AddItem()) {
-            const double xi = x(random);
-            l->StoreX(xi);
-            l->StoreY(0.75 * xi - 20 + noise(random));
-        }
-        return l;
-    }();
-    return *list;
+    return BenchItems();
 }
 
 // The four passes with the same guards, all in double.

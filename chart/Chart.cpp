@@ -1,5 +1,6 @@
 #include "chart/Chart.h"
 
+#include "model/ExtendedChoice.h"
 #include "model/NumberEntry.h"
 
 #include <algorithm>
@@ -7,10 +8,9 @@
 #include <cstdint>
 #include <limits>
 
+#ifdef REGRESE_NATIVE_EXTENDED
 #include <emmintrin.h>
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "pixel mapping expects the x87 extended format");
+#endif
 
 namespace {
 
@@ -29,17 +29,17 @@ constexpr double SpanX = 300, SpanY = 100;
 constexpr std::int64_t FarOff = std::int64_t{1} << 62;
 
 // R: the nearest integer, a tie going to the even one.
-std::int64_t RoundPixel(long double q) {
-    if (std::isnan(q))
+std::int64_t RoundPixel(ExtendedReal q) {
+    if (IsNan(q))
         return FarOff;
-    if (std::fabs(q) >= static_cast<long double>(FarOff))
-        return std::signbit(q) ? -FarOff : FarOff;
-    return llrintl(q);
+    if (Abs(q) >= ExtendedReal(FarOff))
+        return SignBit(q) ? -FarOff : FarOff;
+    return RoundToInt64(q);
 }
 
 // R(Span · v / Scale): the product first, then the quotient, both in extended precision.
 std::int64_t ScaledRound(double Span, double v, double Scale) {
-    return RoundPixel(static_cast<long double>(Span) * v / Scale);
+    return RoundPixel(ExtendedReal(Span) * v / Scale);
 }
 
 // The surface takes 32-bit coordinates; anything beyond stays beyond the edge it lies past.
@@ -51,11 +51,12 @@ int Coord(std::int64_t v) {
 // a·x + b in extended precision, stored as a double. A value past the double range becomes an
 // infinity here without raising the overflow flag a plain conversion would.
 double LineValue(double a, double x, double b) {
-    const long double v = static_cast<long double>(a) * x + b;
-    // At and above the midpoint between DBL_MAX and 2^1024 the rounding to double gives infinity.
-    constexpr long double Limit = 0x1.fffffffffffff8p1023L;
-    if (std::fabs(v) >= Limit)
-        return std::signbit(v) ? -HUGE_VAL : HUGE_VAL;
+    const ExtendedReal v = ExtendedReal(a) * x + b;
+    // At and above the midpoint between DBL_MAX and 2^1024 (0x1.fffffffffffff8p1023) the rounding
+    // to double gives infinity.
+    constexpr ExtendedReal Limit = MakeExtended(0xfffffffffffffc00, 1023);
+    if (Abs(v) >= Limit)
+        return SignBit(v) ? -HUGE_VAL : HUGE_VAL;
     return static_cast<double>(v);
 }
 
@@ -85,7 +86,9 @@ bool ModerateMagnitude(double x) {
 // farther than |d| · 2^-50 from every half-integer, E lies strictly between the same two
 // half-integers as d, so both round to the same integer and ties never come in. For the few values
 // that close to a half-integer (under 2^-40 away on the chart's 300 pixels), and for zero, the
-// caller falls back on extended precision. No step raises a floating-point flag but inexact.
+// caller falls back on extended precision. No step raises a floating-point flag but inexact. With
+// the software type the x87 unit's speed is not there to keep, so its SSE shortcut is left out.
+#ifdef REGRESE_NATIVE_EXTENDED
 bool RoundThroughFactor(double v, double Factor, std::int64_t& Result) {
     if (!ModerateMagnitude(v))
         return false;
@@ -100,6 +103,7 @@ bool RoundThroughFactor(double v, double Factor, std::int64_t& Result) {
     Result = nearest;
     return true;
 }
+#endif
 
 } // namespace
 
@@ -111,16 +115,20 @@ TPixelMapping::TPixelMapping(double XScale, double YScale)
       FactorY(ModerateMagnitude(YScale) ? SpanY / YScale : 0.0) {}
 
 std::int64_t TPixelMapping::X(double X) const {
+#ifdef REGRESE_NATIVE_EXTENDED
     std::int64_t r;
     if (FactorX != 0.0 && RoundThroughFactor(X, FactorX, r))
         return OriginX + r;
+#endif
     return PixelX(X, XScale);
 }
 
 std::int64_t TPixelMapping::Y(double Y) const {
+#ifdef REGRESE_NATIVE_EXTENDED
     std::int64_t r;
     if (FactorY != 0.0 && RoundThroughFactor(Y, FactorY, r))
         return OriginY - r;
+#endif
     return PixelY(Y, YScale);
 }
 

@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const ScanResult scan = ScanNumber(text);
     if (scan.ErrorPos < 0 || scan.ErrorPos > length + 1)
         Fail("ErrorPos out of range", text);
-    if (scan.ErrorPos == 0 && std::isnan(scan.Value))
+    if (scan.ErrorPos == 0 && IsNan(scan.Value))
         Fail("scan gave not-a-number", text);
 
     for (char16_t separator : {u'.', u','}) {

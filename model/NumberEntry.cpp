@@ -7,31 +7,28 @@
 
 namespace {
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "numbers are scanned in the x87 extended format (64-bit significand)");
-
 // 10^(2^j) for j = 0..12, each rounded to nearest in the extended format. Up to 1e16 they are
 // exact, so every power up to 10^27 built from them is exact too.
-constexpr long double BinaryPowersOfTen[] = {
-    0x1.4000000000000000p+3L,     // 1e1
-    0x1.9000000000000000p+6L,     // 1e2
-    0x1.3880000000000000p+13L,    // 1e4
-    0x1.7d78400000000000p+26L,    // 1e8
-    0x1.1c37937e08000000p+53L,    // 1e16
-    0x1.3b8b5b5056e16b3cp+106L,   // 1e32
-    0x1.84f03e93ff9f4daap+212L,   // 1e64
-    0x1.27748f9301d319c0p+425L,   // 1e128
-    0x1.54fdd7f73bf3bd1cp+850L,   // 1e256
-    0x1.c633415d4c1d238ep+1700L,  // 1e512
-    0x1.92eceb0d02ea182ep+3401L,  // 1e1024
-    0x1.3d1676bb8a7abbcap+6803L,  // 1e2048
-    0x1.88c0a40514412f36p+13606L, // 1e4096
+constexpr ExtendedReal BinaryPowersOfTen[] = {
+    MakeExtended(0xa000000000000000, 3),     // 1e1
+    MakeExtended(0xc800000000000000, 6),     // 1e2
+    MakeExtended(0x9c40000000000000, 13),    // 1e4
+    MakeExtended(0xbebc200000000000, 26),    // 1e8
+    MakeExtended(0x8e1bc9bf04000000, 53),    // 1e16
+    MakeExtended(0x9dc5ada82b70b59e, 106),   // 1e32
+    MakeExtended(0xc2781f49ffcfa6d5, 212),   // 1e64
+    MakeExtended(0x93ba47c980e98ce0, 425),   // 1e128
+    MakeExtended(0xaa7eebfb9df9de8e, 850),   // 1e256
+    MakeExtended(0xe319a0aea60e91c7, 1700),  // 1e512
+    MakeExtended(0xc976758681750c17, 3401),  // 1e1024
+    MakeExtended(0x9e8b3b5dc53d5de5, 6803),  // 1e2048
+    MakeExtended(0xc46052028a20979b, 13606), // 1e4096
 };
 constexpr std::int64_t MaxPowerStep = 4096;
 
 // 10^k for 0 <= k <= MaxPowerStep.
-long double PowerOfTen(std::int64_t k) {
-    long double power = 1.0L;
+ExtendedReal PowerOfTen(std::int64_t k) {
+    ExtendedReal power = 1.0;
     for (int j = 0; k != 0; ++j, k >>= 1)
         if (k & 1)
             power *= BinaryPowersOfTen[j];
@@ -42,7 +39,7 @@ long double PowerOfTen(std::int64_t k) {
 // only raise the decimal scale. Below it the accumulation is v := v * 10 + digit exactly as
 // written, and a text of thousands of digits cannot overflow the accumulator into infinity
 // (or, scaled back down, into not-a-number).
-constexpr long double AccumulationLimit = 1e4000L;
+constexpr ExtendedReal AccumulationLimit = MakeExtended(0xd1ba8323fe558c61, 13287); // 1e4000
 
 // Beyond this decimal scale every non-zero mantissa is far outside the double range anyway.
 constexpr std::int64_t ScaleLimit = 100000;
@@ -51,26 +48,27 @@ constexpr std::int64_t ScaleLimit = 100000;
 // beyond the double range. Reading that text back as the largest double, rather than failing
 // with an overflow, lets every shown value be saved again. The bound sits a little above the
 // shown value so that the scan's own rounding cannot push the text over it.
-constexpr long double LargestShownMagnitude = 1.7976931348623201e308L;
+// 1.7976931348623201e308
+constexpr ExtendedReal LargestShownMagnitude = MakeExtended(0x8000000000005405, 1024);
 
 bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
 
 ScanResult Failure(std::size_t Index) {
-    return {0.0L, static_cast<std::int32_t>(Index + 1), 0};
+    return {0.0, static_cast<std::int32_t>(Index + 1), 0};
 }
 
-long double ApplyScale(long double Mantissa, std::int64_t Scale) {
+ExtendedReal ApplyScale(ExtendedReal Mantissa, std::int64_t Scale) {
     Scale = std::clamp(Scale, -ScaleLimit, ScaleLimit);
     // A negative scale divides by the power (exact up to 10^27) rather than multiplying by a
     // reciprocal that would already be rounded.
-    while (Scale > 0 && Mantissa != 0.0L && std::isfinite(Mantissa)) {
+    while (Scale > 0 && Mantissa != 0.0 && IsFinite(Mantissa)) {
         const std::int64_t step = std::min(Scale, MaxPowerStep);
         Mantissa *= PowerOfTen(step);
         Scale -= step;
     }
-    while (Scale < 0 && Mantissa != 0.0L) {
+    while (Scale < 0 && Mantissa != 0.0) {
         const std::int64_t step = std::min(-Scale, MaxPowerStep);
         Mantissa /= PowerOfTen(step);
         Scale += step;
@@ -93,14 +91,14 @@ ScanResult ScanNumber(std::u16string_view Text) {
     if (i == n)
         return Failure(n);
 
-    long double mantissa = 0.0L;
+    ExtendedReal mantissa = 0.0;
     std::int64_t scale = 0;
     std::int32_t digits = 0;
     auto takeDigit = [&](char16_t c, bool fraction) {
         if (digits < std::numeric_limits<std::int32_t>::max())
             ++digits;
         if (mantissa < AccumulationLimit) {
-            mantissa = mantissa * 10.0L + static_cast<long double>(c - u'0');
+            mantissa = mantissa * ExtendedReal(10) + ExtendedReal(c - u'0');
             if (fraction)
                 --scale;
         } else if (!fraction) {
@@ -131,7 +129,7 @@ ScanResult ScanNumber(std::u16string_view Text) {
     if (i < n)
         return Failure(i);
 
-    const long double value = ApplyScale(mantissa, scale);
+    const ExtendedReal value = ApplyScale(mantissa, scale);
     // The sign comes last, so "-0" is a negative zero.
     return {negative ? -value : value, 0, digits};
 }
@@ -158,7 +156,7 @@ ParseOutcome ParseNumber(std::u16string_view Text, char16_t DecimalSeparator) {
         return {ParseStatus::Rejected, 0.0};
     double value = static_cast<double>(scan.Value);
     if (std::isinf(value)) {
-        if (std::fabs(scan.Value) > LargestShownMagnitude)
+        if (Abs(scan.Value) > LargestShownMagnitude)
             return {ParseStatus::Overflow, 0.0};
         value = std::copysign(std::numeric_limits<double>::max(), value);
     }

@@ -5,12 +5,14 @@
 // passes (the user's regional setting). Nothing here touches the C locale: Qt switches it to
 // the user's locale, so strtod, printf and streams would read and write commas.
 
+#include "model/ExtendedChoice.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 struct ScanResult {
-    long double Value;
+    ExtendedReal Value;
     std::int32_t ErrorPos; // 0 on success, else 1-based position (length + 1 when the text ended early)
     std::int32_t MantissaDigits;
 };

@@ -1,32 +1,29 @@
 #include "regression/Fit.h"
 
+#include "model/ExtendedChoice.h"
+
 #include <algorithm>
-#include <cfenv>
-#include <limits>
+#include <type_traits>
 
 TFitResult FitResult{};
 
 namespace {
 
-// Where values are rounded. Every formula below is evaluated in long double, which on x86-64
-// is the x87 extended format: a 64-bit significand, rounded to nearest even after each
-// operation. Item values, FitResult fields and N enter it exactly. A value becomes a double
-// only when it is assigned to a FitResult field, and each running sum is such a field, so it
-// is rounded after every item; the divisors D and D', the mean of Y and the residuals are
-// never rounded to double. Hence the casts: (Extended(a) * b) keeps the product in extended
-// precision, and static_cast<double> marks the one rounding of a stored value. This is why
-// the worked example's ResidualSumSq is 0.16666666666666669, not the all-double ...688.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the fit is defined in the x87 extended format (64-bit significand)");
-using Extended = long double;
+// Where values are rounded. Every formula below is evaluated in Extended, the x87 extended
+// format (the x87 unit's own, or the same in software): a 64-bit significand, rounded to nearest
+// even after each operation. Item values, FitResult fields and N enter it exactly. A value becomes
+// a double only when it is assigned to a FitResult field, and each running sum is such a field, so
+// it is rounded after every item; the divisors D and D', the mean of Y and the residuals are never
+// rounded to double. Hence the casts: (Extended(a) * b) keeps the product in extended
+// precision, and static_cast<double> marks the one rounding of a stored value. This is why the
+// worked example's ResidualSumSq is 0.16666666666666669, not the all-double ...688.
+using Extended = ExtendedReal;
 
 // Underflow, denormal and inexact results pass silently; only these three are faults.
-constexpr int FaultFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
-
-[[noreturn]] void ThrowFault(int Raised) {
-    if (Raised & FE_INVALID)
+[[noreturn]] void ThrowFault(unsigned Raised) {
+    if (Raised & ExtendedInvalid)
         throw FloatingPointError("Invalid floating point operation");
-    if (Raised & FE_DIVBYZERO)
+    if (Raised & ExtendedDivisionByZero)
         throw FloatingPointError("Floating point division by zero");
     throw FloatingPointError("Floating point overflow");
 }
@@ -37,11 +34,13 @@ constexpr int FaultFlags = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
 // raised flag belongs to this step, which throws and leaves the field as it was. A formula
 // cannot run ahead of the previous test, since its inputs are loaded from memory the library
 // call might change, nor behind its own test, since its result goes through a volatile first.
+// (The software type needs no volatile: it raises its flags in calls that cannot be reordered
+// with the test's own call.)
 template <bool Checked> struct Step {
     template <class Formula> static void Store(double& Field, Formula F) {
         if constexpr (Checked) {
             const volatile double rounded = static_cast<double>(F());
-            if (const int raised = std::fetestexcept(FaultFlags))
+            if (const unsigned raised = RaisedFaults())
                 ThrowFault(raised);
             Field = rounded;
         } else {
@@ -54,15 +53,16 @@ template <bool Checked> struct Step {
         if constexpr (Checked)
             return false;
         else
-            return std::fetestexcept(FaultFlags) != 0;
+            return RaisedFaults() != 0;
     }
 
     template <class Formula> static auto Evaluate(Formula F) {
         if constexpr (Checked) {
-            const volatile auto value = F();
-            if (const int raised = std::fetestexcept(FaultFlags))
+            using T = decltype(F());
+            const std::conditional_t<std::is_arithmetic_v<T>, const volatile T, const T> value = F();
+            if (const unsigned raised = RaisedFaults())
                 ThrowFault(raised);
-            return static_cast<decltype(F())>(value);
+            return static_cast<T>(value);
         } else {
             return F();
         }
@@ -104,7 +104,7 @@ bool Fit(const double* X, const double* Y, std::int32_t Count, bool ThroughOrigi
         // The guard replaces the sum of squares, never the divisor, and fires on an exact zero
         // only: one item (0.1, 0.3) leaves D at a residue of about 8.3e-19 and no guard.
         const Extended d = S::Evaluate([&] { return n * R.SumXX - Extended(R.SumX) * R.SumX; });
-        if (d == 0.0L)
+        if (d == 0.0)
             R.SumXX = ZeroGuard;
         const auto divisor = [&] { return n * R.SumXX - Extended(R.SumX) * R.SumX; };
         S::Store(R.Slope, [&] { return (n * R.SumXY - Extended(R.SumX) * R.SumY) / divisor(); });
@@ -137,7 +137,7 @@ bool Fit(const double* X, const double* Y, std::int32_t Count, bool ThroughOrigi
 
     if (R.TotalSumSq == 0.0)
         R.TotalSumSq = ZeroGuard;
-    S::Store(R.RSquared, [&] { return 1.0L - Extended(R.ResidualSumSq) / R.TotalSumSq; });
+    S::Store(R.RSquared, [&] { return 1.0 - Extended(R.ResidualSumSq) / R.TotalSumSq; });
     return !S::Faulted();
 }
 
@@ -156,11 +156,11 @@ void ComputeFit(const TItemList& Items, bool ThroughOrigin, TFitResult& Result) 
         return;
     const TFitResult before = Result;
     // Clearing rewrites the whole floating-point environment; testing first is far cheaper.
-    if (std::fetestexcept(FaultFlags) != 0)
-        std::feclearexcept(FaultFlags);
+    if (RaisedFaults() != 0)
+        ClearFaults();
     if (Fit<false>(Items.X, Items.Y, count, ThroughOrigin, Result))
         return;
     Result = before;
-    std::feclearexcept(FaultFlags);
+    ClearFaults();
     Fit<true>(Items.X, Items.Y, count, ThroughOrigin, Result);
 }

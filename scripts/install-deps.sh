@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # toolchain and test tools
     g++ clang cmake ninja-build git libgtest-dev libgmock-dev libbenchmark-dev clang-format
+    # the arm64 cross build and its tests under emulation (GoogleTest built from libgtest-dev's sources)
+    g++-aarch64-linux-gnu qemu-user
     # libraries
     qt6-base-dev qt6-qpa-plugins libjpeg-dev liblcms2-dev
     # fonts the layout was designed for (metric-compatible stand-ins)

@@ -28,6 +28,22 @@ std::uint64_t Bits(double Value) {
     return bits;
 }
 
+// A long double literal of at most 64 significant bits as the scan's type. Where long double is
+// wider than the x87 format such a literal is still exact, and so is this conversion.
+ExtendedReal Scanned(long double Literal) {
+#ifdef REGRESE_NATIVE_EXTENDED
+    return Literal;
+#else
+    if (Literal == 0)
+        return std::signbit(Literal) ? -0.0 : 0.0;
+    int exponent = 0;
+    const long double fraction = std::frexp(std::fabs(Literal), &exponent);
+    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+    const ExtendedReal magnitude = MakeExtended(significand, exponent - 1);
+    return std::signbit(Literal) ? -magnitude : magnitude;
+#endif
+}
+
 // Exact comparison that also tells -0 from +0.
 ::testing::AssertionResult SameDouble(double Expected, double Actual) {
     if (Bits(Expected) == Bits(Actual))
@@ -75,7 +91,7 @@ TEST(ScanNumber, ErrorPositionsAndValues) {
         const ScanResult r = ScanNumber(c.Text);
         EXPECT_EQ(r.ErrorPos, c.ErrorPos);
         if (c.ErrorPos == 0) {
-            EXPECT_EQ(r.Value, c.Value);
+            EXPECT_TRUE(r.Value == Scanned(c.Value));
             EXPECT_EQ(r.MantissaDigits, c.MantissaDigits);
         }
     }
@@ -84,7 +100,7 @@ TEST(ScanNumber, ErrorPositionsAndValues) {
 TEST(ScanNumber, MinusZeroIsNegative) {
     const ScanResult r = ScanNumber(u"-0");
     EXPECT_EQ(r.ErrorPos, 0);
-    EXPECT_TRUE(std::signbit(r.Value));
+    EXPECT_TRUE(SignBit(r.Value));
 }
 
 struct ParseCase {

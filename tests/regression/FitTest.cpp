@@ -1,5 +1,7 @@
 #include "regression/Fit.h"
 
+#include "model/ExtendedChoice.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -220,7 +222,7 @@ TEST(Fit, FaultStopsAtTheFaultingStep) {
 
 // The arithmetic rule written out once more as straight loops, for lists too long to list.
 TFitResult StraightFit(const TItemList& L, bool ThroughOrigin) {
-    using Ext = long double;
+    using Ext = ExtendedReal;
     const std::int32_t n = L.Count;
     TFitResult r{};
     r.MaxX = L.X[1];
@@ -299,9 +301,9 @@ TEST(Fit, FaultAtTheLastOfAFullList) {
     TFitResult expected = Previous;
     expected.MaxX = 1e200;
     expected.MaxY = std::max(before.MaxY, list->Y[MaxItems]);
-    expected.SumX = static_cast<double>(static_cast<long double>(before.SumX) + 1e200);
-    expected.SumY = static_cast<double>(static_cast<long double>(before.SumY) + list->Y[MaxItems]);
-    expected.SumXY = static_cast<double>(1e200L * list->Y[MaxItems] + before.SumXY);
+    expected.SumX = static_cast<double>(ExtendedReal(before.SumX) + 1e200);
+    expected.SumY = static_cast<double>(ExtendedReal(before.SumY) + list->Y[MaxItems]);
+    expected.SumXY = static_cast<double>(ExtendedReal(1e200) * list->Y[MaxItems] + before.SumXY);
     expected.SumXX = before.SumXX;
     ExpectSameFields(expected, result);
 }

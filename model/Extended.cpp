@@ -1,0 +1,195 @@
+#include "model/Extended.h"
+
+namespace {
+
+thread_local unsigned Faults = 0;
+
+constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t QuietBit = std::uint64_t{1} << 62;
+
+// The x87's default NaN, the "real indefinite", is negative.
+constexpr Extended Indefinite = Extended::FromBits(0xffff, IntegerBit | QuietBit);
+
+bool IsSignalling(Extended A) {
+    return IsNan(A) && (A.Significand() & QuietBit) == 0;
+}
+
+Extended Quiet(Extended A) {
+    return Extended::FromBits(A.SignExponent(), A.Significand() | QuietBit);
+}
+
+Extended Infinity(bool Negative) {
+    return Extended::FromBits(Negative ? 0xffff : 0x7fff, IntegerBit);
+}
+
+Extended Zero(bool Negative) {
+    return Extended::FromBits(Negative ? 0x8000 : 0, 0);
+}
+
+} // namespace
+
+unsigned ExtendedFaults() {
+    return Faults;
+}
+
+void ClearExtendedFaults() {
+    Faults = 0;
+}
+
+void Extended::Raise(unsigned Raised) {
+    Faults |= Raised;
+}
+
+Extended Extended::Overflow(bool Negative) {
+    Raise(ExtendedOverflow);
+    return Infinity(Negative);
+}
+
+namespace {
+
+// The x87's choice when an operand is a NaN: a quiet NaN before a signalling one, of two alike
+// the one with the larger significand, the result always quiet; a signalling NaN raises invalid.
+Extended PropagateNan(Extended A, Extended B, void (*Raise)(unsigned)) {
+    if (IsSignalling(A) || IsSignalling(B))
+        Raise(ExtendedInvalid);
+    if (!IsNan(B))
+        return Quiet(A);
+    if (!IsNan(A))
+        return Quiet(B);
+    const bool quietA = !IsSignalling(A), quietB = !IsSignalling(B);
+    if (quietA != quietB)
+        return quietA ? A : B;
+    if (A.Significand() != B.Significand())
+        return Quiet(A.Significand() > B.Significand() ? A : B);
+    return Quiet(SignBit(A) ? B : A);
+}
+
+} // namespace
+
+Extended Extended::AddSpecial(Extended A, Extended B, bool Subtract) {
+    if (IsNan(A) || IsNan(B))
+        return PropagateNan(A, B, Raise);
+    const bool negativeB = SignBit(B) != Subtract;
+    if (IsFinite(A))
+        return Infinity(negativeB);
+    if (IsFinite(B) || SignBit(A) == negativeB)
+        return A;
+    Raise(ExtendedInvalid);
+    return Indefinite;
+}
+
+Extended Extended::MultiplySpecial(Extended A, Extended B) {
+    if (IsNan(A) || IsNan(B))
+        return PropagateNan(A, B, Raise);
+    if (A.Sig == 0 || B.Sig == 0) {
+        Raise(ExtendedInvalid);
+        return Indefinite;
+    }
+    return Infinity(SignBit(A) != SignBit(B));
+}
+
+Extended Extended::DivideSpecial(Extended A, Extended B) {
+    if (IsNan(A) || IsNan(B))
+        return PropagateNan(A, B, Raise);
+    const bool negative = SignBit(A) != SignBit(B);
+    if (IsFinite(A))
+        return Zero(negative);
+    if (IsFinite(B))
+        return Infinity(negative);
+    Raise(ExtendedInvalid);
+    return Indefinite;
+}
+
+Extended Extended::DivideByZero(Extended A, Extended B) {
+    if (A.Sig == 0) {
+        Raise(ExtendedInvalid);
+        return Indefinite;
+    }
+    Raise(ExtendedDivisionByZero);
+    return Infinity(SignBit(A) != SignBit(B));
+}
+
+bool Extended::Unordered(Extended A, Extended B, bool Signalling) {
+    if (!IsNan(A) && !IsNan(B))
+        return false;
+    if (Signalling || IsSignalling(A) || IsSignalling(B))
+        Raise(ExtendedInvalid);
+    return true;
+}
+
+Extended Extended::FromDoubleSpecial(std::uint64_t Bits) {
+    const std::uint64_t fraction = Bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint16_t signExponent = (Bits >> 63) != 0 ? 0xffff : 0x7fff;
+    const Extended e = FromBits(signExponent, IntegerBit | (fraction << 11));
+    if (fraction == 0)
+        return e;
+    if (IsSignalling(e))
+        Raise(ExtendedInvalid);
+    return Quiet(e);
+}
+
+// Zeros, infinities, NaNs, and finite values outside the range of normal doubles.
+double Extended::ToDoubleSpecial(Extended A) {
+    const std::uint64_t sign = SignBit(A) ? std::uint64_t{1} << 63 : 0;
+    constexpr std::uint64_t InfinityBits = std::uint64_t{0x7ff} << 52;
+    if (!IsFinite(A)) {
+        if (!IsNan(A))
+            return std::bit_cast<double>(sign | InfinityBits);
+        if (IsSignalling(A))
+            Raise(ExtendedInvalid);
+        return std::bit_cast<double>(sign | InfinityBits | (std::uint64_t{1} << 51) |
+                                     ((A.Sig >> 11) & ((std::uint64_t{1} << 52) - 1)));
+    }
+    if (A.Sig == 0)
+        return std::bit_cast<double>(sign);
+    const Unpacked a = Unpack(A);
+    const int exponent = a.Exponent - Bias;
+    if (exponent > 1023) {
+        Raise(ExtendedOverflow);
+        return std::bit_cast<double>(sign | InfinityBits);
+    }
+    // A subnormal double or zero: the significand keeps the bits from 2^-1074 up.
+    const int shift = -1011 - exponent;
+    if (shift > 64)
+        return std::bit_cast<double>(sign);
+    const std::uint64_t kept = shift == 64 ? 0 : a.Significand >> shift;
+    const std::uint64_t rest =
+        shift == 64 ? a.Significand : a.Significand & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    // Rounding up into bit 52 gives the smallest normal double, whose bits these are too.
+    const bool up = rest > half || (rest == half && (kept & 1) != 0);
+    return std::bit_cast<double>(sign | (kept + (up ? 1 : 0)));
+}
+
+std::int64_t RoundToInt64(Extended A) {
+    constexpr std::int64_t IntegerIndefinite = std::numeric_limits<std::int64_t>::min();
+    if (!IsFinite(A)) {
+        Extended::Raise(ExtendedInvalid);
+        return IntegerIndefinite;
+    }
+    if (A.Sig == 0)
+        return 0;
+    const Extended::Unpacked a = Extended::Unpack(A);
+    const int exponent = a.Exponent - Extended::Bias;
+    if (exponent > 63) {
+        Extended::Raise(ExtendedInvalid);
+        return IntegerIndefinite;
+    }
+    // Below one half in magnitude everything rounds to zero.
+    if (exponent < -1)
+        return 0;
+    const int shift = 63 - exponent;
+    std::uint64_t magnitude = a.Significand;
+    if (shift > 0) {
+        const std::uint64_t kept = shift == 64 ? 0 : a.Significand >> shift;
+        const std::uint64_t rest =
+            shift == 64 ? a.Significand : a.Significand & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        magnitude = kept + ((rest > half || (rest == half && (kept & 1) != 0)) ? 1 : 0);
+    }
+    if (magnitude > IntegerBit || (magnitude == IntegerBit && !a.Negative)) {
+        Extended::Raise(ExtendedInvalid);
+        return IntegerIndefinite;
+    }
+    return a.Negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+}

@@ -1,0 +1,317 @@
+#pragma once
+// The x87 80-bit extended format carried out in software, for processors without it.
+//
+// A value is a sign, a 15-bit biased exponent and a 64-bit significand whose top bit is the
+// explicit integer bit: set for normal numbers, clear for zeros and subnormals (exponent 0), set
+// for infinities (significand 2^63) and NaNs (exponent 7FFF). Every operation rounds its exact
+// result once to nearest, ties to even, at 64 bits of significand, with gradual underflow, as
+// the x87 unit does with precision control at 64 bits and all exceptions masked. Results are
+// always in one of these canonical encodings; the x87's unnormals and pseudo-denormals are never
+// produced, and FromBits expects none.
+//
+// The three faults that matter to the program are kept as sticky flags per thread, raised where
+// the x87 unit raises them: invalid operation (any operation on a signalling NaN, ∞ − ∞, 0 · ∞,
+// 0 / 0, ∞ / ∞, an ordered comparison with any NaN, a conversion to an integer out of range),
+// division of a finite non-zero value by zero, and overflow (a rounded result beyond the format's
+// range, also when a value is rounded to double). Underflow, denormal operands and inexact
+// results are not recorded.
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+// The bits of the fault flags, the same as the x87 status word's.
+enum ExtendedFault : unsigned {
+    ExtendedInvalid = 0x01,
+    ExtendedDivisionByZero = 0x04,
+    ExtendedOverflow = 0x08,
+};
+
+// The flags raised on this thread since they were last cleared.
+unsigned ExtendedFaults();
+void ClearExtendedFaults();
+
+class Extended {
+public:
+    constexpr Extended() = default;
+    // Conversions into the format are exact (a signalling NaN is quietened and raises invalid),
+    // and implicit, as they are between the built-in floating types.
+    Extended(double Value);
+    constexpr Extended(std::int32_t Value) : Extended(std::int64_t{Value}) {}
+    constexpr Extended(std::int64_t Value);
+
+    static constexpr Extended FromBits(std::uint16_t SignExponent, std::uint64_t Significand) {
+        Extended e;
+        e.Sig = Significand;
+        e.SignExp = SignExponent;
+        return e;
+    }
+    constexpr std::uint16_t SignExponent() const { return SignExp; }
+    constexpr std::uint64_t Significand() const { return Sig; }
+
+    // Rounded to nearest, ties to even; beyond the double range it becomes an infinity and
+    // raises overflow.
+    explicit operator double() const;
+
+    friend Extended operator+(Extended A, Extended B) { return Add(A, B, false); }
+    friend Extended operator-(Extended A, Extended B) { return Add(A, B, true); }
+    friend Extended operator*(Extended A, Extended B);
+    friend Extended operator/(Extended A, Extended B);
+    friend constexpr Extended operator-(Extended A) { return FromBits(A.SignExp ^ SignBitMask, A.Sig); }
+    Extended& operator+=(Extended B) { return *this = *this + B; }
+    Extended& operator-=(Extended B) { return *this = *this - B; }
+    Extended& operator*=(Extended B) { return *this = *this * B; }
+    Extended& operator/=(Extended B) { return *this = *this / B; }
+
+    // Equality is quiet (invalid only for a signalling NaN); the ordering comparisons raise invalid
+    // for every NaN. A NaN is unordered with everything, itself included.
+    friend bool operator==(Extended A, Extended B);
+    friend bool operator<(Extended A, Extended B) { return Ordered(A, B) && Less(A, B); }
+    friend bool operator>(Extended A, Extended B) { return Ordered(A, B) && Less(B, A); }
+    friend bool operator<=(Extended A, Extended B) { return Ordered(A, B) && !Less(B, A); }
+    friend bool operator>=(Extended A, Extended B) { return Ordered(A, B) && !Less(A, B); }
+
+    friend constexpr bool IsNan(Extended A) { return A.Exponent() == MaxExponent && (A.Sig << 1) != 0; }
+    friend constexpr bool IsFinite(Extended A) { return A.Exponent() != MaxExponent; }
+    friend constexpr bool SignBit(Extended A) { return (A.SignExp & SignBitMask) != 0; }
+    friend constexpr Extended Abs(Extended A) { return FromBits(A.SignExp & ~SignBitMask & 0xffff, A.Sig); }
+    // The nearest integer, ties to even; a NaN, an infinity or a value outside the 64-bit range
+    // raises invalid and gives the integer indefinite, -2^63.
+    friend std::int64_t RoundToInt64(Extended A);
+
+    static constexpr int Bias = 16383;
+    static constexpr int MaxExponent = 0x7fff;
+
+private:
+    static constexpr std::uint16_t SignBitMask = 0x8000;
+    __extension__ typedef unsigned __int128 Wide;
+
+    constexpr int Exponent() const { return SignExp & MaxExponent; }
+
+    // A finite value as Significand · 2^(Exponent − Bias − 63) with the top bit of the significand
+    // set, so that subnormals take exponents below 1; a zero has significand 0.
+    struct Unpacked {
+        bool Negative;
+        int Exponent;
+        std::uint64_t Significand;
+    };
+    static Unpacked Unpack(Extended A) {
+        const int e = A.Exponent();
+        if (e != 0 || A.Sig == 0)
+            return {SignBit(A), e, A.Sig};
+        const int shift = std::countl_zero(A.Sig);
+        return {SignBit(A), 1 - shift, A.Sig << shift};
+    }
+
+    // Rounds Significand · 2^(Exponent − Bias − 127), whose top bit (bit 127) is set, to the format.
+    // A result below the normal range is shifted into a subnormal first, with the bits shifted out
+    // kept as one sticky bit, and then rounded once.
+    static Extended Round(bool Negative, int Exponent, Wide Significand) {
+        if (Exponent <= 0) {
+            const int shift = 1 - Exponent;
+            Significand = shift >= 128
+                              ? Wide{Significand != 0}
+                              : (Significand >> shift) | Wide{(Significand & ((Wide{1} << shift) - 1)) != 0};
+            Exponent = 0;
+        }
+        std::uint64_t high = static_cast<std::uint64_t>(Significand >> 64);
+        const std::uint64_t low = static_cast<std::uint64_t>(Significand);
+        constexpr std::uint64_t Half = std::uint64_t{1} << 63;
+        // Up when above half, or at half with an odd last bit; written without a branch, as the
+        // way a rounding goes is as good as random.
+        const std::uint64_t up =
+            static_cast<std::uint64_t>(low > Half) | (static_cast<std::uint64_t>(low == Half) & high);
+        high += up;
+        if (high < up) {
+            high = Half;
+            ++Exponent;
+        }
+        // A subnormal that rounds up into the integer bit has become the smallest normal number.
+        if (Exponent == 0 && (high & Half) != 0)
+            Exponent = 1;
+        if (Exponent >= MaxExponent)
+            return Overflow(Negative);
+        return FromBits(static_cast<std::uint16_t>((Negative ? SignBitMask : 0) | Exponent), high);
+    }
+
+    static void Raise(unsigned Faults);
+    static Extended Overflow(bool Negative);
+    // Operations with an infinity or a NaN among the operands, and their faults.
+    static Extended AddSpecial(Extended A, Extended B, bool Subtract);
+    static Extended MultiplySpecial(Extended A, Extended B);
+    static Extended DivideSpecial(Extended A, Extended B);
+    static Extended DivideByZero(Extended A, Extended B);
+    static bool Unordered(Extended A, Extended B, bool Signalling);
+    static Extended FromDoubleSpecial(std::uint64_t Bits);
+    static double ToDoubleSpecial(Extended A);
+
+    static Extended Add(Extended A, Extended B, bool Subtract);
+
+    static bool Ordered(Extended A, Extended B) {
+        return (IsFinite(A) && IsFinite(B)) || !Unordered(A, B, true);
+    }
+    // A < B for two values that are not NaN. In the canonical encodings the magnitudes order as
+    // the exponent fields and then the significands do.
+    static bool Less(Extended A, Extended B) {
+        if ((A.Sig | B.Sig) == 0)
+            return false;
+        if (SignBit(A) != SignBit(B))
+            return SignBit(A);
+        const Wide a = (static_cast<Wide>(A.Exponent()) << 64) | A.Sig;
+        const Wide b = (static_cast<Wide>(B.Exponent()) << 64) | B.Sig;
+        return SignBit(A) ? b < a : a < b;
+    }
+
+    std::uint64_t Sig = 0;
+    std::uint16_t SignExp = 0;
+};
+
+constexpr Extended::Extended(std::int64_t Value) {
+    if (Value == 0)
+        return;
+    const bool negative = Value < 0;
+    std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(Value) : static_cast<std::uint64_t>(Value);
+    const int shift = std::countl_zero(magnitude);
+    Sig = magnitude << shift;
+    SignExp = static_cast<std::uint16_t>((negative ? SignBitMask : 0) | (Bias + 63 - shift));
+}
+
+inline Extended::Extended(double Value) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(Value);
+    const int e = static_cast<int>(bits >> 52) & 0x7ff;
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint16_t sign = (bits >> 63) != 0 ? SignBitMask : std::uint16_t{0};
+    if (e != 0 && e != 0x7ff) {
+        Sig = (std::uint64_t{1} << 63) | (fraction << 11);
+        SignExp = static_cast<std::uint16_t>(sign | (e - 1023 + Bias));
+    } else if (e == 0) {
+        // Zero, or a subnormal double, which is a normal number here.
+        if (fraction == 0) {
+            SignExp = sign;
+            return;
+        }
+        const int shift = std::countl_zero(fraction);
+        Sig = fraction << shift;
+        SignExp = static_cast<std::uint16_t>(sign | (1 - 1023 + Bias + 63 - 52 - shift));
+    } else {
+        *this = FromDoubleSpecial(bits);
+    }
+}
+
+inline Extended Extended::Add(Extended A, Extended B, bool Subtract) {
+    if (!IsFinite(A) || !IsFinite(B))
+        return AddSpecial(A, B, Subtract);
+    if (Subtract)
+        B = -B;
+    if (B.Sig == 0) {
+        // x + 0 is x, except that −0 + +0 is +0 when rounding to nearest.
+        if (A.Sig == 0)
+            return FromBits(A.SignExp & B.SignExp, 0);
+        return A;
+    }
+    if (A.Sig == 0)
+        return B;
+    const Unpacked first = Unpack(A), second = Unpack(B);
+    // The larger magnitude first. Signs and magnitudes of a running sum's terms follow no pattern,
+    // so here and below the choices are selections rather than branches.
+    const bool swap = first.Exponent < second.Exponent ||
+                      (first.Exponent == second.Exponent && first.Significand < second.Significand);
+    const Unpacked a{swap ? second.Negative : first.Negative, swap ? second.Exponent : first.Exponent,
+                     swap ? second.Significand : first.Significand};
+    const Unpacked b{swap ? first.Negative : second.Negative, swap ? first.Exponent : second.Exponent,
+                     swap ? first.Significand : second.Significand};
+    // Both significands sit with their top bit at bit 126, leaving room for a carry above and 63
+    // bits below; the smaller one shifts right, the bits it loses beyond bit 0 kept as one sticky
+    // bit. Only an alignment of more than 63 places loses bits, and then the difference loses at
+    // most one leading place, so the sticky bit stays far below the rounding position.
+    const Wide x = Wide{a.Significand} << 63;
+    Wide y = Wide{b.Significand} << 63;
+    const int d = a.Exponent - b.Exponent;
+    if (d >= 128)
+        y = 1;
+    else if (d > 63)
+        y = (y >> d) | Wide{(y & ((Wide{1} << d) - 1)) != 0};
+    else
+        y >>= d;
+    // x − y as x + (−y) in two's complement; x ≥ y, so nothing wraps.
+    const Wide flip = a.Negative == b.Negative ? 0 : ~Wide{0};
+    const Wide sum = x + ((y ^ flip) - flip);
+    if (sum == 0)
+        return Extended();
+    const std::uint64_t high = static_cast<std::uint64_t>(sum >> 64);
+    const int zeros =
+        high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(sum));
+    return Round(a.Negative, a.Exponent + 1 - zeros, sum << zeros);
+}
+
+inline Extended operator*(Extended A, Extended B) {
+    if (!IsFinite(A) || !IsFinite(B))
+        return Extended::MultiplySpecial(A, B);
+    const bool negative = SignBit(A) != SignBit(B);
+    if (A.Sig == 0 || B.Sig == 0)
+        return Extended::FromBits(negative ? Extended::SignBitMask : 0, 0);
+    const Extended::Unpacked a = Extended::Unpack(A), b = Extended::Unpack(B);
+    Extended::Wide product = Extended::Wide{a.Significand} * b.Significand;
+    // A product of significands below 2 has its top bit one place lower.
+    const int low = 1 - static_cast<int>(product >> 127);
+    product <<= low;
+    const int exponent = a.Exponent + b.Exponent - Extended::Bias + 1 - low;
+    return Extended::Round(negative, exponent, product);
+}
+
+inline Extended operator/(Extended A, Extended B) {
+    if (!IsFinite(A) || !IsFinite(B))
+        return Extended::DivideSpecial(A, B);
+    if (B.Sig == 0)
+        return Extended::DivideByZero(A, B);
+    const bool negative = SignBit(A) != SignBit(B);
+    if (A.Sig == 0)
+        return Extended::FromBits(negative ? Extended::SignBitMask : 0, 0);
+    const Extended::Unpacked a = Extended::Unpack(A), b = Extended::Unpack(B);
+    // The quotient of the significands to 128 bits in two long divisions, the top bit at bit 127,
+    // and the remainder as a sticky bit.
+    using Wide = Extended::Wide;
+    int exponent = a.Exponent - b.Exponent + Extended::Bias;
+    Wide numerator = Wide{a.Significand} << 63;
+    if (a.Significand < b.Significand) {
+        numerator <<= 1;
+        --exponent;
+    }
+    const Wide high = numerator / b.Significand;
+    const Wide next = (numerator % b.Significand) << 64;
+    const Wide low = next / b.Significand;
+    const bool sticky = next % b.Significand != 0;
+    return Extended::Round(negative, exponent, (high << 64) | low | Wide{sticky});
+}
+
+inline bool operator==(Extended A, Extended B) {
+    if (!IsFinite(A) || !IsFinite(B)) {
+        if (Extended::Unordered(A, B, false))
+            return false;
+    }
+    if ((A.Sig | B.Sig) == 0)
+        return true;
+    return A.SignExp == B.SignExp && A.Sig == B.Sig;
+}
+
+inline Extended::operator double() const {
+    const int e = Exponent();
+    // Normal doubles, the common case: exponents −1022 to 1023 before rounding.
+    if (e >= Bias - 1022 && e <= Bias + 1023) {
+        std::uint64_t fraction = Sig >> 11;
+        const std::uint64_t rest = Sig & 0x7ff;
+        fraction +=
+            static_cast<std::uint64_t>(rest > 0x400) | (static_cast<std::uint64_t>(rest == 0x400) & fraction);
+        // The carry out of the fraction runs into the exponent field, as it should; past the top
+        // exponent it gives the bits of infinity, which is an overflow.
+        const std::uint64_t bits = (static_cast<std::uint64_t>(e - Bias + 1022) << 52) + fraction;
+        if ((bits >> 52) >= 0x7ff) {
+            Raise(ExtendedOverflow);
+            return SignBit(*this) ? -std::numeric_limits<double>::infinity()
+                                  : std::numeric_limits<double>::infinity();
+        }
+        return std::bit_cast<double>(bits | (SignBit(*this) ? std::uint64_t{1} << 63 : 0));
+    }
+    return ToDoubleSpecial(*this);
+}
