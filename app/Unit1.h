@@ -12,6 +12,7 @@
 // Unit1Commands.cpp, those of the attention effects in Unit1Effects.cpp.
 
 #include "Banner.h"
+#include "BoldPainter.h"
 #include "Dialogs.h"
 #include "Hints.h"
 #include "ImageControl.h"
@@ -131,6 +132,7 @@ private:
     void SetOuterSize(int Width, int Height);
     void SetHints();
 
+    TBoldPainter BoldPainter;
     // Outer size asked for before the window manager's frame was known.
     QSize PendingOuterSize;
 };
