@@ -151,6 +151,8 @@ void TForm1::ConnectHandlers() {
     Connect(Image2, &TImage::Clicked, &TForm1::Image2Click);
     Connect(Button6, &QPushButton::clicked, &TForm1::Button6Click);
     Connect(Timer3, &QTimer::timeout, &TForm1::Timer3Timer);
+    for (QPushButton* button : findChildren<QPushButton*>())
+        EnterClicks.Watch(button);
 }
 
 void TForm1::FormCreate() {

@@ -13,6 +13,7 @@
 
 #include "Banner.h"
 #include "BoldPainter.h"
+#include "Buttons.h"
 #include "Dialogs.h"
 #include "Hints.h"
 #include "ImageControl.h"
@@ -97,6 +98,9 @@ public:
     void RedrawChart();
     void ShowFragment(const QString& FileName);
 
+    // Whether the save blink shows Button2 as disabled; it takes clicks all the same.
+    bool Button2Dimmed = false;
+
     // Draws the next character of the credits banner.
     void BannerStep();
     // What the banner has drawn, painted again by every repaint of the window.
@@ -133,6 +137,8 @@ private:
     void SetHints();
 
     TBoldPainter BoldPainter;
+    TEnterClicks EnterClicks;
+    TButtonDimmer Dimmer;
     // Outer size asked for before the window manager's frame was known.
     QSize PendingOuterSize;
 };

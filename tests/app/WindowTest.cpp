@@ -8,10 +8,13 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -180,6 +183,32 @@ TEST_F(TWindowTest, TabVisitsTheFocusableControlsInOrder) {
         EXPECT_EQ(QApplication::focusWidget(), order[i])
             << "step " << i << ": " << QApplication::focusWidget()->objectName().toStdString();
     }
+}
+
+// Enter, on the main keys or the keypad, clicks the focused push button as Space does; in an edit
+// field it does nothing.
+TEST_F(TWindowTest, EnterClicksTheFocusedButtonOnly) {
+    ShowActive();
+    TForm1& form = Form();
+    form.Timer3->stop();
+    QList<QPushButton*> buttons = form.findChildren<QPushButton*>();
+    std::vector<std::unique_ptr<QSignalSpy>> clicks;
+    for (QPushButton* button : buttons)
+        clicks.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> enters[] = {{Qt::Key_Return, Qt::NoModifier},
+                                                                {Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto& [key, modifiers] : enters) {
+        QTest::keyClick(form.BitBtn2, key, modifiers);
+        for (QLineEdit* field : {form.Edit1, form.Edit10, form.Edit2, form.Edit7}) {
+            field->setFocus();
+            QTest::keyClick(field, key, modifiers);
+        }
+    }
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(buttons[i]->objectName().toStdString());
+        EXPECT_EQ(clicks[static_cast<std::size_t>(i)]->count(), buttons[i] == form.BitBtn2 ? 2 : 0);
+    }
+    EXPECT_TRUE(Dialogs.Boxes.empty());
 }
 
 TEST_F(TWindowTest, EditFieldsAndCheckBoxesAreNamedForScreenReaders) {
