@@ -281,9 +281,12 @@ TEST_F(TWindowTest, HintShowsAfterRestAndHidesLater) {
     EXPECT_EQ(hints.Showing(), nullptr);
     hints.ShowPending();
     EXPECT_EQ(hints.Showing(), form.Button3);
+    EXPECT_TRUE(hints.Window().isVisible());
+    EXPECT_EQ(hints.Window().text(), hints.Hint(form.Button3));
     EXPECT_TRUE(hints.HideTimer.isActive());
     hints.HidePending();
     EXPECT_EQ(hints.Showing(), nullptr);
+    EXPECT_FALSE(hints.Window().isVisible());
     // Resting on after the hint's time brings it back only after leaving the control.
     QTest::mouseMove(form.Button3, QPoint(12, 12));
     EXPECT_FALSE(hints.ShowTimer.isActive());
@@ -295,6 +298,49 @@ TEST_F(TWindowTest, HintShowsAfterRestAndHidesLater) {
     EXPECT_FALSE(hints.ShowTimer.isActive());
     QTest::mouseMove(form.Image1, QPoint(10, 10));
     EXPECT_FALSE(hints.ShowTimer.isActive());
+}
+
+// The wait runs from entering: moves inside the control neither restart nor prolong it.
+TEST_F(TWindowTest, HintWaitIsNotRestartedByMoves) {
+    ShowActive();
+    TForm1& form = Form();
+    THints& hints = form.Hints;
+    QTest::mouseMove(form.Button1, QPoint(5, 5));
+    // A restarted Qt timer gets a new id.
+    const int waiting = hints.ShowTimer.timerId();
+    for (int x = 6; x <= 40; x += 2) {
+        QTest::mouseMove(form.Button1, QPoint(x, 8));
+        EXPECT_EQ(hints.ShowTimer.timerId(), waiting);
+    }
+    hints.ShowPending();
+    EXPECT_EQ(hints.Showing(), form.Button1);
+}
+
+// Leaving the control hides its hint at once, and so does a click.
+TEST_F(TWindowTest, HintHidesAtOnceOnLeaveOrClick) {
+    ShowActive();
+    TForm1& form = Form();
+    form.Timer3->stop();
+    THints& hints = form.Hints;
+    struct Case {
+        const char* Name;
+        void (*Run)(TForm1&);
+    } const cases[] = {
+        {"leave to a control without a hint", [](TForm1& f) { QTest::mouseMove(f.Button4, QPoint(5, 5)); }},
+        {"leave to another hinted control", [](TForm1& f) { QTest::mouseMove(f.Edit2, QPoint(5, 5)); }},
+        {"click", [](TForm1& f) { QTest::mousePress(f.BitBtn1, Qt::LeftButton, {}, QPoint(10, 10)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTest::mouseMove(form.Image1, QPoint(5, 5));
+        QTest::mouseMove(form.BitBtn1, QPoint(10, 10));
+        hints.ShowPending();
+        ASSERT_TRUE(hints.Window().isVisible());
+        c.Run(form);
+        EXPECT_FALSE(hints.Window().isVisible());
+        EXPECT_FALSE(hints.HideTimer.isActive());
+        QTest::mouseRelease(form.BitBtn1, Qt::LeftButton, {}, QPoint(10, 10));
+    }
 }
 
 TEST_F(TWindowTest, DecimalSeparatorComesFromTheLocale) {
