@@ -130,6 +130,12 @@ QByteArray RepairedFace(const QByteArray& Sfnt) {
     if (tables.empty())
         return Sfnt;
     RepairStrikes(tables);
+    // Qt takes the leading from the horizontal header's line gap, measured against its own rounding
+    // of ascent and descent, which makes it −1 or −2 pixels with this face's gap of 0. A gap of 200
+    // units (a tenth of the em) brings it to 0 at 8, 11 and 16 pixels (measured), so that a line is
+    // ascent + descent high, as on Windows.
+    if (TTable* hhea = Find(tables, "hhea"); hhea && hhea->Data.size() >= 10)
+        qToBigEndian<quint16>(200, hhea->Data.data() + 8);
     // The face asks for its typographic metrics, which give an 11-pixel face a line of 10 pixels; a
     // Windows toolkit takes the ascent and descent that the horizontal header repeats, 11 + 2.
     if (TTable* os2 = Find(tables, "OS/2"); os2 && os2->Data.size() >= 64)

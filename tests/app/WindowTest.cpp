@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
@@ -167,6 +168,32 @@ TEST_F(TWindowTest, FontsFollowTheLayout) {
     }
     if (QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"))) {
         EXPECT_EQ(QFontInfo(form.Memo1->font()).family(), QStringLiteral("Tahoma"));
+    }
+}
+
+// The 11-pixel face has the 13-pixel line of the Windows toolkit the layout was made on, and the
+// word-wrapped labels take two or three such lines within their widths.
+TEST_F(TWindowTest, LinePitchIsThirteenPixels) {
+    if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")))
+        GTEST_SKIP() << "wine's Tahoma is not installed";
+    TForm1& form = Form();
+    const QFontMetrics window(form.font());
+    EXPECT_EQ(window.ascent(), 11);
+    EXPECT_EQ(window.descent(), 2);
+    EXPECT_EQ(window.lineSpacing(), 13);
+    EXPECT_EQ(QFontMetrics(form.Memo1->font()).lineSpacing(), 13);
+    struct Case {
+        QLabel* Label;
+        int Lines;
+    } const cases[] = {{form.Label1, 2}, {form.Label3, 2}, {form.Label2, 3}, {form.Label14, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label->objectName().toStdString());
+        const QRect text =
+            QFontMetrics(c.Label->font())
+                .boundingRect(QRect(0, 0, c.Label->width(), 1000), Qt::TextWordWrap, c.Label->text());
+        EXPECT_EQ(text.height(), 13 * c.Lines);
+        EXPECT_LE(text.width(), c.Label->width());
+        EXPECT_EQ(c.Label->height(), 13 * c.Lines);
     }
 }
 
