@@ -139,7 +139,7 @@ QByteArray RepairedFace(const QByteArray& Sfnt) {
     // The face asks for its typographic metrics, which give an 11-pixel face a line of 10 pixels; a
     // Windows toolkit takes the ascent and descent that the horizontal header repeats, 11 + 2.
     if (TTable* os2 = Find(tables, "OS/2"); os2 && os2->Data.size() >= 64)
-        qToBigEndian<quint16>(Read16(os2->Data, 62) & ~0x80u, os2->Data.data() + 62);
+        qToBigEndian<quint16>(static_cast<quint16>(Read16(os2->Data, 62) & ~0x80u), os2->Data.data() + 62);
     return WriteFont(std::move(tables));
 }
 
