@@ -5,7 +5,16 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
-THints::THints(QObject* Parent) : QObject(Parent) {
+THints::THints(QObject* Parent) : QObject(Parent), Tip(nullptr, Qt::ToolTip) {
+    // Drawn as Qt draws its tooltips: their colours, frame and margins.
+    Tip.setForegroundRole(QPalette::ToolTipText);
+    Tip.setBackgroundRole(QPalette::ToolTipBase);
+    Tip.setPalette(QToolTip::palette());
+    Tip.setAutoFillBackground(true);
+    Tip.setFrameStyle(QFrame::Box | QFrame::Plain);
+    Tip.setLineWidth(1);
+    Tip.setMargin(1);
+    Tip.setAttribute(Qt::WA_TransparentForMouseEvents);
     for (QTimer* timer : {&ShowTimer, &HideTimer}) {
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
@@ -29,22 +38,21 @@ QString THints::Hint(const QWidget* Control) const {
     return Texts.value(Control);
 }
 
-void THints::Rest(QWidget* Control, QPoint GlobalPos) {
-    // A hint that has had its time comes back only after the pointer has left the control.
-    if (Expired && Control == Under)
+void THints::Enter(QWidget* Control, QPoint GlobalPos) {
+    // A hint that has had its time comes back only after the pointer has left the control; the
+    // wait runs from entering and is not started again by moves inside.
+    if (Control == Under)
         return;
-    Expired = false;
+    Cancel();
     Under = Control;
     Pos = GlobalPos;
-    if (!Shown)
-        ShowTimer.start();
+    ShowTimer.start();
 }
 
 void THints::Cancel() {
     ShowTimer.stop();
     Hide();
     Under = nullptr;
-    Expired = false;
 }
 
 void THints::ShowPending() {
@@ -52,23 +60,23 @@ void THints::ShowPending() {
     if (!Under || !Under->isVisible())
         return;
     Shown = Under;
-    QToolTip::setFont(Shown->window()->font());
-    // Below and right of the pointer, where the pointer does not cover it.
-    QToolTip::showText(Pos + QPoint(0, 20), Texts.value(Shown), Shown, QRect(), HideDelay * 4);
+    Tip.setFont(Shown->window()->font());
+    Tip.setText(Texts.value(Shown));
+    Tip.adjustSize();
+    // Below the pointer, where the pointer does not cover it.
+    Tip.move(Pos + QPoint(0, 20));
+    Tip.show();
     HideTimer.start();
 }
 
 void THints::HidePending() {
     Hide();
-    Expired = true;
 }
 
 void THints::Hide() {
     HideTimer.stop();
-    if (Shown) {
-        Shown = nullptr;
-        QToolTip::hideText();
-    }
+    Shown = nullptr;
+    Tip.hide();
 }
 
 bool THints::eventFilter(QObject* Watched, QEvent* Event) {
@@ -79,11 +87,15 @@ bool THints::eventFilter(QObject* Watched, QEvent* Event) {
     case QEvent::ToolTip:
         return true;
     case QEvent::Enter:
-        Rest(control, static_cast<QEnterEvent*>(Event)->globalPosition().toPoint());
+        Enter(control, static_cast<QEnterEvent*>(Event)->globalPosition().toPoint());
         break;
     case QEvent::MouseMove:
-        if (!Shown)
-            Rest(control, static_cast<QMouseEvent*>(Event)->globalPosition().toPoint());
+        // An Enter may be missed (the window became active under a resting pointer); the first
+        // move stands in for it. Later moves only carry the place where the hint will open.
+        if (control != Under)
+            Enter(control, static_cast<QMouseEvent*>(Event)->globalPosition().toPoint());
+        else if (!Shown)
+            Pos = static_cast<QMouseEvent*>(Event)->globalPosition().toPoint();
         break;
     case QEvent::Leave:
     case QEvent::MouseButtonPress:

@@ -1,9 +1,11 @@
 #pragma once
-// Hints: a control with a hint shows it after the pointer has rested on it for 500 ms and hides
-// it 2500 ms later or when the pointer leaves. Qt's own tooltip timing is replaced, because its
-// coarse timers drift; no control without a hint here shows one.
+// Hints: a control with a hint shows it 500 ms after the pointer entered it, however the pointer
+// moves inside, and hides it 2500 ms after it opened or at once when the pointer leaves. Qt's own
+// tooltips are replaced by a hint window of ours: their timers drift, and hiding one waits for a
+// delay of Qt's own. No control without a hint here shows one.
 
 #include <QHash>
+#include <QLabel>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -23,6 +25,8 @@ public:
     QString Hint(const QWidget* Control) const;
     // The control whose hint is showing, or null.
     QWidget* Showing() const { return Shown; }
+    // The hint window, shown while a hint is.
+    const QLabel& Window() const { return Tip; }
 
     // The two timer steps, public so that tests can drive them.
     void ShowPending();
@@ -34,7 +38,7 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    void Rest(QWidget* Control, QPoint GlobalPos);
+    void Enter(QWidget* Control, QPoint GlobalPos);
     void Cancel();
     void Hide();
 
@@ -42,5 +46,5 @@ private:
     QPointer<QWidget> Under;
     QPointer<QWidget> Shown;
     QPoint Pos;
-    bool Expired = false;
+    QLabel Tip;
 };

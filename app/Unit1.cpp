@@ -1,8 +1,8 @@
 #include "Unit1.h"
 
-#include "Fonts.h"
 #include "Pictures.h"
 #include "TextLoading.h"
+#include "fonts/WindowFonts.h"
 #include "model/ItemList.h"
 #include "ui_Unit1.h"
 
@@ -32,7 +32,6 @@ struct TFontSetting {
 
 TForm1::TForm1(IDialogs& Dialogs, QWidget* Parent) : QWidget(Parent), Dialogs(Dialogs) {
     InitResources();
-    LoadWindowFonts();
     // Set before the controls exist, so that they are built and laid out in the window's face
     // from the start rather than in the platform's first.
     setFont(WindowFont(11));
@@ -107,10 +106,10 @@ void TForm1::ApplyFonts() {
     const TFontSetting settings[] = {{Label4, 16}, {Label5, 16}, {Label13, 16}, {Label8, 8}};
     for (const TFontSetting& s : settings)
         s.Label->setFont(WindowFont(s.PixelSize, true));
-    for (QLabel* heading : {Label4, Label5, Label13})
-        EmboldenHeading(heading);
     for (QLabel* bold : {Label6, Label7, Label9, Label10})
         bold->setFont(WindowFont(11, true));
+    for (QLabel* heading : {Label4, Label5, Label13})
+        BoldPainter.Embolden(heading);
 }
 
 void TForm1::SetPictures() {
@@ -148,6 +147,8 @@ void TForm1::ConnectHandlers() {
     Connect(Image2, &TImage::Clicked, &TForm1::Image2Click);
     Connect(Button6, &QPushButton::clicked, &TForm1::Button6Click);
     Connect(Timer3, &QTimer::timeout, &TForm1::Timer3Timer);
+    for (QPushButton* button : findChildren<QPushButton*>())
+        EnterClicks.Watch(button);
 }
 
 void TForm1::FormCreate() {

@@ -12,6 +12,8 @@
 // Unit1Commands.cpp, those of the attention effects in Unit1Effects.cpp.
 
 #include "Banner.h"
+#include "BoldPainter.h"
+#include "Buttons.h"
 #include "Dialogs.h"
 #include "Hints.h"
 #include "ImageControl.h"
@@ -116,6 +118,9 @@ public:
     // when the user agrees. A file that cannot be read changes nothing.
     void OpenItemsFile(const QString& Path, bool Ask);
 
+    // Whether the save blink shows Button2 as disabled; it takes clicks all the same.
+    bool Button2Dimmed = false;
+
     // Draws the next character of the credits banner.
     void BannerStep();
     // What the banner has drawn, painted again by every repaint of the window.
@@ -160,6 +165,9 @@ private:
     // introduction, as after an Add.
     void ShowChangedList();
 
+    TBoldPainter BoldPainter;
+    TEnterClicks EnterClicks;
+    TButtonDimmer Dimmer;
     // Outer size asked for before the window manager's frame was known.
     QSize PendingOuterSize;
 };

@@ -16,10 +16,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Every write of a field compares first: an identical text is not
-// written and raises no change event.
+// written and raises no change event. A written field shows the
+// start of its text; moving the cursor changes no text.
 void SetText(QLineEdit* Field, const QString& Text) {
-    if (Field->text() != Text)
+    if (Field->text() != Text) {
         Field->setText(Text);
+        Field->setCursorPosition(0);
+    }
 }
 
 QString Shown(double Value, char16_t Separator) {

@@ -1,8 +1,9 @@
 // The attention effects: the save blink and the credits banner.
 //
-// The blink's whole state is which of Timer1 and Timer2 run and whether Button2 is enabled. A Qt
+// The blink's whole state is which of Timer1 and Timer2 run and whether Button2 is dimmed. A Qt
 // timer restarts its interval when started again, so a running timer is left alone: further edits
-// during a blink must neither prolong nor restart it.
+// during a blink must neither prolong nor restart it. Dimmed, the button looks disabled but still
+// saves when pressed, and the focus stays where it is.
 #include "Unit1.h"
 
 #include <QFontMetrics>
@@ -38,18 +39,15 @@ void TForm1::Edit2Change() {
 
 void TForm1::Timer1Timer() {
     StartOnce(Timer2);
-    const bool enable = !Button2->isEnabled();
-    // A disabled button would hand the focus on to the next control; it goes to the window instead,
-    // and stays there when the button comes back.
-    if (!enable && focusWidget() == Button2)
-        setFocus();
-    Button2->setEnabled(enable);
+    Button2Dimmed = !Button2Dimmed;
+    Dimmer.SetDimmed(Button2, Button2Dimmed);
 }
 
 void TForm1::Timer2Timer() {
     Timer2->stop();
     Timer1->stop();
-    Button2->setEnabled(true);
+    Button2Dimmed = false;
+    Dimmer.SetDimmed(Button2, false);
 }
 
 void TForm1::Timer3Timer() {

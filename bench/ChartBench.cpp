@@ -2,8 +2,8 @@
 // item into an image of the same size.
 
 #include "chart/Chart.h"
+#include "fonts/WindowFonts.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -55,7 +55,7 @@ void PrepareTextDrawing() {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = new QGuiApplication(argc, argv);
-        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+        WindowFont(11);
     }
 }
 

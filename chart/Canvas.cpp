@@ -1,5 +1,7 @@
 #include "chart/Canvas.h"
 
+#include "fonts/WindowFonts.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -52,18 +54,9 @@ void CopyRun(QRgb* To, const QRgb* From, std::int64_t Count) {
 } // namespace
 
 Canvas::Canvas(QImage& Surface)
-    : Image(Surface), PenRgb(qRgb(0, 0, 0)), BrushRgb(qRgb(255, 255, 255)), TextFont(DefaultFont()) {
+    : Image(Surface), PenRgb(qRgb(0, 0, 0)), BrushRgb(qRgb(255, 255, 255)), TextFont(WindowFont(11)) {
     if (Image.format() != QImage::Format_RGB32)
         Image.convertTo(QImage::Format_RGB32);
-}
-
-QFont Canvas::DefaultFont() {
-    QFont font(QStringLiteral("Tahoma"));
-    // 8 points at 96 dpi is 10.67 pixels, which the platform rounds to an 11-pixel em.
-    font.setPixelSize(11);
-    font.setStyleStrategy(QFont::NoAntialias);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    return font;
 }
 
 void Canvas::SetPenColor(const QColor& Color) {

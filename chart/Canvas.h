@@ -32,7 +32,6 @@ public:
     QColor BrushColor() const { return QColor::fromRgb(BrushRgb); }
     void SetBrushColor(const QColor& Color);
     const QFont& Font() const { return TextFont; }
-    void SetFont(const QFont& NewFont) { TextFont = NewFont; }
     int PenX() const { return PosX; }
     int PenY() const { return PosY; }
     int Width() const { return Image.width(); }
@@ -46,10 +45,6 @@ public:
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
     void TextOut(int x, int y, const QString& Text);
-
-    // The default face of the window's controls at 8 points (11 pixels at 96 dpi), drawn without
-    // anti-aliasing so that its built-in bitmaps are used.
-    static QFont DefaultFont();
 
 private:
     // Paints the pixels of the line from (x0, y0) towards (x1, y1), end pixel excluded, starting
@@ -70,6 +65,7 @@ private:
     QRgb PenRgb;
     QRgb BrushRgb;
     TPenStyle Style = TPenStyle::Solid;
+    // The window's face at 8 points (11 pixels at 96 dpi); never changed.
     QFont TextFont;
     int PosX = 0;
     int PosY = 0;

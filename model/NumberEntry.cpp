@@ -135,6 +135,10 @@ ScanResult ScanNumber(std::u16string_view Text) {
 }
 
 ParseOutcome ParseNumber(std::u16string_view Text, char16_t DecimalSeparator) {
+    // Spaces at the end count as little as those at the start: values pasted from elsewhere often
+    // end in one. A space inside a number still ends it.
+    while (!Text.empty() && Text.back() == u' ')
+        Text.remove_suffix(1);
     ScanResult scan = ScanNumber(Text);
     if (scan.ErrorPos != 0) {
         const auto pos = static_cast<std::size_t>(scan.ErrorPos);

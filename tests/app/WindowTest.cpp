@@ -7,11 +7,15 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -167,6 +171,32 @@ TEST_F(TWindowTest, FontsFollowTheLayout) {
     }
 }
 
+// The 11-pixel face has the 13-pixel line of the Windows toolkit the layout was made on, and the
+// word-wrapped labels take two or three such lines within their widths.
+TEST_F(TWindowTest, LinePitchIsThirteenPixels) {
+    if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")))
+        GTEST_SKIP() << "wine's Tahoma is not installed";
+    TForm1& form = Form();
+    const QFontMetrics window(form.font());
+    EXPECT_EQ(window.ascent(), 11);
+    EXPECT_EQ(window.descent(), 2);
+    EXPECT_EQ(window.lineSpacing(), 13);
+    EXPECT_EQ(QFontMetrics(form.Memo1->font()).lineSpacing(), 13);
+    struct Case {
+        QLabel* Label;
+        int Lines;
+    } const cases[] = {{form.Label1, 2}, {form.Label3, 2}, {form.Label2, 3}, {form.Label14, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label->objectName().toStdString());
+        const QRect text =
+            QFontMetrics(c.Label->font())
+                .boundingRect(QRect(0, 0, c.Label->width(), 1000), Qt::TextWordWrap, c.Label->text());
+        EXPECT_EQ(text.height(), 13 * c.Lines);
+        EXPECT_LE(text.width(), c.Label->width());
+        EXPECT_EQ(c.Label->height(), 13 * c.Lines);
+    }
+}
+
 TEST_F(TWindowTest, TabVisitsTheFocusableControlsInOrder) {
     ShowActive();
     TForm1& form = Form();
@@ -180,6 +210,32 @@ TEST_F(TWindowTest, TabVisitsTheFocusableControlsInOrder) {
         EXPECT_EQ(QApplication::focusWidget(), order[i])
             << "step " << i << ": " << QApplication::focusWidget()->objectName().toStdString();
     }
+}
+
+// Enter, on the main keys or the keypad, clicks the focused push button as Space does; in an edit
+// field it does nothing.
+TEST_F(TWindowTest, EnterClicksTheFocusedButtonOnly) {
+    ShowActive();
+    TForm1& form = Form();
+    form.Timer3->stop();
+    QList<QPushButton*> buttons = form.findChildren<QPushButton*>();
+    std::vector<std::unique_ptr<QSignalSpy>> clicks;
+    for (QPushButton* button : buttons)
+        clicks.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> enters[] = {{Qt::Key_Return, Qt::NoModifier},
+                                                                {Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto& [key, modifiers] : enters) {
+        QTest::keyClick(form.BitBtn2, key, modifiers);
+        for (QLineEdit* field : {form.Edit1, form.Edit10, form.Edit2, form.Edit7}) {
+            field->setFocus();
+            QTest::keyClick(field, key, modifiers);
+        }
+    }
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(buttons[i]->objectName().toStdString());
+        EXPECT_EQ(clicks[static_cast<std::size_t>(i)]->count(), buttons[i] == form.BitBtn2 ? 2 : 0);
+    }
+    EXPECT_TRUE(Dialogs.Boxes.empty());
 }
 
 TEST_F(TWindowTest, EditFieldsAndCheckBoxesAreNamedForScreenReaders) {
@@ -252,9 +308,12 @@ TEST_F(TWindowTest, HintShowsAfterRestAndHidesLater) {
     EXPECT_EQ(hints.Showing(), nullptr);
     hints.ShowPending();
     EXPECT_EQ(hints.Showing(), form.Button3);
+    EXPECT_TRUE(hints.Window().isVisible());
+    EXPECT_EQ(hints.Window().text(), hints.Hint(form.Button3));
     EXPECT_TRUE(hints.HideTimer.isActive());
     hints.HidePending();
     EXPECT_EQ(hints.Showing(), nullptr);
+    EXPECT_FALSE(hints.Window().isVisible());
     // Resting on after the hint's time brings it back only after leaving the control.
     QTest::mouseMove(form.Button3, QPoint(12, 12));
     EXPECT_FALSE(hints.ShowTimer.isActive());
@@ -266,6 +325,49 @@ TEST_F(TWindowTest, HintShowsAfterRestAndHidesLater) {
     EXPECT_FALSE(hints.ShowTimer.isActive());
     QTest::mouseMove(form.Image1, QPoint(10, 10));
     EXPECT_FALSE(hints.ShowTimer.isActive());
+}
+
+// The wait runs from entering: moves inside the control neither restart nor prolong it.
+TEST_F(TWindowTest, HintWaitIsNotRestartedByMoves) {
+    ShowActive();
+    TForm1& form = Form();
+    THints& hints = form.Hints;
+    QTest::mouseMove(form.Button1, QPoint(5, 5));
+    // A restarted Qt timer gets a new id.
+    const int waiting = hints.ShowTimer.timerId();
+    for (int x = 6; x <= 40; x += 2) {
+        QTest::mouseMove(form.Button1, QPoint(x, 8));
+        EXPECT_EQ(hints.ShowTimer.timerId(), waiting);
+    }
+    hints.ShowPending();
+    EXPECT_EQ(hints.Showing(), form.Button1);
+}
+
+// Leaving the control hides its hint at once, and so does a click.
+TEST_F(TWindowTest, HintHidesAtOnceOnLeaveOrClick) {
+    ShowActive();
+    TForm1& form = Form();
+    form.Timer3->stop();
+    THints& hints = form.Hints;
+    struct Case {
+        const char* Name;
+        void (*Run)(TForm1&);
+    } const cases[] = {
+        {"leave to a control without a hint", [](TForm1& f) { QTest::mouseMove(f.Button4, QPoint(5, 5)); }},
+        {"leave to another hinted control", [](TForm1& f) { QTest::mouseMove(f.Edit2, QPoint(5, 5)); }},
+        {"click", [](TForm1& f) { QTest::mousePress(f.BitBtn1, Qt::LeftButton, {}, QPoint(10, 10)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTest::mouseMove(form.Image1, QPoint(5, 5));
+        QTest::mouseMove(form.BitBtn1, QPoint(10, 10));
+        hints.ShowPending();
+        ASSERT_TRUE(hints.Window().isVisible());
+        c.Run(form);
+        EXPECT_FALSE(hints.Window().isVisible());
+        EXPECT_FALSE(hints.HideTimer.isActive());
+        QTest::mouseRelease(form.BitBtn1, Qt::LeftButton, {}, QPoint(10, 10));
+    }
 }
 
 TEST_F(TWindowTest, DecimalSeparatorComesFromTheLocale) {

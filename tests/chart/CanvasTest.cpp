@@ -257,14 +257,16 @@ TEST(Canvas, TextOutHasAnOpaqueBackgroundInTheBrushColour) {
     EXPECT_GT(ink, 20);
 }
 
-TEST(Canvas, TextUsesTheEightPointTahomaBitmaps) {
+// The window's face: the 13-pixel line of an 11-pixel Tahoma, in the widths of its bitmaps.
+TEST(Canvas, TextUsesTheWindowFace) {
     if (!TahomaAvailable())
         GTEST_SKIP() << "wine's Tahoma is not installed";
     QImage image = WhiteSurface(60, 24);
     Canvas canvas(image);
     EXPECT_EQ(QFontInfo(canvas.Font()).family(), QStringLiteral("Tahoma"));
     const QFontMetrics metrics(canvas.Font(), &image);
-    EXPECT_EQ(metrics.height(), 11);
+    EXPECT_EQ(metrics.ascent(), 11);
+    EXPECT_EQ(metrics.descent(), 2);
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("max = 6")), 40);
 }
 

@@ -3,8 +3,10 @@
 // surface the size of the chart control, and pixel expectations.
 
 #include "chart/Canvas.h"
+#include "fonts/WindowFonts.h"
 
 #include <QFontDatabase>
+
 #include <QGuiApplication>
 #include <QImage>
 
@@ -33,15 +35,15 @@ public:
 [[maybe_unused]] inline ::testing::Environment* const ApplicationEnvironment =
     ::testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
 
-// Text needs a GUI application and the font database; the window loads the Tahoma stand-in from
-// wine's fonts folder, and so do the tests. Without it the default face is used.
+// Text needs a GUI application and the window's face, registered where the window registers it.
+// Without wine's Tahoma the default face is used.
 inline void PrepareTextDrawing() {
     static int argc = 1;
     static char name[] = "chart_tests";
     static char* argv[] = {name, nullptr};
     if (QGuiApplication::instance() == nullptr) {
         new QGuiApplication(argc, argv);
-        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+        WindowFont(11);
     }
 }
 

@@ -58,6 +58,35 @@ protected:
 
 } // namespace
 
+// A long value shows its sign and first digits, not its tail; the cursor's move is no change event,
+// and a field whose text stays the same is not written at all.
+TEST_F(TCommandsTest, AWrittenFieldShowsTheStartOfItsText) {
+    TForm1& form = Form();
+    AddTyped(u"-12345.6789012345"_s, u"7"_s);
+    AddTyped(u"1"_s, u"1"_s);
+    for (QLineEdit* fitField : {form.Edit3, form.Edit6, form.Edit7}) {
+        SCOPED_TRACE(fitField->objectName().toStdString());
+        EXPECT_EQ(fitField->cursorPosition(), 0);
+    }
+    QLineEdit* const fields[] = {form.Edit1, form.Edit10, form.Edit2};
+    for (QLineEdit* field : fields)
+        field->setCursorPosition(static_cast<int>(field->text().size()));
+    TChangeCount changes(form);
+    form.BitBtn2Click();
+    for (QLineEdit* field : fields) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        EXPECT_EQ(field->cursorPosition(), 0);
+    }
+    EXPECT_EQ(changes.X.count(), 1);
+    EXPECT_EQ(changes.Y.count(), 1);
+    EXPECT_EQ(changes.Position.count(), 1);
+
+    form.Edit10->setCursorPosition(3);
+    form.BitBtn2Click();
+    EXPECT_EQ(form.Edit10->cursorPosition(), 3);
+    EXPECT_EQ(changes.X.count(), 1);
+}
+
 TEST_F(TCommandsTest, ArrowsOnTheEmptyListShowNoItem) {
     struct Case {
         const char* Name;

@@ -1,19 +1,21 @@
 // The save blink, driven by calling the timer handlers: the clock plays no part.
 #include "../app/WindowFixture.h"
+#include "model/ItemList.h"
 
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <span>
+#include <string>
 
 namespace {
 
-// The blink's whole state: which timers run and whether the button is enabled.
+// The blink's whole state: which timers run and whether the button is lit (not dimmed).
 struct TState {
     bool Timer1;
     bool Timer2;
-    bool Enabled;
+    bool Lit;
 };
 
 class BlinkTest : public TWindowTest {
@@ -24,18 +26,18 @@ protected:
         Form().Timer3->stop();
     }
 
-    TState State() {
-        return {Form().Timer1->isActive(), Form().Timer2->isActive(), Form().Button2->isEnabled()};
-    }
+    TState State() { return {Form().Timer1->isActive(), Form().Timer2->isActive(), !Form().Button2Dimmed}; }
 
     void ExpectState(TState Expected) {
         const TState now = State();
         EXPECT_EQ(now.Timer1, Expected.Timer1);
         EXPECT_EQ(now.Timer2, Expected.Timer2);
-        EXPECT_EQ(now.Enabled, Expected.Enabled);
+        EXPECT_EQ(now.Lit, Expected.Lit);
+        // Dimmed or not, the button takes clicks.
+        EXPECT_TRUE(Form().Button2->isEnabled());
     }
 
-    // Five ticks of Timer1 after a change: the button ends disabled for the third time.
+    // Five ticks of Timer1 after a change: the button ends dimmed for the third time.
     void RunToTickFive() {
         for (int tick = 1; tick <= 5; ++tick)
             Form().Timer1Timer();
@@ -154,32 +156,50 @@ TEST_F(BlinkTest, StoppingStoppedTimersChangesNothing) {
     ExpectState(Idle);
 }
 
-TEST_F(BlinkTest, ClickDuringADisabledPhaseDoesNothing) {
-    TForm1& form = Form();
-    QSignalSpy clicks(form.Button2, &QPushButton::clicked);
-    form.Edit2->setText(QStringLiteral("1"));
-    form.Timer1Timer();
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
-    EXPECT_EQ(clicks.count(), 0);
-}
-
-TEST_F(BlinkTest, FocusLeavesTheButtonForTheWindowAndStays) {
+// A Save pressed in any dimmed phase, by the mouse, Space or Enter, stores the typed value, and the
+// keyboard focus stays on the button.
+TEST_F(BlinkTest, PressInEachDimmedPhaseSaves) {
+    struct Press {
+        const char* Name;
+        void (*Run)(QPushButton*);
+    } const presses[] = {
+        {"click", [](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }},
+        {"Space", [](QPushButton* b) { QTest::keyClick(b, Qt::Key_Space); }},
+        {"Enter", [](QPushButton* b) { QTest::keyClick(b, Qt::Key_Return); }},
+    };
     ShowActive();
     TForm1& form = Form();
-    form.Timer3->stop();
-    form.Button2->setFocus();
-    ASSERT_TRUE(form.Button2->hasFocus());
+    form.Button1Click();
+    int value = 0;
+    for (const Press& press : presses)
+        for (int phase = 1; phase <= 3; ++phase) {
+            SCOPED_TRACE(std::string(press.Name) + ", dimmed phase " + std::to_string(phase));
+            form.Button2->setFocus();
+            form.Edit2->setText(QString::number(++value));
+            for (int tick = 1; tick <= 2 * phase - 1; ++tick)
+                form.Timer1Timer();
+            ASSERT_TRUE(form.Button2Dimmed);
+            press.Run(form.Button2);
+            EXPECT_EQ(ItemList.Y[1], static_cast<double>(value));
+            EXPECT_EQ(QApplication::focusWidget(), form.Button2);
+            form.Timer2Timer();
+        }
+}
 
+// Dimmed, the button is drawn exactly as a disabled one.
+TEST_F(BlinkTest, DimmedLooksDisabled) {
+    ShowActive();
+    TForm1& form = Form();
     form.Edit2->setText(QStringLiteral("1"));
     form.Timer1Timer();
-    EXPECT_EQ(QApplication::focusWidget(), &form);
-    form.Timer1Timer();
-    EXPECT_TRUE(form.Button2->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), &form);
-    for (int tick = 3; tick <= 5; ++tick)
-        form.Timer1Timer();
+    const QImage dimmed = form.Button2->grab().toImage();
     form.Timer2Timer();
-    EXPECT_EQ(QApplication::focusWidget(), &form);
+    const QImage lit = form.Button2->grab().toImage();
+    form.Button2->setEnabled(false);
+    const QImage disabled = form.Button2->grab().toImage();
+    form.Button2->setEnabled(true);
+    EXPECT_EQ(dimmed, disabled);
+    EXPECT_NE(lit, disabled);
 }
 
 TEST_F(BlinkTest, FocusElsewhereStaysWhereItIs) {
@@ -189,7 +209,7 @@ TEST_F(BlinkTest, FocusElsewhereStaysWhereItIs) {
     form.Edit2->setFocus();
     form.Edit2->setText(QStringLiteral("1"));
     form.Timer1Timer();
-    EXPECT_FALSE(form.Button2->isEnabled());
+    EXPECT_TRUE(form.Button2Dimmed);
     EXPECT_EQ(QApplication::focusWidget(), form.Edit2);
 }
 
