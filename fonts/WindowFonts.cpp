@@ -222,7 +222,6 @@ void WriteSbit(QByteArray& Ebdt, const TSbit& Sbit) {
 // left of the advance as the base letter's, so that it keeps its blank column before the next letter
 // ("ři" read as "ňi"); and an accent standing on the letter's top row is lifted by one row, so that
 // "ů" does not fuse into a box, where the data has room for the row and the line's ascent allows it.
-// An accent grown into the letter's top row (more ink there than the base letter has) is left alone.
 bool RepairAccent(TSbit& Accented, const TSbit& Base, int Ascent) {
     if (Accented.At < 0 || Base.At < 0 || Accented.Advance != Base.Advance)
         return false;
@@ -233,6 +232,42 @@ bool RepairAccent(TSbit& Accented, const TSbit& Base, int Ascent) {
         topInk += Accented.Ink(x, top) ? 1 : 0;
     for (int x = Base.BearingX; x < Base.BearingX + Base.Width; ++x)
         baseTopInk += Base.Ink(x, top) ? 1 : 0;
+    // An accent grown into the letter's top row ("Ů"): the letter is drawn from the base letter's rows,
+    // and the accent's ink in that row closes its own lowest row.
+    bool standing = false;
+    for (int x = Accented.BearingX; x < Accented.BearingX + Accented.Width; ++x)
+        standing = standing || Accented.Ink(x, top + 1);
+    if (standing && topInk > baseTopInk && Accented.Width == Base.Width && Accented.BearingY - top >= 3) {
+        const auto fits = [&](int Dx) {
+            for (int x = Base.BearingX; x < Base.BearingX + Base.Width; ++x)
+                if (Base.Ink(x, top) && !Accented.Ink(x + Dx, top))
+                    return false;
+            return true;
+        };
+        for (const int dx : {0, 1, -1}) {
+            const int bottom = Base.BearingY - Base.Height + 1;
+            if (!fits(dx) || Accented.BearingY - bottom + 1 > Accented.Height)
+                continue;
+            TSbit mended = Accented;
+            mended.BearingX = Base.BearingX + dx;
+            for (int y = Accented.BearingY; y >= bottom; --y) {
+                auto& row = mended.Rows[static_cast<std::size_t>(Accented.BearingY - y)];
+                for (int c = 0; c < mended.Width; ++c) {
+                    const int x = mended.BearingX + c;
+                    const bool merged = Accented.Ink(x, top) && !Base.Ink(x - dx, top);
+                    row[static_cast<std::size_t>(c)] = y > top + 1    ? Accented.Ink(x, y)
+                                                       : y == top + 1 ? Accented.Ink(x, y) || merged
+                                                                      : Base.Ink(x - dx, y);
+                }
+            }
+            mended.Height = Accented.BearingY - bottom + 1;
+            mended.Rows.resize(static_cast<std::size_t>(mended.Height));
+            Accented = mended;
+            topInk = baseTopInk;
+            changed = true;
+            break;
+        }
+    }
     bool touches = false;
     for (int x = Accented.BearingX - 1; topInk <= baseTopInk && x <= Accented.BearingX + Accented.Width; ++x)
         touches = touches || (Accented.Ink(x, top + 1) &&

@@ -271,16 +271,20 @@ TEST(Canvas, TextUsesTheWindowFace) {
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("max = 6")), 40);
 }
 
-// Runs of inked columns (Columns) or rows of a text drawn in the window's face, unsmoothed.
-int InkRuns(const QString& Text, bool Bold, bool Columns) {
+// A text drawn in the window's face, unsmoothed, as a Windows toolkit draws it.
+QImage Drawn(const QString& Text, bool Bold) {
     QImage image = WhiteSurface(40, 24);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(WindowFont(11, Bold));
-        painter.setPen(QColor(0, 0, 0));
-        painter.drawText(4, 16, Text);
-    }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(WindowFont(11, Bold));
+    painter.setPen(QColor(0, 0, 0));
+    painter.drawText(4, 16, Text);
+    return image;
+}
+
+// Runs of inked columns (Columns) or rows of a text drawn in the window's face.
+int InkRuns(const QString& Text, bool Bold, bool Columns) {
+    const QImage image = Drawn(Text, Bold);
     const int lines = Columns ? image.width() : image.height(),
               across = Columns ? image.height() : image.width();
     int runs = 0;
@@ -295,7 +299,7 @@ int InkRuns(const QString& Text, bool Bold, bool Columns) {
     return runs;
 }
 
-// The face's own bitmaps of "ř" and "ů" are mended: "ři" must not read as "ň" (the arm of the "ř"
+// The face's own bitmaps of "ř", "ů" and "Ů" are mended: "ři" must not read as "ň" (the arm of the "ř"
 // running into the stem of the "i"), and the ring of "ů" must stand apart from its stems.
 TEST(Canvas, CzechLettersStandApart) {
     if (!TahomaAvailable())
@@ -314,6 +318,14 @@ TEST(Canvas, CzechLettersStandApart) {
         EXPECT_EQ(InkRuns(QStringLiteral("u"), bold, false), 1);
         EXPECT_EQ(InkRuns(QStringLiteral("ů"), bold, false), 2);
     }
+    // The capital's ring cannot take a blank row within the line's ascent, but it must not fill the top
+    // of the U's stems: below the ring the letter is the U.
+    const QImage ring = Drawn(QStringLiteral("Ů"), false), plain = Drawn(QStringLiteral("U"), false);
+    int top = 0;
+    while (top < plain.height() && plain.copy(0, top, plain.width(), 1) == WhiteSurface(plain.width(), 1))
+        ++top;
+    EXPECT_EQ(ring.copy(0, top, ring.width(), ring.height() - top),
+              plain.copy(0, top, plain.width(), plain.height() - top));
 }
 
 TEST(Canvas, TextFarOffTheSurfaceIsIgnored) {
