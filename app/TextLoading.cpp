@@ -1,4 +1,4 @@
-#include "TextLoading.h"
+#include "app/TextLoading.h"
 
 #include <QDir>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 
-#include "Fonts.h"
-#include "Pictures.h"
-#include "TextLoading.h"
+#include "app/Fonts.h"
+#include "app/Pictures.h"
+#include "app/TextLoading.h"
 #include "model/ItemList.h"
 #include "ui_Unit1.h"
 
@@ -30,7 +30,7 @@ struct TFontSetting {
 
 } // namespace
 
-TForm1::TForm1(IDialogs& Dialogs, QWidget* Parent) : QWidget(Parent), Dialogs(Dialogs) {
+TForm1::TForm1(IDialogs& DialogSink, QWidget* Parent) : QWidget(Parent), Dialogs(DialogSink) {
     InitResources();
     LoadWindowFonts();
     // Set before the controls exist, so that they are built and laid out in the window's face

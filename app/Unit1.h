@@ -11,10 +11,10 @@
 // The controls come from Unit1.ui. Handlers of the item commands and the commentary panel live in
 // Unit1Commands.cpp, those of the attention effects in Unit1Effects.cpp.
 
-#include "Banner.h"
-#include "Dialogs.h"
-#include "Hints.h"
-#include "ImageControl.h"
+#include "app/Banner.h"
+#include "app/Dialogs.h"
+#include "app/Hints.h"
+#include "app/ImageControl.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -30,7 +30,7 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(IDialogs& Dialogs, QWidget* Parent = nullptr);
+    explicit TForm1(IDialogs& DialogSink, QWidget* Parent = nullptr);
     ~TForm1() override;
 
     QPlainTextEdit* Memo1;

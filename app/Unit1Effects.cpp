@@ -3,7 +3,7 @@
 // The blink's whole state is which of Timer1 and Timer2 run and whether Button2 is enabled. A Qt
 // timer restarts its interval when started again, so a running timer is left alone: further edits
 // during a blink must neither prolong nor restart it.
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include <QFontMetrics>
 #include <QPainter>

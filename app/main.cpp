@@ -1,6 +1,6 @@
 // Program entry: no arguments are read; the exit code is 0 once the window has closed.
-#include "Dialogs.h"
-#include "Unit1.h"
+#include "app/Dialogs.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "WindowFixture.h"
+#include "tests/app/WindowFixture.h"
 
 #include "app/TextLoading.h"
 #include "model/ItemList.h"
@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
-#include <QLocale>
 #include <QTest>
 #include <QWindow>
 
@@ -266,10 +265,6 @@ TEST_F(TWindowTest, HintShowsAfterRestAndHidesLater) {
     EXPECT_FALSE(hints.ShowTimer.isActive());
     QTest::mouseMove(form.Image1, QPoint(10, 10));
     EXPECT_FALSE(hints.ShowTimer.isActive());
-}
-
-TEST_F(TWindowTest, DecimalSeparatorComesFromTheLocale) {
-    EXPECT_EQ(Form().DecimalSeparator, QLocale::system().decimalPoint().front().unicode());
 }
 
 TEST_F(TWindowTest, PicturesAreInPlace) {

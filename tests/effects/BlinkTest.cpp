@@ -1,5 +1,5 @@
 // The save blink, driven by calling the timer handlers: the clock plays no part.
-#include "../app/WindowFixture.h"
+#include "tests/app/WindowFixture.h"
 
 #include <QApplication>
 #include <QSignalSpy>
