@@ -1,6 +1,6 @@
 // The item commands: what each leaves in the item fields, the fit fields, the chart and the memo,
 // and how many change events the value fields raise on the way.
-#include "CommandTest.h"
+#include "tests/commands/CommandTest.h"
 
 #include "model/ItemList.h"
 #include "model/NumberEntry.h"
@@ -108,8 +108,7 @@ TEST_F(TCommandsTest, WorkedExampleShowsTheFitInTheWindowsNotation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        ItemList = TItemList{};
-        FitResult = TFitResult{};
+        ResetProgramState(0);
         TForm1 form(Dialogs);
         form.DecimalSeparator = c.Separator;
         form.CheckBox1->setChecked(c.ThroughOrigin); // the empty list: nothing runs yet
@@ -210,8 +209,7 @@ TEST_F(TCommandsTest, SaveReadsXThenY) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        ItemList = TItemList{};
-        FitResult = TFitResult{};
+        ResetProgramState(0);
         Dialogs.Boxes.clear();
         TForm1 form(Dialogs);
         for (const auto& [x, y] : {std::pair{u"1"_s, u"2"_s}, {u"3"_s, u"4"_s}})
