@@ -1,4 +1,4 @@
-#include "Hints.h"
+#include "app/Hints.h"
 
 #include <QCursor>
 #include <QEnterEvent>

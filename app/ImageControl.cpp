@@ -1,4 +1,4 @@
-#include "ImageControl.h"
+#include "app/ImageControl.h"
 
 #include <QMouseEvent>
 #include <QPainter>

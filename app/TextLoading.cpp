@@ -1,4 +1,4 @@
-#include "TextLoading.h"
+#include "app/TextLoading.h"
 
 #include "textfile/MemoText.h"
 #include "textfile/TextFile.h"

@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include "Pictures.h"
 #include "TextLoading.h"
@@ -30,7 +30,7 @@ struct TFontSetting {
 
 } // namespace
 
-TForm1::TForm1(IDialogs& Dialogs, QWidget* Parent) : QWidget(Parent), Dialogs(Dialogs) {
+TForm1::TForm1(IDialogs& DialogSink, QWidget* Parent) : QWidget(Parent), Dialogs(DialogSink) {
     InitResources();
     // Set before the controls exist, so that they are built and laid out in the window's face
     // from the start rather than in the platform's first.

@@ -34,7 +34,7 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(IDialogs& Dialogs, QWidget* Parent = nullptr);
+    explicit TForm1(IDialogs& DialogSink, QWidget* Parent = nullptr);
     ~TForm1() override;
 
     QPlainTextEdit* Memo1;

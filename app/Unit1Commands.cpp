@@ -3,9 +3,9 @@
 // The texts in texts/ show parts of this file to the user, line for line; keep the lines they
 // quote short enough for the memo, and when they change, change the texts too (the commands
 // tests compare them).
-#include "Unit1.h"
+#include "app/Unit1.h"
 
-#include "TextLoading.h"
+#include "app/TextLoading.h"
 #include "chart/Chart.h"
 #include "model/ItemList.h"
 #include "model/NumberEntry.h"

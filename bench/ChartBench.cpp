@@ -78,7 +78,7 @@ BENCHMARK(BM_DrawChart)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicros
 [[gnu::noinline]] void PlainMarkers(QImage& Image, const TItemList& Items) {
     const QRgb green = qRgb(0, 128, 0);
     auto* bits = reinterpret_cast<QRgb*>(Image.bits());
-    const int stride = Image.bytesPerLine() / 4;
+    const int stride = static_cast<int>(Image.bytesPerLine() / 4);
     for (std::int32_t i = 1; i <= Items.Count; ++i) {
         // The same mapping in plain doubles; every item lies at least 3 pixels inside the edges.
         const int cx = 30 + static_cast<int>(std::lrint(300 * Items.X[i] / 3));

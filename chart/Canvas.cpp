@@ -299,8 +299,9 @@ void Canvas::DrawEllipse(const TBox& Box, const TView& View) {
         if (Pattern.empty() || PatternPen != PenRgb || PatternBrush != BrushRgb) {
             Pattern.assign(static_cast<std::size_t>(w * h), PenRgb);
             for (std::int64_t r = 0; r < h; ++r)
-                std::fill(Pattern.begin() + r * w + Shape[r].InnerLeft,
-                          Pattern.begin() + r * w + Shape[r].InnerRight + 1, BrushRgb);
+                std::fill(Pattern.begin() + r * w + Shape[static_cast<std::size_t>(r)].InnerLeft,
+                          Pattern.begin() + r * w + Shape[static_cast<std::size_t>(r)].InnerRight + 1,
+                          BrushRgb);
             PatternPen = PenRgb;
             PatternBrush = BrushRgb;
         }

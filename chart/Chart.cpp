@@ -107,8 +107,8 @@ bool RoundThroughFactor(double v, double Factor, std::int64_t& Result) {
 
 } // namespace
 
-TPixelMapping::TPixelMapping(double XScale, double YScale)
-    : XScale(XScale), YScale(YScale),
+TPixelMapping::TPixelMapping(double ScaleX, double ScaleY)
+    : XScale(ScaleX), YScale(ScaleY),
       // A factor of zero stands for a scale outside the moderate range: every value then goes the
       // extended way.
       FactorX(ModerateMagnitude(XScale) ? SpanX / XScale : 0.0),

@@ -19,7 +19,7 @@ std::int64_t PixelY(double Y, double YScale);
 // most values take one multiplication in doubles by a factor worked out once.
 class TPixelMapping {
 public:
-    TPixelMapping(double XScale, double YScale);
+    TPixelMapping(double ScaleX, double ScaleY);
     std::int64_t X(double X) const;
     std::int64_t Y(double Y) const;
 

@@ -1,8 +1,10 @@
 # Project-wide warnings and the one way a test executable is added.
 include(GoogleTest)
 
+# Qt, GoogleTest and Google Benchmark come in through imported targets, whose headers CMake
+# includes as system headers, so these flags judge only our own code.
 function(regrese_warnings Target)
-    target_compile_options(${Target} PRIVATE -Wall -Wextra -Wpedantic)
+    target_compile_options(${Target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion)
 endfunction()
 
 # regrese_add_test(Name SOURCES ... [LIBS ...] [LABELS ...] [ENVIRONMENT ...])

@@ -259,9 +259,3 @@ std::u16string FormatNumber(double Value, char16_t DecimalSeparator) {
     }
     return out;
 }
-
-std::u16string FormatInteger(std::int64_t Value) {
-    std::u16string out;
-    AppendDecimal(out, Value);
-    return out;
-}

@@ -32,6 +32,3 @@ ParseOutcome ParseNumber(std::u16string_view Text, char16_t DecimalSeparator);
 
 // General format with 15 significant digits: fixed from 0.0001 to below 1E15, else scientific.
 std::u16string FormatNumber(double Value, char16_t DecimalSeparator);
-
-// Item numbers: plain decimal digits with a leading "-" when negative.
-std::u16string FormatInteger(std::int64_t Value);

@@ -18,6 +18,10 @@ packages=(
     desktop-file-utils appstream dpkg-dev file
     # reading the installed program's memo through its accessibility interface
     python3-pyatspi at-spi2-core dbus
+    # the Czech locale, whose decimal comma the tests also run under
+    locales
+    # checks run by CI
+    clang-tidy lintian
 )
 
 missing=()
@@ -26,9 +30,17 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-"${sudo[@]}" apt-get update
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    "${sudo[@]}" apt-get update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+fi
+
+# cs_CZ.UTF-8, generated only when it is not there yet.
+if ! locale -a | grep -qx 'cs_CZ\.utf8'; then
+    "${sudo[@]}" sed -i 's/^# *\(cs_CZ\.UTF-8 UTF-8\)$/\1/' /etc/locale.gen
+    grep -qx 'cs_CZ\.UTF-8 UTF-8' /etc/locale.gen || echo 'cs_CZ.UTF-8 UTF-8' | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+    "${sudo[@]}" locale-gen
+fi

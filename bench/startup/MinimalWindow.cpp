@@ -1,5 +1,5 @@
 // The yardstick: the smallest Qt Widgets window of the same size, with one label.
-#include "FirstPaint.h"
+#include "bench/startup/FirstPaint.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The program's own start-up, as in main(), ending at the first painted frame.
-#include "FirstPaint.h"
 #include "app/Dialogs.h"
 #include "app/Unit1.h"
+#include "bench/startup/FirstPaint.h"
 
 #include <QApplication>
 

@@ -1,8 +1,7 @@
-#include "WindowFixture.h"
+#include "tests/app/WindowFixture.h"
 
+#include "app/ProgramState.h"
 #include "app/TextLoading.h"
-#include "model/ItemList.h"
-#include "regression/Fit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,8 +35,7 @@ void TWindowTest::SetUpTestSuite() {
 }
 
 void TWindowTest::SetUp() {
-    ItemList = TItemList{};
-    FitResult = TFitResult{};
+    ResetProgramState(0);
 
     Folder = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(Folder->isValid());

@@ -1,4 +1,4 @@
-#include "WindowFixture.h"
+#include "tests/app/WindowFixture.h"
 
 #include "app/TextLoading.h"
 #include "model/ItemList.h"
@@ -368,10 +368,6 @@ TEST_F(TWindowTest, HintHidesAtOnceOnLeaveOrClick) {
         EXPECT_FALSE(hints.HideTimer.isActive());
         QTest::mouseRelease(form.BitBtn1, Qt::LeftButton, {}, QPoint(10, 10));
     }
-}
-
-TEST_F(TWindowTest, DecimalSeparatorComesFromTheLocale) {
-    EXPECT_EQ(Form().DecimalSeparator, QLocale::system().decimalPoint().front().unicode());
 }
 
 TEST_F(TWindowTest, PicturesAreInPlace) {

@@ -206,7 +206,7 @@ TEST(AssetFormat, TheoryPictureIsBaselineGrayJfifWithIccProfile) {
     const QByteArray d = ReadSource("assets/theory.jpg");
     ASSERT_GT(d.size(), 1000);
     EXPECT_EQ(Be(d, 0, 2), 0xFFD8u) << "SOI";
-    EXPECT_EQ(Be(d, d.size() - 2, 2), 0xFFD9u) << "EOI";
+    EXPECT_EQ(Be(d, static_cast<int>(d.size()) - 2, 2), 0xFFD9u) << "EOI";
 
     const std::vector<JpegSegment> segments = JpegHeaderSegments(d);
     ASSERT_GE(segments.size(), 3u);
@@ -284,9 +284,9 @@ TEST(AssetFormat, TheoryPictureDecodesAsAPaleGrayPage) {
     jpeg_destroy_decompress(&cinfo);
     const double pixels = 2323.0 * 1939.0;
     // An off-white page with dark type on it.
-    EXPECT_GT(sum / pixels, 200.0);
-    EXPECT_LT(sum / pixels, 250.0);
-    EXPECT_GT(dark / pixels, 0.02);
+    EXPECT_GT(static_cast<double>(sum) / pixels, 200.0);
+    EXPECT_LT(static_cast<double>(sum) / pixels, 250.0);
+    EXPECT_GT(static_cast<double>(dark) / pixels, 0.02);
 }
 
 TEST(AssetFormat, EveryResourceListedExists) {

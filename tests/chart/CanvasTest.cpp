@@ -1,6 +1,6 @@
 #include "chart/Canvas.h"
 
-#include "Surface.h"
+#include "tests/chart/Surface.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #include "chart/Chart.h"
 
-#include "Surface.h"
+#include "tests/chart/Surface.h"
 
 #include <QFontMetrics>
 

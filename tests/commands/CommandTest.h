@@ -1,8 +1,9 @@
 #pragma once
 // What the command suites share: a window whose items are typed and saved as a user does, and
 // the texts the memo is compared with.
-#include "WindowFixture.h"
+#include "tests/app/WindowFixture.h"
 
+#include "app/ProgramState.h"
 #include "app/TextLoading.h"
 
 #include <QFile>

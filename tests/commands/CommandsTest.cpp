@@ -1,6 +1,6 @@
 // The item commands: what each leaves in the item fields, the fit fields, the chart and the memo,
 // and how many change events the value fields raise on the way.
-#include "CommandTest.h"
+#include "tests/commands/CommandTest.h"
 
 #include "model/ItemList.h"
 #include "model/NumberEntry.h"
@@ -137,8 +137,7 @@ TEST_F(TCommandsTest, WorkedExampleShowsTheFitInTheWindowsNotation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        ItemList = TItemList{};
-        FitResult = TFitResult{};
+        ResetProgramState(0);
         TForm1 form(Dialogs);
         form.DecimalSeparator = c.Separator;
         form.CheckBox1->setChecked(c.ThroughOrigin); // the empty list: nothing runs yet
@@ -239,8 +238,7 @@ TEST_F(TCommandsTest, SaveReadsXThenY) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        ItemList = TItemList{};
-        FitResult = TFitResult{};
+        ResetProgramState(0);
         Dialogs.Boxes.clear();
         TForm1 form(Dialogs);
         for (const auto& [x, y] : {std::pair{u"1"_s, u"2"_s}, {u"3"_s, u"4"_s}})
@@ -504,6 +502,8 @@ TEST_F(TCommandsTest, AddOnTheFullListOnlyTellsTheUser) {
     ExpectFields(form, before);
     EXPECT_EQ(before.Position, u"10000 z 10000"_s);
     EXPECT_EQ(ItemList.Count, MaxItems);
+    // Bit for bit, so a -0 or a NaN payload counts; the doubles and the two counts leave no padding.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
     EXPECT_EQ(std::memcmp(&ItemList, &list, sizeof list), 0);
     EXPECT_EQ(MemoTextOf(form), Marker);
 }

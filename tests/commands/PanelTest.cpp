@@ -1,6 +1,6 @@
 // The commentary panel: which fragment each command shows, the listing, the theory toggle and the
 // failures of the text files.
-#include "CommandTest.h"
+#include "tests/commands/CommandTest.h"
 
 #include "model/ItemList.h"
 
@@ -39,7 +39,7 @@ TEST_F(TPanelTest, EachCommandShowsItsFragment) {
     for (const bool ticked : {true, false}) {
         for (const TCommand& c : Commands) {
             SCOPED_TRACE(std::string(c.Name) + (ticked ? ", ticked" : ", unticked"));
-            ItemList = TItemList{};
+            ResetProgramState(0);
             TForm1 form(Dialogs);
             for (int i = 0; i < 2; ++i)
                 form.Button1Click();
@@ -104,7 +104,7 @@ TEST_F(TPanelTest, ListingHasItsExactLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        ItemList = TItemList{};
+        ResetProgramState(0);
         TForm1 form(Dialogs);
         form.DecimalSeparator = c.Separator;
         for (const auto& [x, y] : c.Items)

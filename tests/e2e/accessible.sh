@@ -13,6 +13,6 @@ start_work
 start_display
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
 
-(cd "$texts" && exec "$program") 2>/dev/null &
+(cd "$texts" && exec_program "$program") 2>/dev/null &
 started $!
 "$python" "$e2e_dir/accessible.py"

@@ -16,7 +16,7 @@ start_work
 start_display
 
 start=$(now_ms)
-(cd "$texts" && exec "$program") &
+(cd "$texts" && exec_program "$program") &
 started $!
 
 window=$(find_window "$main_title" $((start + 1000))) || fail "no window within a second of the start"

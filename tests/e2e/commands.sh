@@ -18,12 +18,14 @@ own_session "$@"
 
 start_work
 start_display
-# The point as decimal separator, whatever the machine's locale.
+# The point as decimal separator, whatever the machine's locale, unless the test names a locale
+# for the program (exec_program in lib.sh); then the fields show that locale's separator.
 export LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+sep=$(LC_ALL=${REGRESE_E2E_LOCALE:-C.UTF-8} locale decimal_point)
 # Start the accessibility registry before the program, so that the program finds it.
 "$python" -c 'import pyatspi; pyatspi.Registry.getDesktop(0)'
 
-(cd "$texts" && exec "$program") &
+(cd "$texts" && exec_program "$program") &
 started $!
 
 window=$(find_window "$main_title") || fail "no window titled Lineární regrese"
@@ -64,8 +66,8 @@ for item in "1 2" "2 3" "3 5"; do
 done
 sleep 0.3
 
-expected=$'Položka číslo=3 z 3\nHodnota položky X=3\nHodnota položky Y=5\nParametr a=1.5
-Parametr b=0.333333333333333\nKoeficient determinace R²=0.964285714285714'
+expected=$'Položka číslo=3 z 3\nHodnota položky X=3\nHodnota položky Y=5\nParametr a=1'"$sep"$'5
+Parametr b=0'"$sep"$'333333333333333\nKoeficient determinace R²=0'"$sep"964285714285714
 for _ in $(seq 50); do
     shown=$(fields "Položka číslo" "Hodnota položky X" "Hodnota položky Y" \
         "Parametr a" "Parametr b" "Koeficient determinace R²")

@@ -8,6 +8,20 @@ python=python3
 [[ -x /usr/bin/python3 ]] && python=/usr/bin/python3
 
 fail() { echo "FAIL: $*"; exit 1; }
+
+# The program runs in the locale a test names in REGRESE_E2E_LOCALE (cs_CZ.UTF-8 for the decimal
+# comma), else in the test's own; the tools around it keep the test's own, so that the numbers
+# they print keep their decimal point.
+if [[ -n ${REGRESE_E2E_LOCALE:-} ]] &&
+    ! locale -a | sed 's/\.utf8$/.UTF-8/' | grep -qxF "$REGRESE_E2E_LOCALE"; then
+    fail "locale $REGRESE_E2E_LOCALE is not generated (scripts/install-deps.sh makes it)"
+fi
+exec_program() { # program [argument...]: exec'd in the program's locale
+    if [[ -n ${REGRESE_E2E_LOCALE:-} ]]; then
+        LC_ALL=$REGRESE_E2E_LOCALE LANG=$REGRESE_E2E_LOCALE exec "$@"
+    fi
+    exec "$@"
+}
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
 need() { # tool... → skip the test when one is missing

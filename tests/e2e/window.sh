@@ -24,7 +24,7 @@ if [[ $mode == nointro ]]; then
     mkdir "$folder"
 fi
 
-(cd "$folder" && exec "$program") &
+(cd "$folder" && exec_program "$program") &
 app=$!
 started $app
 

@@ -1,5 +1,6 @@
 // The banner's logic without a window: the text, the generator and the geometry of the line.
 #include "app/Banner.h"
+#include "app/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,7 @@ namespace {
 
 class BannerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        BannerPos = 0;
-        RandomState = 0;
-    }
+    void SetUp() override { ResetProgramState(0); }
 };
 
 TEST_F(BannerTest, CreditsTextIsTwentyCodeUnits) {

@@ -1,6 +1,6 @@
 // The banner in the window: where BannerStep puts the characters, in which colours, and what a
 // picture of the window shows. Steps are taken by calling BannerStep, not by waiting for Timer3.
-#include "../app/WindowFixture.h"
+#include "tests/app/WindowFixture.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -11,8 +11,6 @@ class BannerWindowTest : public TWindowTest {
 protected:
     void SetUp() override {
         TWindowTest::SetUp();
-        BannerPos = 0;
-        RandomState = 0;
         WasRunning = Form().Timer3->isActive();
         Form().Timer3->stop();
     }

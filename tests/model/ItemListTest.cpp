@@ -97,6 +97,9 @@ TEST(ItemList, RemovingTheOnlyItemEmptiesAndAStaleSlotNeverComesBack) {
     EXPECT_EQ(Contents(list).back(), (Pair{0.0, 0.0}));
 }
 
+// Lists are compared with memcmp: no padding bytes between or after the members.
+static_assert(sizeof(TItemList) == 2 * sizeof(TItemList::X) + 2 * sizeof(std::int32_t));
+
 TEST(ItemList, AddOnAFullListChangesNothing) {
     static TItemList list{};
     for (std::int32_t i = 0; i < MaxItems; ++i)
@@ -105,6 +108,8 @@ TEST(ItemList, AddOnAFullListChangesNothing) {
     static TItemList before;
     std::memcpy(&before, &list, sizeof list);
     EXPECT_FALSE(list.AddItem());
+    // Bit for bit, so a -0 or a NaN payload counts; the doubles and the two counts leave no padding.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
     EXPECT_EQ(std::memcmp(&before, &list, sizeof list), 0);
 }
 

@@ -247,12 +247,6 @@ TEST(FormatNumber, GeneralFormatWith15Digits) {
     }
 }
 
-TEST(FormatNumber, Integers) {
-    EXPECT_EQ(Narrow(FormatInteger(0)), "0");
-    EXPECT_EQ(Narrow(FormatInteger(10000)), "10000");
-    EXPECT_EQ(Narrow(FormatInteger(-12)), "-12");
-}
-
 // The double nearest the number a shown text stands for, read with a correctly rounding
 // reader; the largest double stands in for the shown form just beyond it.
 double NearestTo(std::u16string_view Shown, char16_t Separator) {

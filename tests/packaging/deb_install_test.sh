@@ -23,7 +23,7 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "SKIP: installing the .deb into the machine needs root"
     exit 77
 fi
-for tool in apt-get dpkg-deb cpack desktop-file-validate appstreamcli Xvfb xdotool xwininfo xprop \
+for tool in apt-get dpkg-deb cpack lintian desktop-file-validate appstreamcli Xvfb xdotool xwininfo xprop \
     import dbus-run-session "$python"; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
 done
@@ -54,7 +54,7 @@ trap cleanup EXIT
 trap "exit 143" TERM INT
 
 step "building the program and the package"
-cmake --build "$build_dir" --target regrese --parallel 2
+cmake --build "$build_dir" --target regrese regrese_changelog --parallel 2
 CMAKE_BUILD_PARALLEL_LEVEL=2 cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log"; fail "cpack failed"; }
 debs=("$work"/regrese_*.deb)
@@ -65,6 +65,22 @@ echo "Depends: $depends"
 for package in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo fonts-wine fonts-liberation libc6 libstdc++6; do
     [[ ", $depends," == *", $package"[\ ,]* ]] || fail "the package does not depend on $package"
 done
+
+step "lintian"
+# Any error or warning fails. The manual page comes with its own change; until
+# packaging/regrese.1 exists, its absence is the one warning let through.
+lintian_args=(--fail-on error,warning)
+[ -f "$source_dir/packaging/regrese.1" ] || lintian_args+=(--suppress-tags no-manual-page)
+lintian_status=0
+lintian "${lintian_args[@]}" "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
+grep -v "running with root privileges" "$work/lintian.log" || true
+[ "$lintian_status" -eq 0 ] || fail "lintian reports errors or warnings"
+# The documentation Debian asks for, and the changelog compressed the same way every time.
+dpkg-deb -c "$deb" >"$work/contents"
+grep -q ' \./usr/share/doc/regrese/copyright$' "$work/contents" || fail "no copyright file in the package"
+grep -q ' \./usr/share/doc/regrese/changelog\.gz$' "$work/contents" || fail "no changelog.gz in the package"
+cmp -s <(gzip -9nc "$source_dir/packaging/changelog") "$build_dir/packaging/changelog.gz" ||
+    fail "changelog.gz is not packaging/changelog compressed with gzip -9n"
 
 step "installing $(basename "$deb")"
 installed=yes # from here on the trap removes it, also after a half-done install

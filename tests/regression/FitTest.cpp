@@ -40,18 +40,34 @@ std::string Hex(double Value) {
 
 // Every field compared bit for bit, so a negative zero is told from a positive one.
 void ExpectSameFields(const TFitResult& Expected, const TFitResult& Actual) {
-    const char* names[] = {"MaxX",  "MaxY",      "SumX",          "SumY",       "SumXY",   "SumXX",
-                           "Slope", "Intercept", "ResidualSumSq", "TotalSumSq", "RSquared"};
-    const double* expected = &Expected.MaxX;
-    const double* actual = &Actual.MaxX;
-    for (int k = 0; k < 11; ++k) {
+    struct Field {
+        const char* Name;
+        double TFitResult::*Member;
+    };
+    static constexpr Field fields[] = {
+        {"MaxX", &TFitResult::MaxX},
+        {"MaxY", &TFitResult::MaxY},
+        {"SumX", &TFitResult::SumX},
+        {"SumY", &TFitResult::SumY},
+        {"SumXY", &TFitResult::SumXY},
+        {"SumXX", &TFitResult::SumXX},
+        {"Slope", &TFitResult::Slope},
+        {"Intercept", &TFitResult::Intercept},
+        {"ResidualSumSq", &TFitResult::ResidualSumSq},
+        {"TotalSumSq", &TFitResult::TotalSumSq},
+        {"RSquared", &TFitResult::RSquared},
+    };
+    for (const Field& f : fields) {
+        const double expected = Expected.*f.Member;
+        const double actual = Actual.*f.Member;
         std::uint64_t e, a;
-        std::memcpy(&e, expected + k, sizeof e);
-        std::memcpy(&a, actual + k, sizeof a);
-        EXPECT_EQ(e, a) << names[k] << ": expected " << Hex(expected[k]) << ", got " << Hex(actual[k]);
+        std::memcpy(&e, &expected, sizeof e);
+        std::memcpy(&a, &actual, sizeof a);
+        EXPECT_EQ(e, a) << f.Name << ": expected " << Hex(expected) << ", got " << Hex(actual);
     }
 }
 
+// The table in ExpectSameFields names every field; a field added to TFitResult changes its size.
 static_assert(sizeof(TFitResult) == 11 * sizeof(double));
 
 TEST(Fit, ZeroGuardIsTheDoubleNearest1EMinus99) {

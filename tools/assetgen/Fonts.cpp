@@ -1,4 +1,4 @@
-#include "Fonts.h"
+#include "tools/assetgen/Fonts.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "Formula.h"
+#include "tools/assetgen/Formula.h"
 
-#include "Fonts.h"
+#include "tools/assetgen/Fonts.h"
 
 #include <QFontMetricsF>
 #include <QPainterPath>

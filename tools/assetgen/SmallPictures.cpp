@@ -1,4 +1,4 @@
-#include "SmallPictures.h"
+#include "tools/assetgen/SmallPictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
-#include "TheoryPage.h"
+#include "tools/assetgen/TheoryPage.h"
 
-#include "Formula.h"
+#include "tools/assetgen/Formula.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>

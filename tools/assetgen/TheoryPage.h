@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Fonts.h"
+#include "tools/assetgen/Fonts.h"
 
 #include <QImage>
 

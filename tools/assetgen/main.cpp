@@ -2,10 +2,10 @@
 //   regrese-assetgen <assets dir> [<preview dir>]
 // The preview folder receives enlarged copies of the small pictures and the theory
 // page squeezed to the size the window shows it in, for looking at.
-#include "Fonts.h"
-#include "ImageFiles.h"
-#include "SmallPictures.h"
-#include "TheoryPage.h"
+#include "tools/assetgen/Fonts.h"
+#include "tools/assetgen/ImageFiles.h"
+#include "tools/assetgen/SmallPictures.h"
+#include "tools/assetgen/TheoryPage.h"
 
 #include <QDir>
 #include <QGuiApplication>
