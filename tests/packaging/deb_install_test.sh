@@ -120,9 +120,12 @@ for text in "${texts[@]}"; do
     [ -f "$path/$text" ] || fail "$text is not installed in $path"
     cmp -s "$path/$text" "$source_dir/texts/$text" || fail "$path/$text differs from texts/$text"
 done
-# No field codes (%f, %u ...) in our entry; a plain command, quotes taken off.
+# One field code, a trailing %f for the file "Open with" passes; otherwise a plain command, quotes
+# taken off.
 exec_line=${exec_line//\"/}
-[[ "$exec_line" != *%* ]] || fail "Exec= has field codes: $exec_line"
+[[ "$exec_line" == *" %f" ]] || fail "Exec= does not end in %f: $exec_line"
+exec_line=${exec_line% %f}
+[[ "$exec_line" != *%* ]] || fail "Exec= has other field codes: $exec_line"
 [ "$(realpath "$exec_line")" = "$(realpath "$binary")" ] || fail "Exec= does not start the installed $binary"
 
 step "starting the installed program under Xvfb"
