@@ -1,4 +1,4 @@
-#include "BoldPainter.h"
+#include "app/BoldPainter.h"
 
 #include <QEvent>
 #include <QLabel>

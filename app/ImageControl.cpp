@@ -9,7 +9,7 @@ TImage::TImage(QWidget* Parent) : QWidget(Parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
-QImage& TImage::Canvas() {
+QImage& TImage::Surface() {
     if (Picture.isNull()) {
         Picture = QImage(size(), QImage::Format_RGB32);
         Picture.fill(Qt::white);

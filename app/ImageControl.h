@@ -17,7 +17,7 @@ public:
     bool Stretch = false;
 
     // The image's drawing surface: created white at the control's size on first use.
-    QImage& Canvas();
+    QImage& Surface();
 
     // A picture that is decoded only when it is first needed: the theory page stays under the
     // memo until asked for, and start-up need not pay for it.

@@ -1,7 +1,7 @@
 #include "app/Unit1.h"
 
-#include "Pictures.h"
-#include "TextLoading.h"
+#include "app/Pictures.h"
+#include "app/TextLoading.h"
 #include "fonts/WindowFonts.h"
 #include "model/ItemList.h"
 #include "ui_Unit1.h"

@@ -11,12 +11,12 @@
 // The controls come from Unit1.ui. Handlers of the item commands and the commentary panel live in
 // Unit1Commands.cpp, those of the attention effects in Unit1Effects.cpp.
 
-#include "Banner.h"
-#include "BoldPainter.h"
-#include "Buttons.h"
-#include "Dialogs.h"
-#include "Hints.h"
-#include "ImageControl.h"
+#include "app/Banner.h"
+#include "app/BoldPainter.h"
+#include "app/Buttons.h"
+#include "app/Dialogs.h"
+#include "app/Hints.h"
+#include "app/ImageControl.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -132,7 +132,7 @@ public:
     void LoadText(const QString& FileName);
 
     // Image1's drawing surface, 342 × 184, white from start-up until the first chart.
-    QImage& ChartSurface() { return Image1->Canvas(); }
+    QImage& ChartSurface() { return Image1->Surface(); }
 
     // The user's decimal separator, read once at start; tests may set it.
     char16_t DecimalSeparator;

@@ -48,7 +48,7 @@ bool SaveValue(TForm1& Form, const TValueField& V) {
     const QString typed = V.Field->text();
     const ParseOutcome r = ParseNumber(typed.toStdU16String(), sep);
     if (r.Status == ParseStatus::Overflow)
-        throw FloatingPointError("Floating point overflow");
+        throw EFloatingPointError("Floating point overflow");
     const bool accepted = r.Status == ParseStatus::Accepted;
     if (accepted)
         (ItemList.*V.Store)(r.Value);
@@ -82,7 +82,7 @@ void TForm1::RefreshFit() {
 }
 
 void TForm1::RedrawChart() {
-    Canvas surface(ChartSurface());
+    TCanvas surface(ChartSurface());
     DrawChart(surface, ItemList, FitResult, DecimalSeparator);
     Image1->update();
 }

@@ -1,6 +1,6 @@
 // Items in and out of the window: the data file, the clipboard, the chart as a picture, a file
 // dropped onto the window. After new items the window shows them as after an Add.
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include "datafile/DataFile.h"
 #include "model/ItemList.h"

@@ -4,7 +4,7 @@
 // timer restarts its interval when started again, so a running timer is left alone: further edits
 // during a blink must neither prolong nor restart it. Dimmed, the button looks disabled but still
 // saves when pressed, and the focus stays where it is.
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // Program entry. The command line is read here, not by Qt: Qt gets only the program's name, so
 // its own options cannot mirror or restyle the window. Exit code 0 once the window has closed.
-#include "Dialogs.h"
-#include "Unit1.h"
+#include "app/Dialogs.h"
+#include "app/Unit1.h"
 #include "cli/CommandLine.h"
 
 #include <QApplication>

@@ -65,7 +65,7 @@ void BM_DrawChart(benchmark::State& State) {
     const TFitResult fit = WorkedExampleFit();
     QImage image(SurfaceWidth, SurfaceHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
-    Canvas surface(image);
+    TCanvas surface(image);
     for (auto _ : State) {
         DrawChart(surface, *items, fit, u'.');
         benchmark::DoNotOptimize(image.constBits());

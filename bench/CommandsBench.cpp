@@ -3,8 +3,8 @@
 // text for the listing. A command far above its bare work would hide something that grows with the
 // list (per-item widget updates, line-by-line appends, repeated reads).
 
-#include "WindowBench.h"
 #include "app/Unit1.h"
+#include "bench/WindowBench.h"
 #include "chart/Chart.h"
 #include "datafile/DataFile.h"
 #include "model/ItemList.h"
@@ -62,7 +62,7 @@ void BM_BareFitAndDraw(benchmark::State& State) {
     TForm1& form = Form(N);
     for (auto _ : State) {
         ComputeFit(ItemList, false, FitResult);
-        Canvas surface(form.ChartSurface());
+        TCanvas surface(form.ChartSurface());
         DrawChart(surface, ItemList, FitResult, form.DecimalSeparator);
     }
 }
@@ -160,7 +160,7 @@ void BM_BareReadFitAndDraw(benchmark::State& State) {
     for (auto _ : State) {
         const TDataItems items = ReadDataFile(ItemsFile(), MaxItems);
         ComputeFit(ItemList, false, FitResult);
-        Canvas surface(form.ChartSurface());
+        TCanvas surface(form.ChartSurface());
         DrawChart(surface, ItemList, FitResult, form.DecimalSeparator);
         benchmark::DoNotOptimize(items.X.data());
     }

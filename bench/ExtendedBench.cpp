@@ -1,5 +1,5 @@
 // The fit and the number entry in the extended type this executable was built with: the x87
-// unit's long double (extended_bench on x86) or the software Extended (extended_bench_soft, and
+// unit's long double (extended_bench on x86) or the software TExtended (extended_bench_soft, and
 // extended_bench wherever the software type is the choice). Run both and compare line by line.
 
 #include "bench/BenchItems.h"
@@ -30,7 +30,7 @@ void BM_ComputeFit(benchmark::State& State) {
         benchmark::ClobberMemory();
     }
     State.SetItemsProcessed(State.iterations() * Items().Count);
-    State.SetLabel(std::is_same_v<ExtendedReal, Extended> ? "software" : "x87");
+    State.SetLabel(std::is_same_v<ExtendedReal, TExtended> ? "software" : "x87");
 }
 
 // What people type and what the window shows: short decimals, a comma, exponents, a long digit

@@ -101,7 +101,7 @@ void BM_ComputeFitFaultAtTheEnd(benchmark::State& State) {
     for (auto _ : State) {
         try {
             ComputeFit(*list, origin, result);
-        } catch (const FloatingPointError&) {
+        } catch (const EFloatingPointError&) {
         }
         benchmark::DoNotOptimize(result);
     }

@@ -3,8 +3,8 @@
 // shown. The bound on a line's length keeps any line far below a second; this measures where
 // that lies.
 
-#include "WindowBench.h"
 #include "app/Unit1.h"
+#include "bench/WindowBench.h"
 #include "textfile/MemoText.h"
 
 #include <QApplication>

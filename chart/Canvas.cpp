@@ -53,27 +53,28 @@ void CopyRun(QRgb* To, const QRgb* From, std::int64_t Count) {
 
 } // namespace
 
-Canvas::Canvas(QImage& Surface)
+TCanvas::TCanvas(QImage& Surface)
     : Image(Surface), PenRgb(qRgb(0, 0, 0)), BrushRgb(qRgb(255, 255, 255)), TextFont(WindowFont(11)) {
     if (Image.format() != QImage::Format_RGB32)
         Image.convertTo(QImage::Format_RGB32);
 }
 
-void Canvas::SetPenColor(const QColor& Color) {
+void TCanvas::SetPenColor(const QColor& Color) {
     PenRgb = Color.rgb();
 }
 
-void Canvas::SetPenStyle(TPenStyle NewStyle) {
+void TCanvas::SetPenStyle(TPenStyle NewStyle) {
     if (NewStyle != Style)
         DashPhase = 0;
     Style = NewStyle;
 }
 
-void Canvas::SetBrushColor(const QColor& Color) {
+void TCanvas::SetBrushColor(const QColor& Color) {
     BrushRgb = Color.rgb();
 }
 
-void Canvas::FillBox(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom, QRgb Rgb) {
+void TCanvas::FillBox(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom,
+                      QRgb Rgb) {
     Left = std::max<std::int64_t>(Left, 0);
     Top = std::max<std::int64_t>(Top, 0);
     Right = std::min<std::int64_t>(Right, Image.width() - 1);
@@ -90,8 +91,8 @@ void Canvas::FillBox(std::int64_t Left, std::int64_t Top, std::int64_t Right, st
                     static_cast<std::size_t>(Right - Left + 1) * sizeof(QRgb));
 }
 
-std::uint32_t Canvas::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
-                              std::uint32_t Phase) {
+std::uint32_t TCanvas::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                               std::uint32_t Phase) {
     const std::int64_t dx = x1 - x0, dy = y1 - y0;
     const bool xMajor = std::abs(dx) >= std::abs(dy);
     // Work along the major axis: pixel t (0 ≤ t < length) sits at major coordinate m0 + sm·t and
@@ -146,19 +147,19 @@ std::uint32_t Canvas::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1,
     return next;
 }
 
-void Canvas::MoveTo(int x, int y) {
+void TCanvas::MoveTo(int x, int y) {
     PosX = x;
     PosY = y;
     DashPhase = 0;
 }
 
-void Canvas::LineTo(int x, int y) {
+void TCanvas::LineTo(int x, int y) {
     DashPhase = Segment(PosX, PosY, x, y, DashPhase);
     PosX = x;
     PosY = y;
 }
 
-void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     std::int64_t left = std::min(x1, x2), right = std::max(x1, x2);
     std::int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
     if (left == right || top == bottom)
@@ -178,7 +179,7 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
     }
 }
 
-void Canvas::EllipseShape(std::int64_t w, std::int64_t h, std::int64_t FirstRow, std::int64_t LastRow) {
+void TCanvas::EllipseShape(std::int64_t w, std::int64_t h, std::int64_t FirstRow, std::int64_t LastRow) {
     const bool cacheable = h <= CachedShapeRows;
     if (cacheable) {
         FirstRow = 0;
@@ -226,12 +227,12 @@ void Canvas::EllipseShape(std::int64_t w, std::int64_t h, std::int64_t FirstRow,
     ShapeH = cacheable ? h : -1;
 }
 
-void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     const TBox box{x1, y1, x2, y2};
     Ellipses(std::span(&box, 1));
 }
 
-void Canvas::Ellipses(std::span<const TBox> Boxes) {
+void TCanvas::Ellipses(std::span<const TBox> Boxes) {
     if (Boxes.empty())
         return;
     const TView view{reinterpret_cast<QRgb*>(Image.bits()), Image.bytesPerLine() / 4, Image.width(),
@@ -240,7 +241,7 @@ void Canvas::Ellipses(std::span<const TBox> Boxes) {
         DrawEllipse(box, view);
 }
 
-void Canvas::MakeStamp(std::int64_t Stride) {
+void TCanvas::MakeStamp(std::int64_t Stride) {
     QuadMoves.clear();
     PixelMoves.clear();
     for (std::int64_t r = 0; r < ShapeH; ++r) {
@@ -262,7 +263,7 @@ void Canvas::MakeStamp(std::int64_t Stride) {
     StampStride = Stride;
 }
 
-void Canvas::Stamp(QRgb* At) const {
+void TCanvas::Stamp(QRgb* At) const {
     const QRgb* const from = Pattern.data();
     for (const TMove& m : QuadMoves)
         std::memcpy(At + m.To, from + m.From, 4 * sizeof(QRgb));
@@ -270,7 +271,7 @@ void Canvas::Stamp(QRgb* At) const {
         At[m.To] = from[m.From];
 }
 
-void Canvas::DrawEllipse(const TBox& Box, const TView& View) {
+void TCanvas::DrawEllipse(const TBox& Box, const TView& View) {
     const std::int64_t width = View.Width, height = View.Height;
     const std::int64_t left = std::min(Box.X1, Box.X2), right = std::max(Box.X1, Box.X2);
     const std::int64_t top = std::min(Box.Y1, Box.Y2), bottom = std::max(Box.Y1, Box.Y2);
@@ -328,7 +329,7 @@ void Canvas::DrawEllipse(const TBox& Box, const TView& View) {
     }
 }
 
-void Canvas::TextOut(int x, int y, const QString& Text) {
+void TCanvas::TextOut(int x, int y, const QString& Text) {
     const QFontMetrics metrics(TextFont, &Image);
     const std::int64_t width = metrics.horizontalAdvance(Text), height = metrics.height();
     if (x >= Image.width() || y >= Image.height() || std::int64_t{x} + width <= 0 ||

@@ -20,10 +20,10 @@ struct TBox {
     int X1, Y1, X2, Y2;
 };
 
-class Canvas {
+class TCanvas {
 public:
     // The surface is drawn into in place; it is converted to Format_RGB32 if it has another format.
-    explicit Canvas(QImage& Surface);
+    explicit TCanvas(QImage& Surface);
 
     QColor PenColor() const { return QColor::fromRgb(PenRgb); }
     void SetPenColor(const QColor& Color);

@@ -132,7 +132,7 @@ std::int64_t TPixelMapping::Y(double Y) const {
     return PixelY(Y, YScale);
 }
 
-void DrawChart(Canvas& Surface, const TItemList& Items, const TFitResult& Fit, char16_t DecimalSeparator) {
+void DrawChart(TCanvas& Surface, const TItemList& Items, const TFitResult& Fit, char16_t DecimalSeparator) {
     const double xScale = Fit.MaxX == 0.0 ? 1.0 : Fit.MaxX;
     const double yScale = Fit.MaxY == 0.0 ? 1.0 : Fit.MaxY;
 

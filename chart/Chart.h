@@ -29,4 +29,4 @@ private:
 };
 
 // Expects the pen black and solid and the brush white, and leaves them so.
-void DrawChart(Canvas& Surface, const TItemList& Items, const TFitResult& Fit, char16_t DecimalSeparator);
+void DrawChart(TCanvas& Surface, const TItemList& Items, const TFitResult& Fit, char16_t DecimalSeparator);

@@ -107,7 +107,7 @@ int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream
     }
     try {
         ComputeFit(ItemList, Origin, FitResult);
-    } catch (const FloatingPointError& e) {
+    } catch (const EFloatingPointError& e) {
         Err << e.what() << '\n';
         return 1;
     }

@@ -8,22 +8,22 @@ constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t QuietBit = std::uint64_t{1} << 62;
 
 // The x87's default NaN, the "real indefinite", is negative.
-constexpr Extended Indefinite = Extended::FromBits(0xffff, IntegerBit | QuietBit);
+constexpr TExtended Indefinite = TExtended::FromBits(0xffff, IntegerBit | QuietBit);
 
-bool IsSignalling(Extended A) {
+bool IsSignalling(TExtended A) {
     return IsNan(A) && (A.Significand() & QuietBit) == 0;
 }
 
-Extended Quiet(Extended A) {
-    return Extended::FromBits(A.SignExponent(), A.Significand() | QuietBit);
+TExtended Quiet(TExtended A) {
+    return TExtended::FromBits(A.SignExponent(), A.Significand() | QuietBit);
 }
 
-Extended Infinity(bool Negative) {
-    return Extended::FromBits(Negative ? 0xffff : 0x7fff, IntegerBit);
+TExtended Infinity(bool Negative) {
+    return TExtended::FromBits(Negative ? 0xffff : 0x7fff, IntegerBit);
 }
 
-Extended Zero(bool Negative) {
-    return Extended::FromBits(Negative ? 0x8000 : 0, 0);
+TExtended Zero(bool Negative) {
+    return TExtended::FromBits(Negative ? 0x8000 : 0, 0);
 }
 
 } // namespace
@@ -36,11 +36,11 @@ void ClearExtendedFaults() {
     Faults = 0;
 }
 
-void Extended::Raise(unsigned Raised) {
+void TExtended::Raise(unsigned Raised) {
     Faults |= Raised;
 }
 
-Extended Extended::Overflow(bool Negative) {
+TExtended TExtended::Overflow(bool Negative) {
     Raise(ExtendedOverflow);
     return Infinity(Negative);
 }
@@ -49,7 +49,7 @@ namespace {
 
 // The x87's choice when an operand is a NaN: a quiet NaN before a signalling one, of two alike
 // the one with the larger significand, the result always quiet; a signalling NaN raises invalid.
-Extended PropagateNan(Extended A, Extended B, void (*Raise)(unsigned)) {
+TExtended PropagateNan(TExtended A, TExtended B, void (*Raise)(unsigned)) {
     if (IsSignalling(A) || IsSignalling(B))
         Raise(ExtendedInvalid);
     if (!IsNan(B))
@@ -66,7 +66,7 @@ Extended PropagateNan(Extended A, Extended B, void (*Raise)(unsigned)) {
 
 } // namespace
 
-Extended Extended::AddSpecial(Extended A, Extended B, bool Subtract) {
+TExtended TExtended::AddSpecial(TExtended A, TExtended B, bool Subtract) {
     if (IsNan(A) || IsNan(B))
         return PropagateNan(A, B, Raise);
     const bool negativeB = SignBit(B) != Subtract;
@@ -78,7 +78,7 @@ Extended Extended::AddSpecial(Extended A, Extended B, bool Subtract) {
     return Indefinite;
 }
 
-Extended Extended::MultiplySpecial(Extended A, Extended B) {
+TExtended TExtended::MultiplySpecial(TExtended A, TExtended B) {
     if (IsNan(A) || IsNan(B))
         return PropagateNan(A, B, Raise);
     if (A.Sig == 0 || B.Sig == 0) {
@@ -88,7 +88,7 @@ Extended Extended::MultiplySpecial(Extended A, Extended B) {
     return Infinity(SignBit(A) != SignBit(B));
 }
 
-Extended Extended::DivideSpecial(Extended A, Extended B) {
+TExtended TExtended::DivideSpecial(TExtended A, TExtended B) {
     if (IsNan(A) || IsNan(B))
         return PropagateNan(A, B, Raise);
     const bool negative = SignBit(A) != SignBit(B);
@@ -100,7 +100,7 @@ Extended Extended::DivideSpecial(Extended A, Extended B) {
     return Indefinite;
 }
 
-Extended Extended::DivideByZero(Extended A, Extended B) {
+TExtended TExtended::DivideByZero(TExtended A, TExtended B) {
     if (A.Sig == 0) {
         Raise(ExtendedInvalid);
         return Indefinite;
@@ -109,7 +109,7 @@ Extended Extended::DivideByZero(Extended A, Extended B) {
     return Infinity(SignBit(A) != SignBit(B));
 }
 
-bool Extended::Unordered(Extended A, Extended B, bool Signalling) {
+bool TExtended::Unordered(TExtended A, TExtended B, bool Signalling) {
     if (!IsNan(A) && !IsNan(B))
         return false;
     if (Signalling || IsSignalling(A) || IsSignalling(B))
@@ -117,10 +117,10 @@ bool Extended::Unordered(Extended A, Extended B, bool Signalling) {
     return true;
 }
 
-Extended Extended::FromDoubleSpecial(std::uint64_t Bits) {
+TExtended TExtended::FromDoubleSpecial(std::uint64_t Bits) {
     const std::uint64_t fraction = Bits & ((std::uint64_t{1} << 52) - 1);
     const std::uint16_t signExponent = (Bits >> 63) != 0 ? 0xffff : 0x7fff;
-    const Extended e = FromBits(signExponent, IntegerBit | (fraction << 11));
+    const TExtended e = FromBits(signExponent, IntegerBit | (fraction << 11));
     if (fraction == 0)
         return e;
     if (IsSignalling(e))
@@ -129,7 +129,7 @@ Extended Extended::FromDoubleSpecial(std::uint64_t Bits) {
 }
 
 // Zeros, infinities, NaNs, and finite values outside the range of normal doubles.
-double Extended::ToDoubleSpecial(Extended A) {
+double TExtended::ToDoubleSpecial(TExtended A) {
     const std::uint64_t sign = SignBit(A) ? std::uint64_t{1} << 63 : 0;
     constexpr std::uint64_t InfinityBits = std::uint64_t{0x7ff} << 52;
     if (!IsFinite(A)) {
@@ -161,18 +161,18 @@ double Extended::ToDoubleSpecial(Extended A) {
     return std::bit_cast<double>(sign | (kept + (up ? 1 : 0)));
 }
 
-std::int64_t RoundToInt64(Extended A) {
+std::int64_t RoundToInt64(TExtended A) {
     constexpr std::int64_t IntegerIndefinite = std::numeric_limits<std::int64_t>::min();
     if (!IsFinite(A)) {
-        Extended::Raise(ExtendedInvalid);
+        TExtended::Raise(ExtendedInvalid);
         return IntegerIndefinite;
     }
     if (A.Sig == 0)
         return 0;
-    const Extended::Unpacked a = Extended::Unpack(A);
-    const int exponent = a.Exponent - Extended::Bias;
+    const TExtended::Unpacked a = TExtended::Unpack(A);
+    const int exponent = a.Exponent - TExtended::Bias;
     if (exponent > 63) {
-        Extended::Raise(ExtendedInvalid);
+        TExtended::Raise(ExtendedInvalid);
         return IntegerIndefinite;
     }
     // Below one half in magnitude everything rounds to zero.
@@ -188,7 +188,7 @@ std::int64_t RoundToInt64(Extended A) {
         magnitude = kept + ((rest > half || (rest == half && (kept & 1) != 0)) ? 1 : 0);
     }
     if (magnitude > IntegerBit || (magnitude == IntegerBit && !a.Negative)) {
-        Extended::Raise(ExtendedInvalid);
+        TExtended::Raise(ExtendedInvalid);
         return IntegerIndefinite;
     }
     return a.Negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);

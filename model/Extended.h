@@ -31,17 +31,17 @@ enum ExtendedFault : unsigned {
 unsigned ExtendedFaults();
 void ClearExtendedFaults();
 
-class Extended {
+class TExtended {
 public:
-    constexpr Extended() = default;
+    constexpr TExtended() = default;
     // Conversions into the format are exact (a signalling NaN is quietened and raises invalid),
     // and implicit, as they are between the built-in floating types.
-    Extended(double Value);
-    constexpr Extended(std::int32_t Value) : Extended(std::int64_t{Value}) {}
-    constexpr Extended(std::int64_t Value);
+    TExtended(double Value);
+    constexpr TExtended(std::int32_t Value) : TExtended(std::int64_t{Value}) {}
+    constexpr TExtended(std::int64_t Value);
 
-    static constexpr Extended FromBits(std::uint16_t SignExponent, std::uint64_t Significand) {
-        Extended e;
+    static constexpr TExtended FromBits(std::uint16_t SignExponent, std::uint64_t Significand) {
+        TExtended e;
         e.Sig = Significand;
         e.SignExp = SignExponent;
         return e;
@@ -53,31 +53,31 @@ public:
     // raises overflow.
     explicit operator double() const;
 
-    friend Extended operator+(Extended A, Extended B) { return Add(A, B, false); }
-    friend Extended operator-(Extended A, Extended B) { return Add(A, B, true); }
-    friend Extended operator*(Extended A, Extended B);
-    friend Extended operator/(Extended A, Extended B);
-    friend constexpr Extended operator-(Extended A) { return FromBits(A.SignExp ^ SignBitMask, A.Sig); }
-    Extended& operator+=(Extended B) { return *this = *this + B; }
-    Extended& operator-=(Extended B) { return *this = *this - B; }
-    Extended& operator*=(Extended B) { return *this = *this * B; }
-    Extended& operator/=(Extended B) { return *this = *this / B; }
+    friend TExtended operator+(TExtended A, TExtended B) { return Add(A, B, false); }
+    friend TExtended operator-(TExtended A, TExtended B) { return Add(A, B, true); }
+    friend TExtended operator*(TExtended A, TExtended B);
+    friend TExtended operator/(TExtended A, TExtended B);
+    friend constexpr TExtended operator-(TExtended A) { return FromBits(A.SignExp ^ SignBitMask, A.Sig); }
+    TExtended& operator+=(TExtended B) { return *this = *this + B; }
+    TExtended& operator-=(TExtended B) { return *this = *this - B; }
+    TExtended& operator*=(TExtended B) { return *this = *this * B; }
+    TExtended& operator/=(TExtended B) { return *this = *this / B; }
 
     // Equality is quiet (invalid only for a signalling NaN); the ordering comparisons raise invalid
     // for every NaN. A NaN is unordered with everything, itself included.
-    friend bool operator==(Extended A, Extended B);
-    friend bool operator<(Extended A, Extended B) { return Ordered(A, B) && Less(A, B); }
-    friend bool operator>(Extended A, Extended B) { return Ordered(A, B) && Less(B, A); }
-    friend bool operator<=(Extended A, Extended B) { return Ordered(A, B) && !Less(B, A); }
-    friend bool operator>=(Extended A, Extended B) { return Ordered(A, B) && !Less(A, B); }
+    friend bool operator==(TExtended A, TExtended B);
+    friend bool operator<(TExtended A, TExtended B) { return Ordered(A, B) && Less(A, B); }
+    friend bool operator>(TExtended A, TExtended B) { return Ordered(A, B) && Less(B, A); }
+    friend bool operator<=(TExtended A, TExtended B) { return Ordered(A, B) && !Less(B, A); }
+    friend bool operator>=(TExtended A, TExtended B) { return Ordered(A, B) && !Less(A, B); }
 
-    friend constexpr bool IsNan(Extended A) { return A.Exponent() == MaxExponent && (A.Sig << 1) != 0; }
-    friend constexpr bool IsFinite(Extended A) { return A.Exponent() != MaxExponent; }
-    friend constexpr bool SignBit(Extended A) { return (A.SignExp & SignBitMask) != 0; }
-    friend constexpr Extended Abs(Extended A) { return FromBits(A.SignExp & ~SignBitMask & 0xffff, A.Sig); }
+    friend constexpr bool IsNan(TExtended A) { return A.Exponent() == MaxExponent && (A.Sig << 1) != 0; }
+    friend constexpr bool IsFinite(TExtended A) { return A.Exponent() != MaxExponent; }
+    friend constexpr bool SignBit(TExtended A) { return (A.SignExp & SignBitMask) != 0; }
+    friend constexpr TExtended Abs(TExtended A) { return FromBits(A.SignExp & ~SignBitMask & 0xffff, A.Sig); }
     // The nearest integer, ties to even; a NaN, an infinity or a value outside the 64-bit range
     // raises invalid and gives the integer indefinite, -2^63.
-    friend std::int64_t RoundToInt64(Extended A);
+    friend std::int64_t RoundToInt64(TExtended A);
 
     static constexpr int Bias = 16383;
     static constexpr int MaxExponent = 0x7fff;
@@ -95,7 +95,7 @@ private:
         int Exponent;
         std::uint64_t Significand;
     };
-    static Unpacked Unpack(Extended A) {
+    static Unpacked Unpack(TExtended A) {
         const int e = A.Exponent();
         if (e != 0 || A.Sig == 0)
             return {SignBit(A), e, A.Sig};
@@ -106,7 +106,7 @@ private:
     // Rounds Significand · 2^(Exponent − Bias − 127), whose top bit (bit 127) is set, to the format.
     // A result below the normal range is shifted into a subnormal first, with the bits shifted out
     // kept as one sticky bit, and then rounded once.
-    static Extended Round(bool Negative, int Exponent, Wide Significand) {
+    static TExtended Round(bool Negative, int Exponent, Wide Significand) {
         if (Exponent <= 0) {
             const int shift = 1 - Exponent;
             Significand = shift >= 128
@@ -135,24 +135,24 @@ private:
     }
 
     static void Raise(unsigned Faults);
-    static Extended Overflow(bool Negative);
+    static TExtended Overflow(bool Negative);
     // Operations with an infinity or a NaN among the operands, and their faults.
-    static Extended AddSpecial(Extended A, Extended B, bool Subtract);
-    static Extended MultiplySpecial(Extended A, Extended B);
-    static Extended DivideSpecial(Extended A, Extended B);
-    static Extended DivideByZero(Extended A, Extended B);
-    static bool Unordered(Extended A, Extended B, bool Signalling);
-    static Extended FromDoubleSpecial(std::uint64_t Bits);
-    static double ToDoubleSpecial(Extended A);
+    static TExtended AddSpecial(TExtended A, TExtended B, bool Subtract);
+    static TExtended MultiplySpecial(TExtended A, TExtended B);
+    static TExtended DivideSpecial(TExtended A, TExtended B);
+    static TExtended DivideByZero(TExtended A, TExtended B);
+    static bool Unordered(TExtended A, TExtended B, bool Signalling);
+    static TExtended FromDoubleSpecial(std::uint64_t Bits);
+    static double ToDoubleSpecial(TExtended A);
 
-    static Extended Add(Extended A, Extended B, bool Subtract);
+    static TExtended Add(TExtended A, TExtended B, bool Subtract);
 
-    static bool Ordered(Extended A, Extended B) {
+    static bool Ordered(TExtended A, TExtended B) {
         return (IsFinite(A) && IsFinite(B)) || !Unordered(A, B, true);
     }
     // A < B for two values that are not NaN. In the canonical encodings the magnitudes order as
     // the exponent fields and then the significands do.
-    static bool Less(Extended A, Extended B) {
+    static bool Less(TExtended A, TExtended B) {
         if ((A.Sig | B.Sig) == 0)
             return false;
         if (SignBit(A) != SignBit(B))
@@ -166,7 +166,7 @@ private:
     std::uint16_t SignExp = 0;
 };
 
-constexpr Extended::Extended(std::int64_t Value) {
+constexpr TExtended::TExtended(std::int64_t Value) {
     if (Value == 0)
         return;
     const bool negative = Value < 0;
@@ -177,7 +177,7 @@ constexpr Extended::Extended(std::int64_t Value) {
     SignExp = static_cast<std::uint16_t>((negative ? SignBitMask : 0) | (Bias + 63 - shift));
 }
 
-inline Extended::Extended(double Value) {
+inline TExtended::TExtended(double Value) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(Value);
     const int e = static_cast<int>(bits >> 52) & 0x7ff;
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -199,7 +199,7 @@ inline Extended::Extended(double Value) {
     }
 }
 
-inline Extended Extended::Add(Extended A, Extended B, bool Subtract) {
+inline TExtended TExtended::Add(TExtended A, TExtended B, bool Subtract) {
     if (!IsFinite(A) || !IsFinite(B))
         return AddSpecial(A, B, Subtract);
     if (Subtract)
@@ -238,41 +238,41 @@ inline Extended Extended::Add(Extended A, Extended B, bool Subtract) {
     const Wide flip = a.Negative == b.Negative ? 0 : ~Wide{0};
     const Wide sum = x + ((y ^ flip) - flip);
     if (sum == 0)
-        return Extended();
+        return TExtended();
     const std::uint64_t high = static_cast<std::uint64_t>(sum >> 64);
     const int zeros =
         high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(sum));
     return Round(a.Negative, a.Exponent + 1 - zeros, sum << zeros);
 }
 
-inline Extended operator*(Extended A, Extended B) {
+inline TExtended operator*(TExtended A, TExtended B) {
     if (!IsFinite(A) || !IsFinite(B))
-        return Extended::MultiplySpecial(A, B);
+        return TExtended::MultiplySpecial(A, B);
     const bool negative = SignBit(A) != SignBit(B);
     if (A.Sig == 0 || B.Sig == 0)
-        return Extended::FromBits(negative ? Extended::SignBitMask : 0, 0);
-    const Extended::Unpacked a = Extended::Unpack(A), b = Extended::Unpack(B);
-    Extended::Wide product = Extended::Wide{a.Significand} * b.Significand;
+        return TExtended::FromBits(negative ? TExtended::SignBitMask : 0, 0);
+    const TExtended::Unpacked a = TExtended::Unpack(A), b = TExtended::Unpack(B);
+    TExtended::Wide product = TExtended::Wide{a.Significand} * b.Significand;
     // A product of significands below 2 has its top bit one place lower.
     const int low = 1 - static_cast<int>(product >> 127);
     product <<= low;
-    const int exponent = a.Exponent + b.Exponent - Extended::Bias + 1 - low;
-    return Extended::Round(negative, exponent, product);
+    const int exponent = a.Exponent + b.Exponent - TExtended::Bias + 1 - low;
+    return TExtended::Round(negative, exponent, product);
 }
 
-inline Extended operator/(Extended A, Extended B) {
+inline TExtended operator/(TExtended A, TExtended B) {
     if (!IsFinite(A) || !IsFinite(B))
-        return Extended::DivideSpecial(A, B);
+        return TExtended::DivideSpecial(A, B);
     if (B.Sig == 0)
-        return Extended::DivideByZero(A, B);
+        return TExtended::DivideByZero(A, B);
     const bool negative = SignBit(A) != SignBit(B);
     if (A.Sig == 0)
-        return Extended::FromBits(negative ? Extended::SignBitMask : 0, 0);
-    const Extended::Unpacked a = Extended::Unpack(A), b = Extended::Unpack(B);
+        return TExtended::FromBits(negative ? TExtended::SignBitMask : 0, 0);
+    const TExtended::Unpacked a = TExtended::Unpack(A), b = TExtended::Unpack(B);
     // The quotient of the significands to 128 bits in two long divisions, the top bit at bit 127,
     // and the remainder as a sticky bit.
-    using Wide = Extended::Wide;
-    int exponent = a.Exponent - b.Exponent + Extended::Bias;
+    using Wide = TExtended::Wide;
+    int exponent = a.Exponent - b.Exponent + TExtended::Bias;
     Wide numerator = Wide{a.Significand} << 63;
     if (a.Significand < b.Significand) {
         numerator <<= 1;
@@ -282,12 +282,12 @@ inline Extended operator/(Extended A, Extended B) {
     const Wide next = (numerator % b.Significand) << 64;
     const Wide low = next / b.Significand;
     const bool sticky = next % b.Significand != 0;
-    return Extended::Round(negative, exponent, (high << 64) | low | Wide{sticky});
+    return TExtended::Round(negative, exponent, (high << 64) | low | Wide{sticky});
 }
 
-inline bool operator==(Extended A, Extended B) {
+inline bool operator==(TExtended A, TExtended B) {
     if (!IsFinite(A) || !IsFinite(B)) {
-        if (Extended::Unordered(A, B, false))
+        if (TExtended::Unordered(A, B, false))
             return false;
     }
     if ((A.Sig | B.Sig) == 0)
@@ -295,7 +295,7 @@ inline bool operator==(Extended A, Extended B) {
     return A.SignExp == B.SignExp && A.Sig == B.Sig;
 }
 
-inline Extended::operator double() const {
+inline TExtended::operator double() const {
     const int e = Exponent();
     // Normal doubles, the common case: exponents −1022 to 1023 before rounding.
     if (e >= Bias - 1022 && e <= Bias + 1023) {

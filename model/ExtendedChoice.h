@@ -3,7 +3,7 @@
 //
 // Where long double is the x87 80-bit format (x86), it is that native type: the x87 unit rounds
 // each operation to nearest even at 64 bits and records the faults in its status word. Everywhere
-// else, and on x86 too when REGRESE_SOFT_EXTENDED is defined, it is the software Extended with
+// else, and on x86 too when REGRESE_SOFT_EXTENDED is defined, it is the software TExtended with
 // the same bits and the same faults. Both come with the same small set of functions below, so
 // that the fit, the number entry and the pixel mapping read the same either way.
 
@@ -29,7 +29,7 @@ static_assert(FE_INVALID == ExtendedInvalid && FE_DIVBYZERO == ExtendedDivisionB
 
 using ExtendedReal = long double;
 
-// The fault flags of the floating-point environment, in Extended's bits (the same on x86).
+// The fault flags of the floating-point environment, in TExtended's bits (the same on x86).
 inline unsigned RaisedFaults() {
     return static_cast<unsigned>(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));
 }
@@ -65,7 +65,7 @@ constexpr long double MakeExtended(std::uint64_t Significand, int Exponent) {
 
 #else
 
-using ExtendedReal = Extended;
+using ExtendedReal = TExtended;
 
 inline unsigned RaisedFaults() {
     return ExtendedFaults();
@@ -75,8 +75,8 @@ inline void ClearFaults() {
 }
 
 // Significand · 2^(Exponent − 63), Significand's top bit set, for constants that need all 64 bits.
-constexpr Extended MakeExtended(std::uint64_t Significand, int Exponent) {
-    return Extended::FromBits(static_cast<std::uint16_t>(Exponent + Extended::Bias), Significand);
+constexpr TExtended MakeExtended(std::uint64_t Significand, int Exponent) {
+    return TExtended::FromBits(static_cast<std::uint16_t>(Exponent + TExtended::Bias), Significand);
 }
 
 #endif

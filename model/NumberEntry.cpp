@@ -170,7 +170,7 @@ ParseOutcome ParseNumber(std::u16string_view Text, char16_t DecimalSeparator) {
 namespace {
 
 // |Value| as 0.d1...dn * 10^Exponent, n <= 15, dn != 0.
-struct DecimalDigits {
+struct TDecimalDigits {
     char Digits[15];
     int Count;
     int Exponent;
@@ -179,7 +179,7 @@ struct DecimalDigits {
 // Rounds to 18 significant digits first and then cuts to 15, rounding half up on the 16th
 // digit. The two roundings differ from one: 6113179168.753334999... becomes
 // 6113179168.75333500 and then 6113179168.75334, not ...75333.
-DecimalDigits RoundTo15Digits(double Magnitude) {
+TDecimalDigits RoundTo15Digits(double Magnitude) {
     char text[64];
     const auto written =
         std::to_chars(text, text + sizeof text, Magnitude, std::chars_format::scientific, 17);
@@ -195,7 +195,7 @@ DecimalDigits RoundTo15Digits(double Magnitude) {
     if (negativeExponent)
         exponent = -exponent;
 
-    DecimalDigits out{};
+    TDecimalDigits out{};
     std::copy(digits, digits + 15, out.Digits);
     out.Exponent = exponent + 1;
     if (digits[15] >= '5') {
@@ -231,7 +231,7 @@ std::u16string FormatNumber(double Value, char16_t DecimalSeparator) {
     if (std::isinf(Value))
         return Value < 0 ? u"-INF" : u"INF";
 
-    const DecimalDigits d = RoundTo15Digits(std::fabs(Value));
+    const TDecimalDigits d = RoundTo15Digits(std::fabs(Value));
     const int e = d.Exponent;
     std::u16string out;
     if (Value < 0)

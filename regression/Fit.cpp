@@ -22,10 +22,10 @@ using Extended = ExtendedReal;
 // Underflow, denormal and inexact results pass silently; only these three are faults.
 [[noreturn]] void ThrowFault(unsigned Raised) {
     if (Raised & ExtendedInvalid)
-        throw FloatingPointError("Invalid floating point operation");
+        throw EFloatingPointError("Invalid floating point operation");
     if (Raised & ExtendedDivisionByZero)
-        throw FloatingPointError("Floating point division by zero");
-    throw FloatingPointError("Floating point overflow");
+        throw EFloatingPointError("Floating point division by zero");
+    throw EFloatingPointError("Floating point overflow");
 }
 
 // One step of the fit: a formula whose value is stored into a field, or evaluated for a test.
@@ -36,7 +36,7 @@ using Extended = ExtendedReal;
 // call might change, nor behind its own test, since its result goes through a volatile first.
 // (The software type needs no volatile: it raises its flags in calls that cannot be reordered
 // with the test's own call.)
-template <bool Checked> struct Step {
+template <bool Checked> struct TStep {
     template <class Formula> static void Store(double& Field, Formula F) {
         if constexpr (Checked) {
             const volatile double rounded = static_cast<double>(F());
@@ -74,7 +74,7 @@ template <bool Checked> struct Step {
 // slowly).
 template <bool Checked>
 bool Fit(const double* X, const double* Y, std::int32_t Count, bool ThroughOrigin, TFitResult& R) {
-    using S = Step<Checked>;
+    using S = TStep<Checked>;
     const Extended n = Count;
 
     // Of equal values the earliest stays: the comparison is strict.

@@ -13,7 +13,7 @@ extern TFitResult FitResult; // all zero at start
 
 inline constexpr double ZeroGuard = 1e-99;
 
-class FloatingPointError : public std::runtime_error {
+class EFloatingPointError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 

@@ -1,4 +1,4 @@
-#include "MemoText.h"
+#include "textfile/MemoText.h"
 
 #include <algorithm>
 

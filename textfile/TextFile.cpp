@@ -1,5 +1,5 @@
-#include "TextFile.h"
-#include "TextFileFailure.h"
+#include "textfile/TextFile.h"
+#include "textfile/TextFileFailure.h"
 
 #include <array>
 #include <cerrno>

@@ -36,11 +36,11 @@ quint32 Be(const QByteArray& d, int at, int bytes) {
     return v;
 }
 
-struct BmpInfo {
+struct TBmpInfo {
     int Width, Height, BitCount, Compression, PaletteEntries, PixelOffset;
 };
 
-BmpInfo ReadBmpInfo(const QByteArray& d) {
+TBmpInfo ReadBmpInfo(const QByteArray& d) {
     const quint32 used = Le(d, 46, 4);
     const int bits = int(Le(d, 28, 2));
     return {int(qint32(Le(d, 18, 4))),
@@ -52,7 +52,7 @@ BmpInfo ReadBmpInfo(const QByteArray& d) {
 }
 
 // Colour of pixel (x, y), y counted from the top, of an uncompressed 8-bit BMP.
-QRgb Bmp8Pixel(const QByteArray& d, const BmpInfo& info, int x, int y) {
+QRgb Bmp8Pixel(const QByteArray& d, const TBmpInfo& info, int x, int y) {
     const int stride = (info.Width + 3) & ~3;
     const quint8 index = quint8(d[info.PixelOffset + (info.Height - 1 - y) * stride + x]);
     const int entry = 54 + 4 * index;
@@ -74,7 +74,7 @@ TEST(AssetFormat, ArrowGlyphsAre16x16PalettizedWithThreeColours) {
         ASSERT_GT(d.size(), 54);
         EXPECT_EQ(d.left(2), "BM");
         EXPECT_EQ(Le(d, 2, 4), quint32(d.size()));
-        const BmpInfo info = ReadBmpInfo(d);
+        const TBmpInfo info = ReadBmpInfo(d);
         EXPECT_EQ(info.Width, 16);
         EXPECT_EQ(info.Height, 16);
         EXPECT_EQ(info.BitCount, 8);
@@ -114,7 +114,7 @@ TEST(AssetFormat, DownArrowIsTheUpArrowFlipped) {
     const QByteArray up = ReadSource("assets/arrow-up.bmp");
     const QByteArray down = ReadSource("assets/arrow-down.bmp");
     ASSERT_EQ(up.size(), down.size());
-    const BmpInfo info = ReadBmpInfo(up);
+    const TBmpInfo info = ReadBmpInfo(up);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             EXPECT_EQ(Bmp8Pixel(up, info, x, y), Bmp8Pixel(down, info, x, 15 - y)) << x << ',' << y;
@@ -124,7 +124,7 @@ TEST(AssetFormat, IllustrationIs140x140TrueColourWithBlankCutOffEdges) {
     const QByteArray d = ReadSource("assets/illustration.bmp");
     ASSERT_GT(d.size(), 54);
     EXPECT_EQ(d.left(2), "BM");
-    const BmpInfo info = ReadBmpInfo(d);
+    const TBmpInfo info = ReadBmpInfo(d);
     EXPECT_EQ(info.Width, 140);
     EXPECT_EQ(info.Height, 140);
     EXPECT_EQ(info.BitCount, 24);
@@ -182,14 +182,14 @@ TEST(AssetFormat, IconsAreOpaque32BitPngsOnYellowAndBlue) {
     }
 }
 
-struct JpegSegment {
+struct TJpegSegment {
     int Marker;
     QByteArray Payload;
 };
 
 // The marker segments from SOI up to the start of the scan.
-std::vector<JpegSegment> JpegHeaderSegments(const QByteArray& d) {
-    std::vector<JpegSegment> segments;
+std::vector<TJpegSegment> JpegHeaderSegments(const QByteArray& d) {
+    std::vector<TJpegSegment> segments;
     int at = 2;
     while (at + 4 <= d.size() && quint8(d[at]) == 0xFF) {
         const int marker = quint8(d[at + 1]);
@@ -208,7 +208,7 @@ TEST(AssetFormat, TheoryPictureIsBaselineGrayJfifWithIccProfile) {
     EXPECT_EQ(Be(d, 0, 2), 0xFFD8u) << "SOI";
     EXPECT_EQ(Be(d, static_cast<int>(d.size()) - 2, 2), 0xFFD9u) << "EOI";
 
-    const std::vector<JpegSegment> segments = JpegHeaderSegments(d);
+    const std::vector<TJpegSegment> segments = JpegHeaderSegments(d);
     ASSERT_GE(segments.size(), 3u);
     // APP0 first: JFIF 1.01, densities in dots per inch, 360 both ways.
     const QByteArray& jfif = segments[0].Payload;
@@ -223,7 +223,7 @@ TEST(AssetFormat, TheoryPictureIsBaselineGrayJfifWithIccProfile) {
 
     int iccSegments = 0;
     int frames = 0;
-    for (const JpegSegment& s : segments) {
+    for (const TJpegSegment& s : segments) {
         if (s.Marker == 0xE2 && s.Payload.startsWith(QByteArray("ICC_PROFILE\0", 12))) {
             ++iccSegments;
             // Profile header: device class, colour space.

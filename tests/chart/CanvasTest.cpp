@@ -10,15 +10,15 @@
 
 namespace {
 
-TEST(Canvas, StartsWithBlackSolidPenAndWhiteBrush) {
+TEST(TCanvas, StartsWithBlackSolidPenAndWhiteBrush) {
     QImage image = WhiteSurface(8, 8);
-    Canvas canvas(image);
+    TCanvas canvas(image);
     EXPECT_EQ(canvas.PenColor(), QColor(0, 0, 0));
     EXPECT_EQ(canvas.PenStyle(), TPenStyle::Solid);
     EXPECT_EQ(canvas.BrushColor(), QColor(255, 255, 255));
 }
 
-TEST(Canvas, RectangleLeavesOutRightAndBottomEdges) {
+TEST(TCanvas, RectangleLeavesOutRightAndBottomEdges) {
     struct Case {
         const char* Name;
         int X1, Y1, X2, Y2;
@@ -40,16 +40,16 @@ TEST(Canvas, RectangleLeavesOutRightAndBottomEdges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         QImage image = WhiteSurface(10, 10);
-        Canvas canvas(image);
+        TCanvas canvas(image);
         canvas.SetBrushColor(QColor(0, 128, 0));
         canvas.Rectangle(c.X1, c.Y1, c.X2, c.Y2);
         ExpectPicture(image, 1, 1, c.Picture);
     }
 }
 
-TEST(Canvas, MarkerSizedEllipseIsASmallDisc) {
+TEST(TCanvas, MarkerSizedEllipseIsASmallDisc) {
     QImage image = WhiteSurface(10, 10);
-    Canvas canvas(image);
+    TCanvas canvas(image);
     canvas.SetBrushColor(QColor(0, 128, 0));
     canvas.Ellipse(2, 2, 8, 8);
     ExpectPicture(image, 1, 1,
@@ -65,7 +65,7 @@ TEST(Canvas, MarkerSizedEllipseIsASmallDisc) {
                   });
 }
 
-TEST(Canvas, EllipseIsClippedAtTheEdges) {
+TEST(TCanvas, EllipseIsClippedAtTheEdges) {
     struct Case {
         const char* Name;
         int X1, Y1;
@@ -80,14 +80,14 @@ TEST(Canvas, EllipseIsClippedAtTheEdges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         QImage image = WhiteSurface(10, 10);
-        Canvas canvas(image);
+        TCanvas canvas(image);
         canvas.SetBrushColor(QColor(0, 128, 0));
         canvas.Ellipse(c.X1, c.Y1, c.X1 + 6, c.Y1 + 6);
         ExpectPicture(image, c.Left, c.Top, c.Picture);
     }
 }
 
-TEST(Canvas, EllipsesDrawLikeEllipseOneByOne) {
+TEST(TCanvas, EllipsesDrawLikeEllipseOneByOne) {
     const std::vector<TBox> boxes = {
         {2, 2, 8, 8},
         {5, 4, 11, 10},
@@ -98,8 +98,8 @@ TEST(Canvas, EllipsesDrawLikeEllipseOneByOne) {
         {INT_MAX - 3, 5, INT_MAX, 11},
     };
     QImage one = WhiteSurface(16, 16), all = WhiteSurface(16, 16);
-    Canvas byOne(one), together(all);
-    for (Canvas* canvas : {&byOne, &together})
+    TCanvas byOne(one), together(all);
+    for (TCanvas* canvas : {&byOne, &together})
         canvas->SetBrushColor(QColor(0, 128, 0));
     for (const TBox& b : boxes)
         byOne.Ellipse(b.X1, b.Y1, b.X2, b.Y2);
@@ -110,7 +110,7 @@ TEST(Canvas, EllipsesDrawLikeEllipseOneByOne) {
 
 // Markers after the first reuse its pixels; a change of colour or of the surface's width must not
 // bring back stale ones. Each step is compared with a canvas that draws the ellipse afresh.
-TEST(Canvas, RepeatedEllipsesFollowColourAndSurfaceChanges) {
+TEST(TCanvas, RepeatedEllipsesFollowColourAndSurfaceChanges) {
     struct Step {
         const char* Name;
         int Width, Height; // a new surface when not zero
@@ -127,14 +127,14 @@ TEST(Canvas, RepeatedEllipsesFollowColourAndSurfaceChanges) {
         {"narrower surface", 9, 20, Blue, {1, 12, 7, 18}},
     };
     QImage image;
-    Canvas canvas(image);
+    TCanvas canvas(image);
     for (const Step& s : steps) {
         SCOPED_TRACE(s.Name);
         if (s.Width != 0)
             image = WhiteSurface(s.Width, s.Height);
         QImage expected = image.copy();
-        Canvas fresh(expected);
-        for (Canvas* c : {&canvas, &fresh}) {
+        TCanvas fresh(expected);
+        for (TCanvas* c : {&canvas, &fresh}) {
             c->SetBrushColor(QColor::fromRgb(s.Brush));
             c->Ellipse(s.Box.X1, s.Box.Y1, s.Box.X2, s.Box.Y2);
         }
@@ -143,9 +143,9 @@ TEST(Canvas, RepeatedEllipsesFollowColourAndSurfaceChanges) {
     }
 }
 
-TEST(Canvas, LargeEllipseHasAThinOutline) {
+TEST(TCanvas, LargeEllipseHasAThinOutline) {
     QImage image = WhiteSurface(12, 12);
-    Canvas canvas(image);
+    TCanvas canvas(image);
     canvas.Ellipse(0, 0, 12, 8);
     ExpectPicture(image, 0, 0,
                   {
@@ -161,7 +161,7 @@ TEST(Canvas, LargeEllipseHasAThinOutline) {
                   });
 }
 
-TEST(Canvas, LineToLeavesOutTheEndPixelAndMovesThePosition) {
+TEST(TCanvas, LineToLeavesOutTheEndPixelAndMovesThePosition) {
     struct Case {
         const char* Name;
         int X0, Y0, X1, Y1;
@@ -178,7 +178,7 @@ TEST(Canvas, LineToLeavesOutTheEndPixelAndMovesThePosition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         QImage image = WhiteSurface(8, 6);
-        Canvas canvas(image);
+        TCanvas canvas(image);
         canvas.MoveTo(c.X0, c.Y0);
         canvas.LineTo(c.X1, c.Y1);
         EXPECT_EQ(canvas.PenX(), c.X1);
@@ -187,9 +187,9 @@ TEST(Canvas, LineToLeavesOutTheEndPixelAndMovesThePosition) {
     }
 }
 
-TEST(Canvas, DashedPenContinuesAlongAPolylineAndPaintsGapsInTheBrushColour) {
+TEST(TCanvas, DashedPenContinuesAlongAPolylineAndPaintsGapsInTheBrushColour) {
     QImage image = WhiteSurface(60, 4);
-    Canvas canvas(image);
+    TCanvas canvas(image);
     canvas.SetPenColor(QColor(0, 0, 255));
     canvas.SetPenStyle(TPenStyle::Dash);
     canvas.SetBrushColor(QColor(0, 128, 0));
@@ -209,7 +209,7 @@ TEST(Canvas, DashedPenContinuesAlongAPolylineAndPaintsGapsInTheBrushColour) {
         });
 }
 
-TEST(Canvas, LinesFarBeyondTheSurfaceAreClipped) {
+TEST(TCanvas, LinesFarBeyondTheSurfaceAreClipped) {
     struct Case {
         const char* Name;
         int X0, Y0, X1, Y1;
@@ -229,17 +229,17 @@ TEST(Canvas, LinesFarBeyondTheSurfaceAreClipped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         QImage image = WhiteSurface(10, 10);
-        Canvas canvas(image);
+        TCanvas canvas(image);
         canvas.MoveTo(c.X0, c.Y0);
         canvas.LineTo(c.X1, c.Y1);
         ExpectPixels(image, c.Pixels);
     }
 }
 
-TEST(Canvas, TextOutHasAnOpaqueBackgroundInTheBrushColour) {
+TEST(TCanvas, TextOutHasAnOpaqueBackgroundInTheBrushColour) {
     PrepareTextDrawing();
     QImage image = WhiteSurface(60, 24);
-    Canvas canvas(image);
+    TCanvas canvas(image);
     canvas.SetBrushColor(QColor(0, 128, 0));
     canvas.TextOut(3, 4, QStringLiteral("max = 6"));
     const QFontMetrics metrics(canvas.Font(), &image);
@@ -259,11 +259,11 @@ TEST(Canvas, TextOutHasAnOpaqueBackgroundInTheBrushColour) {
 }
 
 // The window's face: the 13-pixel line of an 11-pixel Tahoma, in the widths of its bitmaps.
-TEST(Canvas, TextUsesTheWindowFace) {
+TEST(TCanvas, TextUsesTheWindowFace) {
     if (!TahomaAvailable())
         GTEST_SKIP() << "wine's Tahoma is not installed";
     QImage image = WhiteSurface(60, 24);
-    Canvas canvas(image);
+    TCanvas canvas(image);
     EXPECT_EQ(QFontInfo(canvas.Font()).family(), QStringLiteral("Tahoma"));
     const QFontMetrics metrics(canvas.Font(), &image);
     EXPECT_EQ(metrics.ascent(), 11);
@@ -301,7 +301,7 @@ int InkRuns(const QString& Text, bool Bold, bool Columns) {
 
 // The face's own bitmaps of "ř", "ů" and "Ů" are mended: "ři" must not read as "ň" (the arm of the "ř"
 // running into the stem of the "i"), and the ring of "ů" must stand apart from its stems.
-TEST(Canvas, CzechLettersStandApart) {
+TEST(TCanvas, CzechLettersStandApart) {
     if (!TahomaAvailable())
         GTEST_SKIP() << "wine's Tahoma is not installed";
     for (const bool bold : {false, true}) {
@@ -328,10 +328,10 @@ TEST(Canvas, CzechLettersStandApart) {
               plain.copy(0, top, plain.width(), plain.height() - top));
 }
 
-TEST(Canvas, TextFarOffTheSurfaceIsIgnored) {
+TEST(TCanvas, TextFarOffTheSurfaceIsIgnored) {
     PrepareTextDrawing();
     QImage image = WhiteSurface(20, 20);
-    Canvas canvas(image);
+    TCanvas canvas(image);
     canvas.TextOut(INT_MAX, INT_MAX, QStringLiteral("max = 6"));
     canvas.TextOut(INT_MIN, INT_MIN, QStringLiteral("max = 6"));
     canvas.TextOut(5, INT_MIN, QStringLiteral("max = 6"));

@@ -259,7 +259,7 @@ const std::vector<PixelCase> Common = {
 // The label must be exactly what the surface's TextOut gives on white at that place.
 void ExpectText(const QImage& Image, int X, int Y, const QString& Text) {
     QImage reference = WhiteSurface();
-    Canvas canvas(reference);
+    TCanvas canvas(reference);
     canvas.TextOut(X, Y, Text);
     const QFontMetrics metrics(canvas.Font(), &reference);
     const QRect box =
@@ -278,7 +278,7 @@ void ExpectText(const QImage& Image, int X, int Y, const QString& Text) {
 TEST(DrawChart, PaintsEachChartExactly) {
     PrepareTextDrawing();
     QImage image = WhiteSurface();
-    Canvas surface(image);
+    TCanvas surface(image);
     auto items = std::make_unique<TItemList>();
     for (const ChartCase& c : Cases) {
         SCOPED_TRACE(c.Name);
@@ -319,7 +319,7 @@ TEST(DrawChart, PaintsEachChartExactly) {
 TEST(DrawChart, LabelUsesTheDecimalSeparator) {
     PrepareTextDrawing();
     QImage image = WhiteSurface();
-    Canvas surface(image);
+    TCanvas surface(image);
     auto items = std::make_unique<TItemList>();
     items->Count = 1;
     items->X[1] = 1;

@@ -1,6 +1,6 @@
 // Items in and out of the window: open, save, paste and copy, the chart as a picture, a dropped
 // file. Dialogs are answered by the recorder; after new items the window is as after an Add.
-#include "CommandTest.h"
+#include "tests/commands/CommandTest.h"
 
 #include "datafile/DataFile.h"
 #include "model/ItemList.h"

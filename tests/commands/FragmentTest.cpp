@@ -82,12 +82,12 @@ bool HasLines(const QString& Source, const QString& Piece) {
     return false;
 }
 
-struct TCase {
+struct FragmentCase {
     const char* File;
     const char* Handler; // the command's handler, which the fragment must show
 };
 
-const TCase Fragments[] = {
+const FragmentCase Fragments[] = {
     {"PP.txt", "void TForm1::Button1Click() {"},
     {"UP.txt", "void TForm1::Button2Click() {"},
     {"OP.txt", "void TForm1::Button3Click() {"},
@@ -102,7 +102,7 @@ const TCase Fragments[] = {
 TEST(FragmentTest, QuotationsMatchTheSources) {
     const QDir texts(QStringLiteral(REGRESE_TEXTS_DIR));
     const QDir sources(QStringLiteral(REGRESE_SOURCE_DIR));
-    for (const TCase& c : Fragments) {
+    for (const FragmentCase& c : Fragments) {
         SCOPED_TRACE(c.File);
         const QString text = Read(texts.filePath(QString::fromUtf8(c.File)));
         ASSERT_FALSE(text.isEmpty());

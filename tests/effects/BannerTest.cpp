@@ -8,17 +8,17 @@
 
 namespace {
 
-class BannerTest : public ::testing::Test {
+class TBannerTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetProgramState(0); }
 };
 
-TEST_F(BannerTest, CreditsTextIsTwentyCodeUnits) {
+TEST_F(TBannerTest, CreditsTextIsTwentyCodeUnits) {
     EXPECT_EQ(QString::fromUtf16(CreditsText).size(), 20);
     EXPECT_EQ(QString::fromUtf16(CreditsText), QStringLiteral("Přejeme hodně zdaru!"));
 }
 
-TEST_F(BannerTest, GeneratorSequenceFromZero) {
+TEST_F(TBannerTest, GeneratorSequenceFromZero) {
     // state := state * 134775813 + 1 mod 2^32, worked by hand from 0.
     const std::uint32_t states[] = {1u, 134775814u, 3698175007u, 870078620u, 1172187917u};
     for (std::uint32_t expected : states) {
@@ -27,7 +27,7 @@ TEST_F(BannerTest, GeneratorSequenceFromZero) {
     }
 }
 
-TEST_F(BannerTest, DrawScalesTheNewState) {
+TEST_F(TBannerTest, DrawScalesTheNewState) {
     struct Case {
         const char* Name;
         std::uint32_t State;
@@ -49,7 +49,7 @@ TEST_F(BannerTest, DrawScalesTheNewState) {
     }
 }
 
-TEST_F(BannerTest, CellOriginsAtStartUpSize) {
+TEST_F(TBannerTest, CellOriginsAtStartUpSize) {
     for (int pos = 1; pos <= 20; ++pos) {
         SCOPED_TRACE(pos);
         EXPECT_EQ(BannerCellOrigin(pos, QSize(800, 600)), QPoint(434 + 14 * (pos - 1), 552));
@@ -58,7 +58,7 @@ TEST_F(BannerTest, CellOriginsAtStartUpSize) {
     EXPECT_EQ(BannerCellOrigin(1, QSize(801, 400)), QPoint(434, 352));
 }
 
-TEST_F(BannerTest, StepsCycleThroughTheSlots) {
+TEST_F(TBannerTest, StepsCycleThroughTheSlots) {
     TBannerLine line;
     for (int step = 1; step <= 45; ++step) {
         SCOPED_TRACE(step);
@@ -72,7 +72,7 @@ TEST_F(BannerTest, StepsCycleThroughTheSlots) {
     }
 }
 
-TEST_F(BannerTest, EachPassAfterTheFirstInTheNextRed) {
+TEST_F(TBannerTest, EachPassAfterTheFirstInTheNextRed) {
     TBannerLine line;
     // The first pass keeps the window-text colour; passes 2 to 6 take consecutive draws from 0.
     const int reds[] = {-1, 0, 8, 220, 51, 69};

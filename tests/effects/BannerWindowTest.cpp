@@ -7,7 +7,7 @@
 
 namespace {
 
-class BannerWindowTest : public TWindowTest {
+class TBannerWindowTest : public TWindowTest {
 protected:
     void SetUp() override {
         TWindowTest::SetUp();
@@ -44,19 +44,19 @@ protected:
     bool WasRunning = false;
 };
 
-TEST_F(BannerWindowTest, Timer3RunsFromTheStart) {
+TEST_F(TBannerWindowTest, Timer3RunsFromTheStart) {
     EXPECT_TRUE(WasRunning);
     EXPECT_EQ(Form().Timer3->interval(), 100);
     EXPECT_EQ(BannerPos, 0);
 }
 
-TEST_F(BannerWindowTest, Timer3TickIsOneStep) {
+TEST_F(TBannerWindowTest, Timer3TickIsOneStep) {
     Form().Timer3Timer();
     EXPECT_EQ(BannerPos, 1);
     EXPECT_EQ(Form().Banner.Steps, 1u);
 }
 
-TEST_F(BannerWindowTest, PositionsAtStartUpSize) {
+TEST_F(TBannerWindowTest, PositionsAtStartUpSize) {
     ASSERT_EQ(Form().frameGeometry().size(), QSize(800, 600));
     for (int pos = 1; pos <= 20; ++pos) {
         SCOPED_TRACE(pos);
@@ -70,7 +70,7 @@ TEST_F(BannerWindowTest, PositionsAtStartUpSize) {
     EXPECT_EQ(BannerPos, 1);
 }
 
-TEST_F(BannerWindowTest, PicturesShowEachPassInItsColour) {
+TEST_F(TBannerWindowTest, PicturesShowEachPassInItsColour) {
     struct Case {
         const char* Name;
         // Steps taken from the start.
@@ -106,7 +106,7 @@ TEST_F(BannerWindowTest, PicturesShowEachPassInItsColour) {
     }
 }
 
-TEST_F(BannerWindowTest, ColoursOfPassesTwoToSix) {
+TEST_F(TBannerWindowTest, ColoursOfPassesTwoToSix) {
     const int reds[] = {0, 8, 220, 51, 69};
     Steps(20);
     for (int red : reds) {
@@ -117,7 +117,7 @@ TEST_F(BannerWindowTest, ColoursOfPassesTwoToSix) {
     }
 }
 
-TEST_F(BannerWindowTest, ButtonsStayOverTheLine) {
+TEST_F(TBannerWindowTest, ButtonsStayOverTheLine) {
     // Button6 and Button4 end on row 552, the cells' top row.
     const QImage before = Form().grab().toImage();
     Steps(20);
@@ -128,7 +128,7 @@ TEST_F(BannerWindowTest, ButtonsStayOverTheLine) {
     }
 }
 
-TEST_F(BannerWindowTest, ResizeMovesTheLine) {
+TEST_F(TBannerWindowTest, ResizeMovesTheLine) {
     Steps(5);
     Form().resize(900, 700);
     ASSERT_EQ(Form().frameGeometry().size(), QSize(900, 700));

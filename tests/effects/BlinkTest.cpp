@@ -1,6 +1,6 @@
 // The save blink, driven by calling the timer handlers: the clock plays no part.
-#include "../app/WindowFixture.h"
 #include "model/ItemList.h"
+#include "tests/app/WindowFixture.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -18,7 +18,7 @@ struct TState {
     bool Lit;
 };
 
-class BlinkTest : public TWindowTest {
+class TBlinkTest : public TWindowTest {
 protected:
     void SetUp() override {
         TWindowTest::SetUp();
@@ -83,7 +83,7 @@ const TStep TimelineTimer2First[] = {
     {"600 ms: Timer2", Tick2, Idle},
 };
 
-TEST_F(BlinkTest, IdleAfterStartUp) {
+TEST_F(TBlinkTest, IdleAfterStartUp) {
     // The "---" of the layout came with the fields and started nothing.
     EXPECT_EQ(Form().Edit2->text(), QStringLiteral("---"));
     ExpectState(Idle);
@@ -91,7 +91,7 @@ TEST_F(BlinkTest, IdleAfterStartUp) {
     EXPECT_EQ(Form().Timer2->interval(), 500);
 }
 
-TEST_F(BlinkTest, Timeline) {
+TEST_F(TBlinkTest, Timeline) {
     const std::span<const TStep> timelines[] = {TimelineTick6First, TimelineTimer2First};
     for (std::span<const TStep> timeline : timelines) {
         for (const TStep& step : timeline) {
@@ -102,7 +102,7 @@ TEST_F(BlinkTest, Timeline) {
     }
 }
 
-TEST_F(BlinkTest, FurtherEditsNeitherRestartNorProlong) {
+TEST_F(TBlinkTest, FurtherEditsNeitherRestartNorProlong) {
     TForm1& form = Form();
     form.Edit2->setText(QStringLiteral("1"));
     // A restarted Qt timer gets a new id.
@@ -124,7 +124,7 @@ TEST_F(BlinkTest, FurtherEditsNeitherRestartNorProlong) {
     ExpectState(Idle);
 }
 
-TEST_F(BlinkTest, NewBlinkAfterTheEnd) {
+TEST_F(TBlinkTest, NewBlinkAfterTheEnd) {
     TForm1& form = Form();
     form.Edit2->setText(QStringLiteral("1"));
     RunToTickFive();
@@ -137,13 +137,13 @@ TEST_F(BlinkTest, NewBlinkAfterTheEnd) {
     ExpectState({true, true, false});
 }
 
-TEST_F(BlinkTest, TypingStartsABlink) {
+TEST_F(TBlinkTest, TypingStartsABlink) {
     QTest::keyClick(Form().Edit10, Qt::Key_5);
     EXPECT_EQ(Form().Edit10->text(), QStringLiteral("---5"));
     ExpectState({true, false, true});
 }
 
-TEST_F(BlinkTest, IdenticalWriteStartsNoBlink) {
+TEST_F(TBlinkTest, IdenticalWriteStartsNoBlink) {
     TForm1& form = Form();
     for (QLineEdit* field : {form.Edit2, form.Edit10}) {
         field->setText(field->text());
@@ -151,14 +151,14 @@ TEST_F(BlinkTest, IdenticalWriteStartsNoBlink) {
     }
 }
 
-TEST_F(BlinkTest, StoppingStoppedTimersChangesNothing) {
+TEST_F(TBlinkTest, StoppingStoppedTimersChangesNothing) {
     Form().Timer2Timer();
     ExpectState(Idle);
 }
 
 // A Save pressed in any dimmed phase, by the mouse, Space or Enter, stores the typed value, and the
 // keyboard focus stays on the button.
-TEST_F(BlinkTest, PressInEachDimmedPhaseSaves) {
+TEST_F(TBlinkTest, PressInEachDimmedPhaseSaves) {
     struct Press {
         const char* Name;
         void (*Run)(QPushButton*);
@@ -187,7 +187,7 @@ TEST_F(BlinkTest, PressInEachDimmedPhaseSaves) {
 }
 
 // Dimmed, the button is drawn exactly as a disabled one.
-TEST_F(BlinkTest, DimmedLooksDisabled) {
+TEST_F(TBlinkTest, DimmedLooksDisabled) {
     ShowActive();
     TForm1& form = Form();
     form.Edit2->setText(QStringLiteral("1"));
@@ -202,7 +202,7 @@ TEST_F(BlinkTest, DimmedLooksDisabled) {
     EXPECT_NE(lit, disabled);
 }
 
-TEST_F(BlinkTest, FocusElsewhereStaysWhereItIs) {
+TEST_F(TBlinkTest, FocusElsewhereStaysWhereItIs) {
     ShowActive();
     TForm1& form = Form();
     form.Timer3->stop();

@@ -26,14 +26,14 @@ namespace {
 
 constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
 
-Extended Bits(std::uint16_t SignExponent, std::uint64_t Significand) {
-    return Extended::FromBits(SignExponent, Significand);
+TExtended Bits(std::uint16_t SignExponent, std::uint64_t Significand) {
+    return TExtended::FromBits(SignExponent, Significand);
 }
 
 // The value Significand · 2^(Exponent − 63), Significand's top bit set: Exponent is the one a hex
 // literal 0x1.…p+Exponent shows.
-Extended Normal(bool Negative, int Exponent, std::uint64_t Significand) {
-    return Bits(static_cast<std::uint16_t>((Negative ? 0x8000 : 0) | (Exponent + Extended::Bias)),
+TExtended Normal(bool Negative, int Exponent, std::uint64_t Significand) {
+    return Bits(static_cast<std::uint16_t>((Negative ? 0x8000 : 0) | (Exponent + TExtended::Bias)),
                 Significand);
 }
 
@@ -63,29 +63,29 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-Outcome Of(Extended E, unsigned Faults) {
+Outcome Of(TExtended E, unsigned Faults) {
     return {E.SignExponent(), E.Significand(), Faults};
 }
 
 // A and B are extended operands; a conversion from double or int64 reads the raw 64 bits of
 // B's significand as its source.
-Outcome Software(Op O, Extended A, Extended B) {
+Outcome Software(Op O, TExtended A, TExtended B) {
     ClearExtendedFaults();
     switch (O) {
     case Op::Add: {
-        const Extended r = A + B;
+        const TExtended r = A + B;
         return Of(r, ExtendedFaults());
     }
     case Op::Subtract: {
-        const Extended r = A - B;
+        const TExtended r = A - B;
         return Of(r, ExtendedFaults());
     }
     case Op::Multiply: {
-        const Extended r = A * B;
+        const TExtended r = A * B;
         return Of(r, ExtendedFaults());
     }
     case Op::Divide: {
-        const Extended r = A / B;
+        const TExtended r = A / B;
         return Of(r, ExtendedFaults());
     }
     case Op::Less: {
@@ -109,11 +109,11 @@ Outcome Software(Op O, Extended A, Extended B) {
         return {0, static_cast<std::uint64_t>(r), ExtendedFaults()};
     }
     case Op::FromDouble: {
-        const Extended r(std::bit_cast<double>(B.Significand()));
+        const TExtended r(std::bit_cast<double>(B.Significand()));
         return Of(r, ExtendedFaults());
     }
     case Op::FromInt64: {
-        const Extended r(static_cast<std::int64_t>(B.Significand()));
+        const TExtended r(static_cast<std::int64_t>(B.Significand()));
         return Of(r, ExtendedFaults());
     }
     }
@@ -122,7 +122,7 @@ Outcome Software(Op O, Extended A, Extended B) {
 
 #ifdef REGRESE_HAVE_X87
 
-long double Native(Extended E) {
+long double Native(TExtended E) {
     long double v = 0;
     const std::uint64_t sig = E.Significand();
     const std::uint16_t se = E.SignExponent();
@@ -156,7 +156,7 @@ template <class T> T Launder(T V) {
     return V;
 }
 
-Outcome X87(Op O, Extended EA, Extended EB) {
+Outcome X87(Op O, TExtended EA, TExtended EB) {
     volatile long double a = Native(EA), b = Native(EB);
     volatile std::uint64_t raw = EB.Significand();
     const X87Flags flags;
@@ -243,7 +243,7 @@ public:
         }
     }
 
-    Extended Operand(int Near) {
+    TExtended Operand(int Near) {
         const std::uint64_t r = Next();
         const std::uint16_t sign = (r & 1) != 0 ? std::uint16_t{0x8000} : std::uint16_t{0};
         const int spread = static_cast<int>((r >> 8) & 127) - 64;
@@ -265,19 +265,19 @@ public:
             break;
         case 6:
         case 7:
-            exponent = Extended::Bias + 1023 + spread / 4;
+            exponent = TExtended::Bias + 1023 + spread / 4;
             break;
         case 8:
         case 9:
-            exponent = Extended::Bias - 1022 - std::abs(spread);
+            exponent = TExtended::Bias - 1022 - std::abs(spread);
             break;
         case 10:
         case 11:
-            exponent = Extended::Bias + 62 + spread / 8;
+            exponent = TExtended::Bias + 62 + spread / 8;
             break;
         case 12:
         case 13:
-            return Extended(std::bit_cast<double>(Next()));
+            return TExtended(std::bit_cast<double>(Next()));
         default:
             // Near the other operand, where sums cancel and ties are close.
             exponent = Near + spread / ((r >> 20) & 1 ? 16 : 1);
@@ -288,14 +288,14 @@ public:
     }
 
     // Operands for one operation: A, then B near it.
-    void Pair(Extended& A, Extended& B) {
-        A = Operand(Extended::Bias + static_cast<int>(Next() % 200) - 100);
+    void Pair(TExtended& A, TExtended& B) {
+        A = Operand(TExtended::Bias + static_cast<int>(Next() % 200) - 100);
         const int near = (A.SignExponent() & 0x7fff) == 0 ? 1 : A.SignExponent() & 0x7fff;
         B = Operand(near);
     }
 
     // A raw 64-bit source for a conversion from double or int64: B's significand, or any bits.
-    Extended Raw(Extended B) { return Bits(0, Next() % 2 == 0 ? B.Significand() : Next()); }
+    TExtended Raw(TExtended B) { return Bits(0, Next() % 2 == 0 ? B.Significand() : Next()); }
 
 private:
     std::uint64_t State;
@@ -320,12 +320,12 @@ std::uint64_t Mix(std::uint64_t Digest, const Outcome& O) {
 template <class Checker> std::uint64_t Sweep(std::uint64_t Seed, std::int64_t Count, Checker Check) {
     OperandSource source(Seed);
     std::uint64_t digest = 0xcbf29ce484222325;
-    Extended a, b;
+    TExtended a, b;
     for (std::int64_t i = 0; i < Count; ++i) {
         if (i % 16 == 0)
             source.Pair(a, b);
         const Op op = SweepOps[i % 16];
-        const Extended second = op == Op::FromDouble || op == Op::FromInt64 ? source.Raw(b) : b;
+        const TExtended second = op == Op::FromDouble || op == Op::FromInt64 ? source.Raw(b) : b;
         const Outcome soft = Software(op, a, second);
         Check(op, a, second, soft);
         digest = Mix(digest, soft);
@@ -337,14 +337,14 @@ template <class Checker> std::uint64_t Sweep(std::uint64_t Seed, std::int64_t Co
 constexpr std::int64_t DigestCount = 1 << 20;
 constexpr std::uint64_t X87Digest = 0x6a5f5944d4189902;
 
-TEST(Extended, NamedResults) {
+TEST(TExtended, NamedResults) {
     struct Case {
         const char* Name;
-        Extended Result;
+        TExtended Result;
         std::uint16_t High;
         std::uint64_t Low;
     };
-    const Extended one(1), ten(10), three(3);
+    const TExtended one(1), ten(10), three(3);
     const Case cases[] = {
         {"one tenth rounds up in the last place", one / ten, 0x3ffb, 0xcccccccccccccccd},
         {"one third rounds down", one / three, 0x3ffd, 0xaaaaaaaaaaaaaaab},
@@ -354,17 +354,17 @@ TEST(Extended, NamedResults) {
         {"product of 2^64 − 1 significands",
          Normal(false, 0, ~std::uint64_t{0}) * Normal(false, 0, ~std::uint64_t{0}), 0x4000,
          0xfffffffffffffffe},
-        {"largest finite doubled overflows", Bits(0x7ffe, ~std::uint64_t{0}) * Extended(2), 0x7fff,
+        {"largest finite doubled overflows", Bits(0x7ffe, ~std::uint64_t{0}) * TExtended(2), 0x7fff,
          IntegerBit},
-        {"smallest normal halved is subnormal", Bits(1, IntegerBit) / Extended(2), 0, IntegerBit >> 1},
-        {"smallest subnormal halved ties to zero", Bits(0, 1) / Extended(2), 0, 0},
-        {"three smallest subnormals halved tie up to two", Bits(0, 3) / Extended(2), 0, 2},
-        {"-0 + +0 is +0", Extended(-0.0) + Extended(0.0), 0, 0},
-        {"-0 - +0 is -0", Extended(-0.0) - Extended(0.0), 0x8000, 0},
-        {"x − x is +0", Extended(0.1) - Extended(0.1), 0, 0},
-        {"0 / 0 is the indefinite NaN", Extended(0) / Extended(0), 0xffff, 0xc000000000000000},
-        {"int64 minimum", Extended(std::numeric_limits<std::int64_t>::min()), 0xc03e, IntegerBit},
-        {"smallest subnormal double", Extended(0x1p-1074), 0x3bcd, IntegerBit},
+        {"smallest normal halved is subnormal", Bits(1, IntegerBit) / TExtended(2), 0, IntegerBit >> 1},
+        {"smallest subnormal halved ties to zero", Bits(0, 1) / TExtended(2), 0, 0},
+        {"three smallest subnormals halved tie up to two", Bits(0, 3) / TExtended(2), 0, 2},
+        {"-0 + +0 is +0", TExtended(-0.0) + TExtended(0.0), 0, 0},
+        {"-0 - +0 is -0", TExtended(-0.0) - TExtended(0.0), 0x8000, 0},
+        {"x − x is +0", TExtended(0.1) - TExtended(0.1), 0, 0},
+        {"0 / 0 is the indefinite NaN", TExtended(0) / TExtended(0), 0xffff, 0xc000000000000000},
+        {"int64 minimum", TExtended(std::numeric_limits<std::int64_t>::min()), 0xc03e, IntegerBit},
+        {"smallest subnormal double", TExtended(0x1p-1074), 0x3bcd, IntegerBit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -373,10 +373,10 @@ TEST(Extended, NamedResults) {
     }
 }
 
-TEST(Extended, NamedConversionsAndFlags) {
+TEST(TExtended, NamedConversionsAndFlags) {
     struct Case {
         const char* Name;
-        Extended Value;
+        TExtended Value;
         double Double;
         std::int64_t Integer;
         unsigned DoubleFaults;
@@ -387,9 +387,9 @@ TEST(Extended, NamedConversionsAndFlags) {
          std::numeric_limits<std::int64_t>::min(), ExtendedOverflow},
         {"just below halfway is the largest double", Normal(false, 1023, 0xfffffffffffffbff),
          std::numeric_limits<double>::max(), std::numeric_limits<std::int64_t>::min(), 0},
-        {"2.5 ties to 2", Extended(2.5), 2.5, 2, 0},
-        {"-0.5 ties to 0", Extended(-0.5), -0.5, 0, 0},
-        {"3.5 ties to 4", Extended(3.5), 3.5, 4, 0},
+        {"2.5 ties to 2", TExtended(2.5), 2.5, 2, 0},
+        {"-0.5 ties to 0", TExtended(-0.5), -0.5, 0, 0},
+        {"3.5 ties to 4", TExtended(3.5), 3.5, 4, 0},
         {"half the smallest subnormal double ties to zero", Normal(false, -1075, IntegerBit), 0.0, 0, 0},
         {"just over it rounds up", Normal(false, -1075, IntegerBit + 1), 0x1p-1074, 0, 0},
         {"2^63 − 1/2 ties to 2^63, out of range", Normal(false, 62, ~std::uint64_t{0}), 0x1p63,
@@ -405,20 +405,20 @@ TEST(Extended, NamedConversionsAndFlags) {
     }
 }
 
-TEST(Extended, FaultsAreStickyUntilCleared) {
+TEST(TExtended, FaultsAreStickyUntilCleared) {
     ClearExtendedFaults();
-    static_cast<void>(Extended(1) / Extended(0));
-    static_cast<void>(Extended(1) + Extended(2));
+    static_cast<void>(TExtended(1) / TExtended(0));
+    static_cast<void>(TExtended(1) + TExtended(2));
     EXPECT_EQ(ExtendedFaults(), ExtendedDivisionByZero);
-    static_cast<void>(Extended(0) / Extended(0));
+    static_cast<void>(TExtended(0) / TExtended(0));
     EXPECT_EQ(ExtendedFaults(), ExtendedDivisionByZero | ExtendedInvalid);
     ClearExtendedFaults();
     EXPECT_EQ(ExtendedFaults(), 0u);
 }
 
 // Every extended operation the sweep makes in software, digested, against the x87 unit's digest.
-TEST(Extended, SweepDigestIsTheX87s) {
-    const std::uint64_t digest = Sweep(1, DigestCount, [](Op, Extended, Extended, const Outcome&) {});
+TEST(TExtended, SweepDigestIsTheX87s) {
+    const std::uint64_t digest = Sweep(1, DigestCount, [](Op, TExtended, TExtended, const Outcome&) {});
     EXPECT_EQ(digest, X87Digest) << std::hex << digest;
 }
 
@@ -436,7 +436,7 @@ std::string Describe(const Outcome& O) {
     return text;
 }
 
-std::string Describe(Op O, Extended A, Extended B) {
+std::string Describe(Op O, TExtended A, TExtended B) {
     char text[120];
     std::snprintf(text, sizeof text, "%s with %04x:%016" PRIx64 " and %04x:%016" PRIx64, Name(O),
                   A.SignExponent(), A.Significand(), B.SignExponent(), B.Significand());
@@ -444,8 +444,8 @@ std::string Describe(Op O, Extended A, Extended B) {
 }
 
 // Edge operands: both signs of each.
-std::vector<Extended> EdgeOperands() {
-    const std::vector<Extended> positive = {
+std::vector<TExtended> EdgeOperands() {
+    const std::vector<TExtended> positive = {
         Bits(0, 0),                                   // zero
         Bits(0, 1),                                   // smallest subnormal
         Bits(0, 2),                                   //
@@ -495,8 +495,8 @@ std::vector<Extended> EdgeOperands() {
         Bits(0x7fff, 0x8000000000000001),             // signalling NaN
         Bits(0x7fff, 0xa000000000000000),             //
     };
-    std::vector<Extended> all;
-    for (const Extended e : positive) {
+    std::vector<TExtended> all;
+    for (const TExtended e : positive) {
         all.push_back(e);
         all.push_back(-e);
     }
@@ -535,7 +535,7 @@ std::int64_t SweepCount() {
 #endif
 }
 
-void Compare(Op O, Extended A, Extended B, const Outcome& Soft, int& Failures) {
+void Compare(Op O, TExtended A, TExtended B, const Outcome& Soft, int& Failures) {
     const Outcome hard = X87(O, A, B);
     if (Soft == hard || Failures >= 20)
         return;
@@ -544,25 +544,25 @@ void Compare(Op O, Extended A, Extended B, const Outcome& Soft, int& Failures) {
 }
 
 TEST(ExtendedAgainstX87, EdgeOperands) {
-    const std::vector<Extended> edges = EdgeOperands();
+    const std::vector<TExtended> edges = EdgeOperands();
     int failures = 0;
-    for (const Extended a : edges) {
+    for (const TExtended a : edges) {
         for (const Op op : UnaryOps)
             Compare(op, a, a, Software(op, a, a), failures);
-        for (const Extended b : edges)
+        for (const TExtended b : edges)
             for (const Op op : BinaryOps)
                 Compare(op, a, b, Software(op, a, b), failures);
     }
     for (const std::uint64_t raw : EdgeSources)
         for (const Op op : {Op::FromDouble, Op::FromInt64})
-            Compare(op, Extended(), Bits(0, raw), Software(op, Extended(), Bits(0, raw)), failures);
+            Compare(op, TExtended(), Bits(0, raw), Software(op, TExtended(), Bits(0, raw)), failures);
 }
 
 TEST(ExtendedAgainstX87, SweepDigest) {
     int failures = 0;
     std::uint64_t hard = 0xcbf29ce484222325;
     Sweep(1, DigestCount,
-          [&](Op O, Extended A, Extended B, const Outcome&) { hard = Mix(hard, X87(O, A, B)); });
+          [&](Op O, TExtended A, TExtended B, const Outcome&) { hard = Mix(hard, X87(O, A, B)); });
     EXPECT_EQ(hard, X87Digest) << std::hex << hard;
     EXPECT_EQ(failures, 0);
 }
@@ -571,7 +571,7 @@ TEST(ExtendedAgainstX87, RandomSweep) {
     const std::int64_t count = SweepCount();
     int failures = 0;
     Sweep(2026, count,
-          [&](Op O, Extended A, Extended B, const Outcome& Soft) { Compare(O, A, B, Soft, failures); });
+          [&](Op O, TExtended A, TExtended B, const Outcome& Soft) { Compare(O, A, B, Soft, failures); });
     std::printf("%lld operations compared\n", static_cast<long long>(count));
 }
 

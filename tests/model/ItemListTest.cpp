@@ -7,13 +7,13 @@
 
 namespace {
 
-struct Pair {
+struct TPair {
     double X, Y;
 };
 
-TItemList MakeList(const std::vector<Pair>& Items, std::int32_t Current) {
+TItemList MakeList(const std::vector<TPair>& Items, std::int32_t Current) {
     TItemList list{};
-    for (const Pair& p : Items) {
+    for (const TPair& p : Items) {
         list.AddItem();
         list.StoreX(p.X);
         list.StoreY(p.Y);
@@ -22,14 +22,14 @@ TItemList MakeList(const std::vector<Pair>& Items, std::int32_t Current) {
     return list;
 }
 
-std::vector<Pair> Contents(const TItemList& List) {
-    std::vector<Pair> out;
+std::vector<TPair> Contents(const TItemList& List) {
+    std::vector<TPair> out;
     for (std::int32_t i = 1; i <= List.Count; ++i)
         out.push_back({List.X[i], List.Y[i]});
     return out;
 }
 
-bool operator==(const Pair& A, const Pair& B) {
+bool operator==(const TPair& A, const TPair& B) {
     return A.X == B.X && A.Y == B.Y;
 }
 
@@ -46,7 +46,7 @@ TEST(ItemList, StartsEmptyAndAddMakesTheNewItemCurrent) {
     ASSERT_TRUE(five.AddItem());
     EXPECT_EQ(five.Count, 6);
     EXPECT_EQ(five.Current, 6);
-    EXPECT_EQ(Contents(five).back(), (Pair{0.0, 0.0}));
+    EXPECT_EQ(Contents(five).back(), (TPair{0.0, 0.0}));
 }
 
 TEST(ItemList, MovesStopAtTheEnds) {
@@ -60,11 +60,11 @@ TEST(ItemList, MovesStopAtTheEnds) {
 }
 
 TEST(ItemList, RemoveCurrentShiftsTheFollowingItems) {
-    const std::vector<Pair> four = {{1, 10}, {2, 20}, {3, 30}, {4, 40}};
+    const std::vector<TPair> four = {{1, 10}, {2, 20}, {3, 30}, {4, 40}};
     struct Case {
         const char* Name;
         std::int32_t Current;
-        std::vector<Pair> Left;
+        std::vector<TPair> Left;
         std::int32_t CurrentAfter;
     };
     const Case cases[] = {
@@ -94,7 +94,7 @@ TEST(ItemList, RemovingTheOnlyItemEmptiesAndAStaleSlotNeverComesBack) {
     list.RemoveCurrent();
     ASSERT_EQ(list.X[4], 4.0); // old slot keeps its copy, outside the list
     list.AddItem();
-    EXPECT_EQ(Contents(list).back(), (Pair{0.0, 0.0}));
+    EXPECT_EQ(Contents(list).back(), (TPair{0.0, 0.0}));
 }
 
 // Lists are compared with memcmp: no padding bytes between or after the members.

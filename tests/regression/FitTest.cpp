@@ -16,16 +16,16 @@
 
 namespace {
 
-struct Item {
+struct TItem {
     double X, Y;
 };
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
 // TItemList is 160 kB; keep it off the stack.
-std::unique_ptr<TItemList> MakeList(const std::vector<Item>& Items) {
+std::unique_ptr<TItemList> MakeList(const std::vector<TItem>& Items) {
     auto list = std::make_unique<TItemList>();
-    for (const Item& item : Items) {
+    for (const TItem& item : Items) {
         list->AddItem();
         list->StoreX(item.X);
         list->StoreY(item.Y);
@@ -84,7 +84,7 @@ constexpr double G = ZeroGuard;
 
 struct Case {
     const char* Name;
-    std::vector<Item> Items;
+    std::vector<TItem> Items;
     bool ThroughOrigin;
     TFitResult Expected; // MaxX, MaxY, SumX, SumY, SumXY, SumXX, a, b, RSS, TSS, R²
 };
@@ -187,7 +187,7 @@ constexpr TFitResult Previous{-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11};
 
 struct FaultCase {
     const char* Name;
-    std::vector<Item> Items;
+    std::vector<TItem> Items;
     bool ThroughOrigin;
     const char* Message;
     TFitResult Expected;
@@ -229,7 +229,7 @@ TEST(Fit, FaultStopsAtTheFaultingStep) {
         try {
             ComputeFit(*list, c.ThroughOrigin, result);
             ADD_FAILURE() << "no fault";
-        } catch (const FloatingPointError& e) {
+        } catch (const EFloatingPointError& e) {
             EXPECT_STREQ(e.what(), c.Message);
         }
         ExpectSameFields(c.Expected, result);
@@ -313,7 +313,7 @@ TEST(Fit, FaultAtTheLastOfAFullList) {
     list->Count = MaxItems;
 
     TFitResult result = Previous;
-    EXPECT_THROW(ComputeFit(*list, false, result), FloatingPointError);
+    EXPECT_THROW(ComputeFit(*list, false, result), EFloatingPointError);
     TFitResult expected = Previous;
     expected.MaxX = 1e200;
     expected.MaxY = std::max(before.MaxY, list->Y[MaxItems]);

@@ -17,9 +17,9 @@ QString AddFontFile(const QString& path) {
 
 } // namespace
 
-AssetFonts LoadAssetFonts() {
+TAssetFonts LoadAssetFonts() {
     const QString dir = QStringLiteral("/usr/share/fonts/truetype/liberation/");
-    AssetFonts fonts;
+    TAssetFonts fonts;
     fonts.Serif = AddFontFile(dir + "LiberationSerif-Regular.ttf");
     AddFontFile(dir + "LiberationSerif-Italic.ttf");
     AddFontFile(dir + "LiberationSerif-Bold.ttf");

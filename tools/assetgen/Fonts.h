@@ -5,13 +5,13 @@
 
 // The faces the pictures are drawn with, loaded from their files so that the
 // result does not depend on what fontconfig would pick as a substitute.
-struct AssetFonts {
+struct TAssetFonts {
     QString Serif; // Liberation Serif: regular, italic, bold
     QString Sans;  // Liberation Sans: regular, bold
 };
 
 // Loads the font files; throws std::runtime_error when one is missing.
-AssetFonts LoadAssetFonts();
+TAssetFonts LoadAssetFonts();
 
 // A font of the family at an exact pixel size, with the hinting fixed.
 QFont PixelFont(const QString& family, double pixelSize, bool bold = false, bool italic = false);

@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-MathBox MathStyle::Text(const QString& text, bool italic) const {
+TMathBox TMathStyle::Text(const QString& text, bool italic) const {
     const QFont font = PixelFont(Family, Size, false, italic);
     const QFontMetricsF metrics(font);
-    MathBox box;
+    TMathBox box;
     // Italic letters lean out of their advance; a little extra room keeps the next
     // upright symbol from touching them.
     box.Width = metrics.horizontalAdvance(text) + (italic ? Size * 0.04 : 0);
@@ -24,35 +24,35 @@ MathBox MathStyle::Text(const QString& text, bool italic) const {
     return box;
 }
 
-MathBox MathStyle::Var(const QString& text) const {
+TMathBox TMathStyle::Var(const QString& text) const {
     return Text(text, true);
 }
-MathBox MathStyle::Rm(const QString& text) const {
+TMathBox TMathStyle::Rm(const QString& text) const {
     return Text(text, false);
 }
 
-MathBox MathStyle::Space(double em) const {
-    MathBox box;
+TMathBox TMathStyle::Space(double em) const {
+    TMathBox box;
     box.Width = em * Size;
     return box;
 }
 
-MathBox MathStyle::Bin(const QString& op) const {
+TMathBox TMathStyle::Bin(const QString& op) const {
     return Row({Space(0.22), Rm(op), Space(0.22)});
 }
-MathBox MathStyle::Rel(const QString& rel) const {
+TMathBox TMathStyle::Rel(const QString& rel) const {
     return Row({Space(0.3), Rm(rel), Space(0.3)});
 }
 
-MathBox MathStyle::Row(const std::vector<MathBox>& items) const {
-    MathBox box;
-    for (const MathBox& item : items) {
+TMathBox TMathStyle::Row(const std::vector<TMathBox>& items) const {
+    TMathBox box;
+    for (const TMathBox& item : items) {
         box.Width += item.Width;
         box.Ascent = std::max(box.Ascent, item.Ascent);
         box.Descent = std::max(box.Descent, item.Descent);
     }
     box.Paint = [items](QPainter& p, double x, double y) {
-        for (const MathBox& item : items) {
+        for (const TMathBox& item : items) {
             item.Paint(p, x, y);
             x += item.Width;
         }
@@ -60,9 +60,9 @@ MathBox MathStyle::Row(const std::vector<MathBox>& items) const {
     return box;
 }
 
-MathBox MathStyle::Sub(const MathBox& base, const MathBox& sub) const {
+TMathBox TMathStyle::Sub(const TMathBox& base, const TMathBox& sub) const {
     const double drop = Size * 0.24;
-    MathBox box;
+    TMathBox box;
     // A little room after the script keeps x_i y_i from running together.
     box.Width = base.Width + sub.Width + Size * 0.05;
     box.Ascent = base.Ascent;
@@ -74,9 +74,9 @@ MathBox MathStyle::Sub(const MathBox& base, const MathBox& sub) const {
     return box;
 }
 
-MathBox MathStyle::Sup(const MathBox& base, const MathBox& sup) const {
+TMathBox TMathStyle::Sup(const TMathBox& base, const TMathBox& sup) const {
     const double rise = std::max(Size * 0.40, base.Ascent - sup.Ascent * 0.8);
-    MathBox box;
+    TMathBox box;
     box.Width = base.Width + sup.Width;
     box.Ascent = std::max(base.Ascent, sup.Ascent + rise);
     box.Descent = base.Descent;
@@ -87,10 +87,10 @@ MathBox MathStyle::Sup(const MathBox& base, const MathBox& sup) const {
     return box;
 }
 
-MathBox MathStyle::SubSup(const MathBox& base, const MathBox& sub, const MathBox& sup) const {
+TMathBox TMathStyle::SubSup(const TMathBox& base, const TMathBox& sub, const TMathBox& sup) const {
     const double drop = Size * 0.26;
     const double rise = Size * 0.42;
-    MathBox box;
+    TMathBox box;
     box.Width = base.Width + std::max(sub.Width, sup.Width);
     box.Ascent = std::max(base.Ascent, sup.Ascent + rise);
     box.Descent = std::max(base.Descent, sub.Descent + drop);
@@ -102,12 +102,12 @@ MathBox MathStyle::SubSup(const MathBox& base, const MathBox& sub, const MathBox
     return box;
 }
 
-MathBox MathStyle::Frac(const MathBox& num, const MathBox& den) const {
+TMathBox TMathStyle::Frac(const TMathBox& num, const TMathBox& den) const {
     const double rule = std::max(2.0, Size * 0.05);
     const double gap = Size * 0.16;
     const double overhang = Size * 0.12;
     const double axis = Axis();
-    MathBox box;
+    TMathBox box;
     box.Width = std::max(num.Width, den.Width) + 2 * overhang;
     box.Ascent = axis + rule / 2 + gap + num.Descent + num.Ascent;
     box.Descent = den.Ascent + gap + rule / 2 - axis + den.Descent;
@@ -121,7 +121,7 @@ MathBox MathStyle::Frac(const MathBox& num, const MathBox& den) const {
     return box;
 }
 
-MathBox MathStyle::Sum(const MathBox& lower, const MathBox& upper) const {
+TMathBox TMathStyle::Sum(const TMathBox& lower, const TMathBox& upper) const {
     // The sign is the font's Sigma, enlarged and centred on the axis like a display operator.
     const QFont font = PixelFont(Family, Size * 1.55);
     const QRectF ink = QFontMetricsF(font).tightBoundingRect(QStringLiteral("Σ"));
@@ -130,7 +130,7 @@ MathBox MathStyle::Sum(const MathBox& lower, const MathBox& upper) const {
     const double signBottom = ink.height() / 2 - Axis();
     const double gap = Size * 0.10;
     const double side = Size * 0.08;
-    MathBox box;
+    TMathBox box;
     box.Width = std::max({ink.width(), lower.Width, upper.Width}) + 2 * side;
     box.Ascent = signTop + gap + upper.Descent + upper.Ascent;
     box.Descent = signBottom + gap + lower.Ascent + lower.Descent;
@@ -161,13 +161,13 @@ void PaintParen(QPainter& p, double x, double top, double bottom, double width, 
 
 } // namespace
 
-MathBox MathStyle::Parens(const MathBox& inner) const {
+TMathBox TMathStyle::Parens(const TMathBox& inner) const {
     const double pad = Size * 0.06;
     const double height = inner.Ascent + inner.Descent + 2 * pad;
     const double width = Size * 0.16 + height * 0.04;
     const double thickness = Size * 0.06;
     const double gap = Size * 0.08;
-    MathBox box;
+    TMathBox box;
     box.Width = 2 * (width + gap) + inner.Width;
     box.Ascent = inner.Ascent + pad;
     box.Descent = inner.Descent + pad;
@@ -181,17 +181,17 @@ MathBox MathStyle::Parens(const MathBox& inner) const {
     return box;
 }
 
-MathBox MathStyle::System(const std::vector<MathBox>& lines) const {
+TMathBox TMathStyle::System(const std::vector<TMathBox>& lines) const {
     const double lead = Size * 0.35;
     double total = 0;
     double widest = 0;
-    for (const MathBox& line : lines) {
+    for (const TMathBox& line : lines) {
         total += line.Ascent + line.Descent;
         widest = std::max(widest, line.Width);
     }
     total += lead * double(lines.size() - 1);
     const double braceWidth = Size * 0.45;
-    MathBox box;
+    TMathBox box;
     box.Width = braceWidth + Size * 0.25 + widest;
     box.Ascent = total / 2 + Axis();
     box.Descent = total / 2 - Axis();
@@ -220,7 +220,7 @@ MathBox MathStyle::System(const std::vector<MathBox>& lines) const {
         p.drawPath(brace);
         p.restore();
         double lineTop = top;
-        for (const MathBox& line : lines) {
+        for (const TMathBox& line : lines) {
             line.Paint(p, x + braceWidth + size * 0.25, lineTop + line.Ascent);
             lineTop += line.Ascent + line.Descent + lead;
         }

@@ -10,7 +10,7 @@
 // A small typesetter for the formulas of the theory page: boxes with a width, a
 // height above the baseline and a depth below it, combined the way printed
 // mathematics combines them (scripts, fractions, big sums with limits, fences).
-struct MathBox {
+struct TMathBox {
     double Width = 0;
     double Ascent = 0;
     double Descent = 0;
@@ -18,35 +18,35 @@ struct MathBox {
     std::function<void(QPainter&, double x, double y)> Paint = [](QPainter&, double, double) {};
 };
 
-class MathStyle {
+class TMathStyle {
 public:
-    MathStyle(QString family, double size) : Family(std::move(family)), Size(size) {}
+    TMathStyle(QString family, double size) : Family(std::move(family)), Size(size) {}
 
     // The style of subscripts, superscripts and limits.
-    MathStyle Script() const { return {Family, Size * 0.66}; }
+    TMathStyle Script() const { return {Family, Size * 0.66}; }
     double Em() const { return Size; }
 
-    MathBox Var(const QString& text) const; // italic: variables
-    MathBox Rm(const QString& text) const;  // upright: digits, names, brackets
-    MathBox Bin(const QString& op) const;   // binary operator with medium spaces
-    MathBox Rel(const QString& rel) const;  // relation with thick spaces
-    MathBox Space(double em) const;
+    TMathBox Var(const QString& text) const; // italic: variables
+    TMathBox Rm(const QString& text) const;  // upright: digits, names, brackets
+    TMathBox Bin(const QString& op) const;   // binary operator with medium spaces
+    TMathBox Rel(const QString& rel) const;  // relation with thick spaces
+    TMathBox Space(double em) const;
 
-    MathBox Row(const std::vector<MathBox>& items) const;
-    MathBox Sub(const MathBox& base, const MathBox& sub) const;
-    MathBox Sup(const MathBox& base, const MathBox& sup) const;
-    MathBox SubSup(const MathBox& base, const MathBox& sub, const MathBox& sup) const;
-    MathBox Frac(const MathBox& num, const MathBox& den) const;
-    MathBox Sum(const MathBox& lower, const MathBox& upper) const;
-    MathBox Parens(const MathBox& inner) const;
+    TMathBox Row(const std::vector<TMathBox>& items) const;
+    TMathBox Sub(const TMathBox& base, const TMathBox& sub) const;
+    TMathBox Sup(const TMathBox& base, const TMathBox& sup) const;
+    TMathBox SubSup(const TMathBox& base, const TMathBox& sub, const TMathBox& sup) const;
+    TMathBox Frac(const TMathBox& num, const TMathBox& den) const;
+    TMathBox Sum(const TMathBox& lower, const TMathBox& upper) const;
+    TMathBox Parens(const TMathBox& inner) const;
     // The lines of a system of equations, aligned left, with a curly brace before them.
-    MathBox System(const std::vector<MathBox>& lines) const;
+    TMathBox System(const std::vector<TMathBox>& lines) const;
 
     // Height of the fraction bars and of the middle of the minus sign above the baseline.
     double Axis() const { return Size * 0.26; }
 
 private:
-    MathBox Text(const QString& text, bool italic) const;
+    TMathBox Text(const QString& text, bool italic) const;
 
     QString Family;
     double Size;

@@ -80,7 +80,7 @@ QPainterPath BannerPath() {
 }
 
 // "LR" as outlines, centred on the banner of the 32 x 32 grid.
-QPainterPath LettersPath(const AssetFonts& fonts) {
+QPainterPath LettersPath(const TAssetFonts& fonts) {
     QPainterPath letters;
     letters.addText(0, 0, PixelFont(fonts.Sans, 100, true), QStringLiteral("LR"));
     const QRectF box = letters.boundingRect();
@@ -100,7 +100,7 @@ constexpr const char* SmallLetters[7] = {
 
 } // namespace
 
-QImage MakeIcon(int size, const AssetFonts& fonts) {
+QImage MakeIcon(int size, const TAssetFonts& fonts) {
     QImage icon(size, size, QImage::Format_ARGB32);
     icon.fill(IconBlue);
     QPainter p(&icon);
@@ -146,7 +146,7 @@ QByteArray SvgPathData(const QPainterPath& path) {
 
 } // namespace
 
-QByteArray MakeIconSvg(const AssetFonts& fonts) {
+QByteArray MakeIconSvg(const TAssetFonts& fonts) {
     QByteArray svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 32 32\">\n";
@@ -176,7 +176,7 @@ void DrawArrowHead(QPainter& p, QPointF tip, QPointF direction) {
     p.drawPolygon(QPolygonF({tip, back + side, back - side}));
 }
 
-void DrawAxes(QPainter& p, const AssetFonts& fonts) {
+void DrawAxes(QPainter& p, const TAssetFonts& fonts) {
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::black);
     p.drawLine(QPointF(14, Origin.y() + 0.5), QPointF(132, Origin.y() + 0.5));
@@ -189,7 +189,7 @@ void DrawAxes(QPainter& p, const AssetFonts& fonts) {
 }
 
 // A curly brace left of the y axis from the x axis up to the intercept, with its label b.
-void DrawInterceptBrace(QPainter& p, const AssetFonts& fonts) {
+void DrawInterceptBrace(QPainter& p, const TAssetFonts& fonts) {
     const double x = Origin.x() - 5;
     const double top = Origin.y() - Intercept + 1;
     const double bottom = Origin.y();
@@ -209,7 +209,7 @@ void DrawInterceptBrace(QPainter& p, const AssetFonts& fonts) {
     p.drawText(QPointF(x - 16, mid + 5), QStringLiteral("b"));
 }
 
-void DrawLineAndAngle(QPainter& p, const AssetFonts& fonts) {
+void DrawLineAndAngle(QPainter& p, const TAssetFonts& fonts) {
     const QPointF start = OnLine(Origin.x());
     QPen dashed(QColor(60, 60, 60), 1, Qt::CustomDashLine);
     dashed.setDashPattern({3, 2});
@@ -238,7 +238,7 @@ void DrawPoints(QPainter& p) {
         p.drawEllipse(OnLine(Xs[i]) + QPointF(0, Dy[i]), 2.6, 2.6);
 }
 
-void DrawCaptions(QPainter& p, const AssetFonts& fonts) {
+void DrawCaptions(QPainter& p, const TAssetFonts& fonts) {
     p.setPen(Qt::black);
     p.setFont(PixelFont(fonts.Sans, 12));
     const QRectF top(0, 0, 138, 16);
@@ -250,7 +250,7 @@ void DrawCaptions(QPainter& p, const AssetFonts& fonts) {
 
 } // namespace
 
-QImage MakeIllustration(const AssetFonts& fonts) {
+QImage MakeIllustration(const TAssetFonts& fonts) {
     QImage picture(140, 140, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter p(&picture);

@@ -11,9 +11,9 @@ QImage MakeArrowUpGlyph();
 QImage MakeArrowDownGlyph();
 
 // The window icon "LR" on a wavy yellow banner over blue, Size x Size, opaque.
-QImage MakeIcon(int size, const AssetFonts& fonts);
+QImage MakeIcon(int size, const TAssetFonts& fonts);
 // The same design as a scalable SVG document (letters as outlines).
-QByteArray MakeIconSvg(const AssetFonts& fonts);
+QByteArray MakeIconSvg(const TAssetFonts& fonts);
 
 // The 140 x 140 illustration of a regression line beside the chart.
-QImage MakeIllustration(const AssetFonts& fonts);
+QImage MakeIllustration(const TAssetFonts& fonts);

@@ -23,9 +23,9 @@ constexpr double BodySize = 60;
 constexpr int InkSpread = 1;
 
 // Writes the page from top to bottom: prose paragraphs and displayed formulas.
-class PageWriter {
+class TPageWriter {
 public:
-    PageWriter(QPainter& painter, const AssetFonts& fonts) : P(painter), Fonts(fonts), Y(Margin * 0.55) {}
+    TPageWriter(QPainter& painter, const TAssetFonts& fonts) : P(painter), Fonts(fonts), Y(Margin * 0.55) {}
 
     void Heading(const QString& text) {
         QTextDocument doc;
@@ -48,7 +48,7 @@ public:
     }
 
     // A formula centred on the page, or starting at Indent from the left margin.
-    void Display(const MathBox& formula, double indent = -1) {
+    void Display(const TMathBox& formula, double indent = -1) {
         Y += BodySize * 0.05;
         const double x = indent < 0 ? (PageWidth - formula.Width) / 2 : Margin + indent;
         formula.Paint(P, x, Y + formula.Ascent);
@@ -67,42 +67,42 @@ private:
     }
 
     QPainter& P;
-    const AssetFonts& Fonts;
+    const TAssetFonts& Fonts;
     double Y;
 };
 
 // Builders for the recurring pieces of the formulas.
-class Pieces {
+class TPieces {
 public:
-    explicit Pieces(const MathStyle& style) : M(style), S(style.Script()) {}
+    explicit TPieces(const TMathStyle& style) : M(style), S(style.Script()) {}
 
-    MathBox X() const { return M.Sub(M.Var("x"), S.Var("i")); }
-    MathBox Y() const { return M.Sub(M.Var("y"), S.Var("i")); }
-    MathBox Sum() const { return M.Sum(S.Row({S.Var("i"), S.Rm("="), S.Rm("1")}), S.Var("n")); }
+    TMathBox X() const { return M.Sub(M.Var("x"), S.Var("i")); }
+    TMathBox Y() const { return M.Sub(M.Var("y"), S.Var("i")); }
+    TMathBox Sum() const { return M.Sum(S.Row({S.Var("i"), S.Rm("="), S.Rm("1")}), S.Var("n")); }
     // x_i squared, the script pair set one over the other.
-    MathBox XSquared() const { return M.SubSup(M.Var("x"), S.Var("i"), S.Rm("2")); }
+    TMathBox XSquared() const { return M.SubSup(M.Var("x"), S.Var("i"), S.Rm("2")); }
     // x_i y_i with a hair of room between the two letters.
-    MathBox XY() const { return M.Row({X(), M.Space(0.06), Y()}); }
-    MathBox SumOf(std::vector<MathBox> terms) const {
+    TMathBox XY() const { return M.Row({X(), M.Space(0.06), Y()}); }
+    TMathBox SumOf(std::vector<TMathBox> terms) const {
         terms.insert(terms.begin(), {Sum(), M.Space(0.06)});
         return M.Row(terms);
     }
     // a·x_i + b − y_i, the deviation of one point from the line.
-    MathBox Residual() const {
+    TMathBox Residual() const {
         return M.Row({M.Var("a"), M.Rm("·"), X(), M.Bin("+"), M.Var("b"), M.Bin("−"), Y()});
     }
-    MathBox Partial(const QString& of) const {
+    TMathBox Partial(const QString& of) const {
         return M.Frac(M.Row({M.Var("∂"), M.Var("S")}), M.Row({M.Var("∂"), M.Var(of)}));
     }
 
-    const MathStyle& M;
-    const MathStyle S;
+    const TMathStyle& M;
+    const TMathStyle S;
 };
 
-void WriteContent(QPainter& p, const AssetFonts& fonts) {
-    PageWriter page(p, fonts);
-    const MathStyle m(fonts.Serif, BodySize * 1.05);
-    const Pieces k(m);
+void WriteContent(QPainter& p, const TAssetFonts& fonts) {
+    TPageWriter page(p, fonts);
+    const TMathStyle m(fonts.Serif, BodySize * 1.05);
+    const TPieces k(m);
 
     page.Heading("Lineární regrese metodou nejmenších čtverců");
     page.Paragraph("Je dáno <i>n</i> bodů [<i>x</i><sub><i>i</i></sub>, <i>y</i><sub><i>i</i></sub>], "
@@ -113,11 +113,11 @@ void WriteContent(QPainter& p, const AssetFonts& fonts) {
                         k.SumOf({m.Sup(m.Parens(k.Residual()), k.S.Rm("2"))}), m.Rel("→"), m.Rm("min")}));
 
     page.Paragraph("V minimu jsou obě parciální derivace funkce <i>S</i> rovny nule:");
-    const MathBox partialA =
+    const TMathBox partialA =
         m.Row({k.Partial("a"), m.Rel("="), m.Rm("2"), m.Space(0.1),
                k.SumOf({m.Parens(k.Residual()), m.Rm("·"), k.X()}), m.Rel("="), m.Rm("0")});
-    const MathBox partialB = m.Row({k.Partial("b"), m.Rel("="), m.Rm("2"), m.Space(0.1),
-                                    k.SumOf({m.Parens(k.Residual())}), m.Rel("="), m.Rm("0")});
+    const TMathBox partialB = m.Row({k.Partial("b"), m.Rel("="), m.Rm("2"), m.Space(0.1),
+                                     k.SumOf({m.Parens(k.Residual())}), m.Rel("="), m.Rm("0")});
     page.Display(m.Row({partialA, m.Rm(","), m.Space(1.6), partialB}));
 
     page.Paragraph("Odtud plyne soustava dvou lineárních rovnic pro <i>a</i>, <i>b</i> (normální rovnice):");
@@ -129,15 +129,15 @@ void WriteContent(QPainter& p, const AssetFonts& fonts) {
     }));
 
     page.Paragraph("Jejím řešením jsou parametry hledané přímky:");
-    const MathBox d = m.Var("D");
-    const MathBox a = m.Row({m.Var("a"), m.Rel("="),
-                             m.Frac(m.Row({m.Var("n"), m.Space(0.1), k.SumOf({k.XY()}), m.Bin("−"),
-                                           k.SumOf({k.X()}), m.Space(0.1), k.SumOf({k.Y()})}),
-                                    d)});
-    const MathBox b = m.Row({m.Var("b"), m.Rel("="),
-                             m.Frac(m.Row({k.SumOf({k.XSquared()}), m.Space(0.1), k.SumOf({k.Y()}),
-                                           m.Bin("−"), k.SumOf({k.X()}), m.Space(0.1), k.SumOf({k.XY()})}),
-                                    d)});
+    const TMathBox d = m.Var("D");
+    const TMathBox a = m.Row({m.Var("a"), m.Rel("="),
+                              m.Frac(m.Row({m.Var("n"), m.Space(0.1), k.SumOf({k.XY()}), m.Bin("−"),
+                                            k.SumOf({k.X()}), m.Space(0.1), k.SumOf({k.Y()})}),
+                                     d)});
+    const TMathBox b = m.Row({m.Var("b"), m.Rel("="),
+                              m.Frac(m.Row({k.SumOf({k.XSquared()}), m.Space(0.1), k.SumOf({k.Y()}),
+                                            m.Bin("−"), k.SumOf({k.X()}), m.Space(0.1), k.SumOf({k.XY()})}),
+                                     d)});
     page.Display(m.Row({a, m.Rm(","), m.Space(1.2), b}));
     page.Display(
         m.Row({m.Rm("kde "), m.Space(0.2), d, m.Rel("="), m.Var("n"), m.Space(0.1), k.SumOf({k.XSquared()}),
@@ -188,7 +188,7 @@ QImage AgeLikeScan(const QImage& drawn) {
 
 } // namespace
 
-QImage MakeTheoryPage(const AssetFonts& fonts) {
+QImage MakeTheoryPage(const TAssetFonts& fonts) {
     QImage drawn(PageWidth, PageHeight, QImage::Format_RGB32);
     drawn.fill(Qt::white);
     {

@@ -24,7 +24,7 @@ void SavePreview(const QString& dir, const QString& name, const QImage& image, i
 
 int Run(const QString& assets, const QString& preview) {
     using namespace AssetFiles;
-    const AssetFonts fonts = LoadAssetFonts();
+    const TAssetFonts fonts = LoadAssetFonts();
 
     const QImage up = MakeArrowUpGlyph();
     const QImage down = MakeArrowDownGlyph();
