@@ -72,7 +72,7 @@ bool TMessageBoxDialogs::AskYesNo(const QString& Text) {
 QString TMessageBoxDialogs::OpenFileName(const QString& Caption, const QString& Filter) {
     if (Folder.isEmpty())
         Folder = StartFolder();
-    const QString name = RunFileDialog(QFileDialog::AcceptOpen, Caption, Folder, {}, Filter, {});
+    QString name = RunFileDialog(QFileDialog::AcceptOpen, Caption, Folder, {}, Filter, {});
     if (!name.isEmpty())
         Folder = QFileInfo(name).absolutePath();
     return name;

@@ -31,6 +31,12 @@ quint8 Read8(const QByteArray& Data, qsizetype At) {
     return At >= 0 && At < Data.size() ? static_cast<quint8>(Data[At]) : 0;
 }
 
+// A signed byte of the font's metrics (bearings, ascent), two's complement.
+int ReadSigned8(const QByteArray& Data, qsizetype At) {
+    const int byte = Read8(Data, At);
+    return byte < 128 ? byte : byte - 256;
+}
+
 // The sum of a table as big-endian 32-bit words, the last one padded with zeros.
 quint32 CheckSum(const QByteArray& Data) {
     quint32 sum = 0;
@@ -187,8 +193,8 @@ TSbit ReadSbit(const QByteArray& Eblc, const QByteArray& Ebdt, qsizetype Strike,
             return {};
         sbit.Height = Read8(Ebdt, sbit.At);
         sbit.Width = Read8(Ebdt, sbit.At + 1);
-        sbit.BearingX = static_cast<qint8>(Read8(Ebdt, sbit.At + 2));
-        sbit.BearingY = static_cast<qint8>(Read8(Ebdt, sbit.At + 3));
+        sbit.BearingX = ReadSigned8(Ebdt, sbit.At + 2);
+        sbit.BearingY = ReadSigned8(Ebdt, sbit.At + 3);
         sbit.Advance = Read8(Ebdt, sbit.At + 4);
         if (qsizetype{sbit.Height} * sbit.Width > 8 * (sbit.Bytes - 5))
             return {};
@@ -315,7 +321,7 @@ void RepairCzechBitmaps(std::vector<TTable>& Tables) {
     const quint32 strikes = Read32(eblc, 4);
     for (quint32 s = 0; s < strikes && 8 + 48 * qsizetype{s} + 48 <= eblc.size(); ++s) {
         const qsizetype strike = 8 + 48 * qsizetype{s};
-        const int ascent = static_cast<qint8>(Read8(eblc, strike + 16));
+        const int ascent = ReadSigned8(eblc, strike + 16);
         for (const auto& [accented, base] : Accented) {
             if (GlyphOf(cmap->Data, accented) == 0 || GlyphOf(cmap->Data, base) == 0)
                 continue;

@@ -134,7 +134,7 @@ private:
         return FromBits(static_cast<std::uint16_t>((Negative ? SignBitMask : 0) | Exponent), high);
     }
 
-    static void Raise(unsigned Faults);
+    static void Raise(unsigned Raised);
     static TExtended Overflow(bool Negative);
     // Operations with an infinity or a NaN among the operands, and their faults.
     static TExtended AddSpecial(TExtended A, TExtended B, bool Subtract);

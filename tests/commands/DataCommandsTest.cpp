@@ -30,10 +30,12 @@ struct TWriteLog {
         const std::pair<const char*, QLineEdit*> fields[] = {{"Edit1", Form.Edit1}, {"Edit10", Form.Edit10},
                                                              {"Edit2", Form.Edit2}, {"Edit3", Form.Edit3},
                                                              {"Edit6", Form.Edit6}, {"Edit7", Form.Edit7}};
-        for (const auto& [name, field] : fields)
-            QObject::connect(field, &QLineEdit::textChanged, [this, name](const QString& Text) {
+        for (const auto& entry : fields) {
+            const char* name = entry.first;
+            QObject::connect(entry.second, &QLineEdit::textChanged, [this, name](const QString& Text) {
                 Writes << QString::fromUtf8(name) + u'=' + Text;
             });
+        }
         QObject::connect(Form.Memo1, &QPlainTextEdit::textChanged, [this] { Writes << u"Memo1"_s; });
     }
     QStringList Writes;

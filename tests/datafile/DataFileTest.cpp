@@ -34,7 +34,7 @@ protected:
     void TearDown() override { fs::remove_all(Folder); }
 
     std::string Write(const std::string& Name, const std::string& Bytes) const {
-        const std::string path = (Folder / Name).string();
+        std::string path = (Folder / Name).string();
         std::ofstream(path, std::ios::binary) << Bytes;
         return path;
     }
