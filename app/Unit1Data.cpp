@@ -52,14 +52,6 @@ QString DraggedFile(const QMimeData* Data) {
     return Data->urls().front().toLocalFile();
 }
 
-void Append(const TDataItems& Items) {
-    for (std::size_t i = 0; i < Items.X.size(); ++i) {
-        ItemList.AddItem();
-        ItemList.StoreX(Items.X[i]);
-        ItemList.StoreY(Items.Y[i]);
-    }
-}
-
 } // namespace
 
 void TForm1::CreateDataActions() {
@@ -126,7 +118,7 @@ void TForm1::OpenItemsFile(const QString& Path, bool Ask) {
         return;
     ItemList.Count = 0;
     ItemList.Current = 0;
-    Append(items);
+    AppendItems(ItemList, items);
     ShowChangedList();
 }
 
@@ -155,7 +147,7 @@ void TForm1::PasteItemsClick() {
     }
     if (items.X.empty())
         return;
-    Append(items);
+    AppendItems(ItemList, items);
     ShowChangedList();
 }
 

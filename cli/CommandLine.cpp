@@ -100,11 +100,7 @@ int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream
         return 2;
     }
     ItemList = TItemList{};
-    for (std::size_t i = 0; i < items.X.size(); ++i) {
-        ItemList.AddItem();
-        ItemList.StoreX(items.X[i]);
-        ItemList.StoreY(items.Y[i]);
-    }
+    AppendItems(ItemList, items);
     try {
         ComputeFit(ItemList, Origin, FitResult);
     } catch (const EFloatingPointError& e) {

@@ -344,3 +344,11 @@ void WriteFileAtomically(const std::string& Path, std::string_view Bytes) {
         ::close(folder);
     }
 }
+
+void AppendItems(TItemList& List, const TDataItems& Items) {
+    for (std::size_t i = 0; i < Items.X.size(); ++i) {
+        List.AddItem();
+        List.StoreX(Items.X[i]);
+        List.StoreY(Items.Y[i]);
+    }
+}

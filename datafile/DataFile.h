@@ -21,6 +21,11 @@ struct TDataItems {
     std::vector<double> Y;
 };
 
+struct TItemList;
+// Adds the items at the end of the list, as one Add and Save each would; the caller has checked
+// that they fit.
+void AppendItems(TItemList& List, const TDataItems& Items);
+
 // Decoded text (lines ended by CR LF, CR or LF) to items. The separator is a tab, else a
 // semicolon, else a comma, whichever occurs first in that order of preference outside double
 // quotes anywhere in the text. A first line that is not all numbers is a header; blank lines are
