@@ -4,6 +4,7 @@
 #include "model/ItemList.h"
 #include "model/NumberEntry.h"
 #include "regression/Fit.h"
+#include "textfile/TextFile.h"
 
 #include <cstdlib>
 #include <string_view>

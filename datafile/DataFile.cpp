@@ -266,12 +266,6 @@ TDataItems ParseDataText(std::u16string_view Text, std::size_t MaxCount) {
     return items;
 }
 
-std::string FullPath(const std::string& Path) {
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(Path, error);
-    return error ? Path : full.string();
-}
-
 TDataItems ReadDataFile(const std::string& Path, std::size_t MaxCount) {
     std::string bytes;
     try {

@@ -52,6 +52,3 @@ std::u16string FormatClipboardText(std::span<const double> X, std::span<const do
 // written to a new file in the same folder, flushed to the disk, then renamed over Path. Throws
 // DataFileError naming the full path and the system's reason; the old file is then untouched.
 void WriteFileAtomically(const std::string& Path, std::string_view Bytes);
-
-// Path made absolute against the working directory, as the messages name files.
-std::string FullPath(const std::string& Path);

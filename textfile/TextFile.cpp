@@ -18,12 +18,6 @@ namespace {
 
 // ---- Reading
 
-std::string FullPath(const std::string& Path) {
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(Path, error);
-    return error ? Path : full.string();
-}
-
 [[noreturn]] void Fail(const std::string& Path, const std::string& Reason) {
     throw TextFileFailure(Path, Reason);
 }
@@ -251,6 +245,12 @@ void DecodeWindows1250(std::string_view Bytes, TTextWriter& Out) {
 }
 
 } // namespace
+
+std::string FullPath(const std::string& Path) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(Path, error);
+    return error ? Path : full.string();
+}
 
 TextFileError TextFileFailure(const std::string& Path, const std::string& Reason) {
     return TextFileError("Soubor \"" + FullPath(Path) + "\" nelze otevřít. " + Reason);

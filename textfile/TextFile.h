@@ -18,6 +18,9 @@ public:
 // form: Soubor "<full path>" nelze otevřít. <reason>
 std::string ReadTextFileBytes(const std::string& Path);
 
+// Path made absolute against the working directory, as the messages name files.
+std::string FullPath(const std::string& Path);
+
 // Bytes to text: a byte-order mark (UTF-8, UTF-16 LE, UTF-16 BE) picks the encoding and is
 // dropped; without one, valid UTF-8 is UTF-8 and anything else windows-1250. The result is
 // valid UTF-16 (ill-formed input becomes U+FFFD) and every line ends in CR LF (CR LF, lone CR
