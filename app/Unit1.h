@@ -100,6 +100,10 @@ public:
     void RedrawChart();
     void ShowFragment(const QString& FileName);
 
+    // Writes item Index (1-based) from two typed texts exactly as "Uložit položku" would after the
+    // user had stepped to that item and typed them: the other windows edit items through this.
+    void SaveItemAt(std::int32_t Index, const QString& XText, const QString& YText);
+
     // Items in and out: the data file, the clipboard, the chart as a picture (Unit1Data.cpp).
     // Each runs guarded, as the other commands do.
     QAction* OpenItemsAction;
@@ -139,6 +143,17 @@ public:
 
     IDialogs& Dialogs;
     THints Hints;
+
+    // The confidence level of the statistics and of the chart's bands (0.90, 0.95 or 0.99); the
+    // statistics window sets it and says so by StatisticsLevelChanged.
+    double StatisticsLevel = 0.95;
+
+signals:
+    // The main chart shows the list and FitResult anew: after every successful fit and after the
+    // last item went. The windows beside the main one follow this; a fit fault does not emit it.
+    // A change of the current item alone shows in Edit1's text ("k z N").
+    void ChartDrawn();
+    void StatisticsLevelChanged();
 
 protected:
     bool event(QEvent* Event) override;

@@ -85,6 +85,15 @@ void TForm1::RedrawChart() {
     TCanvas surface(ChartSurface());
     DrawChart(surface, ItemList, FitResult, DecimalSeparator);
     Image1->update();
+    emit ChartDrawn();
+}
+
+void TForm1::SaveItemAt(std::int32_t Index, const QString& XText, const QString& YText) {
+    ItemList.Current = Index;
+    ShowCurrentItem();
+    SetText(Edit10, XText);
+    SetText(Edit2, YText);
+    Button2Click();
 }
 
 void TForm1::ShowFragment(const QString& FileName) {
