@@ -1,5 +1,7 @@
 #include "app/Dialogs.h"
 
+#include "app/DataPaths.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -24,6 +26,15 @@ void ShowBox(QMessageBox::Icon Icon, const QString& Text) {
 QString StartFolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+// The folder of the file last opened or saved, in this run or an earlier one; else the folder the
+// last dialog of this run ended in; else the user's documents.
+QString DialogFolder(const QString& LastDialogFolder) {
+    const QString recent = RecentFolder();
+    if (!recent.isEmpty())
+        return recent;
+    return LastDialogFolder.isEmpty() ? StartFolder() : LastDialogFolder;
 }
 
 // Qt's own dialog, labelled in Czech, the same on every desktop.
@@ -70,8 +81,7 @@ bool TMessageBoxDialogs::AskYesNo(const QString& Text) {
 }
 
 QString TMessageBoxDialogs::OpenFileName(const QString& Caption, const QString& Filter) {
-    if (Folder.isEmpty())
-        Folder = StartFolder();
+    Folder = DialogFolder(Folder);
     QString name = RunFileDialog(QFileDialog::AcceptOpen, Caption, Folder, {}, Filter, {});
     if (!name.isEmpty())
         Folder = QFileInfo(name).absolutePath();
@@ -80,8 +90,7 @@ QString TMessageBoxDialogs::OpenFileName(const QString& Caption, const QString& 
 
 QString TMessageBoxDialogs::SaveFileName(const QString& Caption, const QString& DefaultName,
                                          const QString& Filter, const QString& Suffix) {
-    if (Folder.isEmpty())
-        Folder = StartFolder();
+    Folder = DialogFolder(Folder);
     QString name = DefaultName;
     for (;;) {
         name = RunFileDialog(QFileDialog::AcceptSave, Caption, Folder, name, Filter, Suffix);

@@ -35,7 +35,8 @@ public:
                          const QString& Suffix) override;
 
 private:
-    // The folder the last file dialog ended in, offered by the next one during this run.
+    // The folder the last file dialog ended in, offered by the next one during this run until a
+    // file has been opened or saved (RecentFolder).
     QString Folder;
 };
 

@@ -121,6 +121,8 @@ public:
     // The file's items replace the list; with Ask, a list that is not empty is given up only
     // when the user agrees. A file that cannot be read changes nothing.
     void OpenItemsFile(const QString& Path, bool Ask);
+    // The same for a name by its bytes as the system has them, which need not be UTF-8.
+    void OpenLocalItemsFile(const std::string& Path, bool Ask);
 
     // Whether the save blink shows Button2 as disabled; it takes clicks all the same.
     bool Button2Dimmed = false;

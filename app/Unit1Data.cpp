@@ -2,12 +2,13 @@
 // dropped onto the window. After new items the window shows them as after an Add.
 #include "app/Unit1.h"
 
+#include "app/DataPaths.h"
 #include "datafile/DataFile.h"
 #include "model/ItemList.h"
 #include "textfile/TextFile.h"
+#include "textfile/TextFileFailure.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -16,6 +17,9 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+
+#include <new>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -43,13 +47,6 @@ QString ItemCount(std::int32_t N) {
         digits.insert(at, u'\u00a0');
     const char16_t* noun = N == 1 ? u"položku" : (N >= 2 && N <= 4 ? u"položky" : u"položek");
     return digits + u' ' + QString::fromUtf16(noun);
-}
-
-// The one local file that a drag carries, or nothing.
-QString DraggedFile(const QMimeData* Data) {
-    if (!Data || !Data->hasUrls() || Data->urls().size() != 1 || !Data->urls().front().isLocalFile())
-        return {};
-    return Data->urls().front().toLocalFile();
 }
 
 } // namespace
@@ -111,10 +108,17 @@ void TForm1::ShowChangedList() {
 }
 
 void TForm1::OpenItemsFile(const QString& Path, bool Ask) {
-    const TDataItems items = ReadDataFile(LocalName(Path), static_cast<std::size_t>(MaxItems));
+    OpenLocalItemsFile(LocalName(Path), Ask);
+}
+
+void TForm1::OpenLocalItemsFile(const std::string& Path, bool Ask) {
+    const TDataItems items = ReadDataFile(Path, static_cast<std::size_t>(MaxItems));
+    RememberFolderOf(Path);
+    const QString name = QFileInfo(ShownName(Path)).fileName();
     if (Ask && ItemList.Count > 0 &&
-        !Dialogs.AskYesNo(u"Nahradit %1 obsahem souboru „%2“?"_s.arg(ItemCount(ItemList.Count),
-                                                                     QFileInfo(Path).fileName())))
+        !Dialogs.AskYesNo(items.X.empty()
+                              ? u"Soubor „%1“ neobsahuje žádné položky. Vyprázdnit seznam?"_s.arg(name)
+                              : u"Nahradit %1 obsahem souboru „%2“?"_s.arg(ItemCount(ItemList.Count), name)))
         return;
     ItemList.Count = 0;
     ItemList.Current = 0;
@@ -130,23 +134,25 @@ void TForm1::OpenItemsClick() {
 
 void TForm1::SaveItemsClick() {
     const QString name = Dialogs.SaveFileName(u"Uložit položky"_s, u"polozky.csv"_s, ItemsFilter, u"csv"_s);
-    if (!name.isEmpty())
-        WriteFileAtomically(LocalName(name), FormatDataText(ListX(), ListY(), DecimalSeparator));
+    if (name.isEmpty())
+        return;
+    WriteFileAtomically(LocalName(name), FormatDataText(ListX(), ListY(), DecimalSeparator));
+    RememberFolderOf(LocalName(name));
 }
 
 void TForm1::PasteItemsClick() {
-    const QString text = QGuiApplication::clipboard()->text();
     const std::size_t room = static_cast<std::size_t>(MaxItems - ItemList.Count);
     TDataItems items;
     try {
-        if (static_cast<std::size_t>(text.size()) > MaxTextFileBytes)
-            throw DataFileError("Je příliš dlouhý.");
-        items = ParseDataText(text.toStdU16String(), room);
+        items = ParseDataText(ClipboardItemsText().toStdU16String(), room);
+        // A header alone, such as a word copied by mistake.
+        if (items.X.empty())
+            throw DataFileError("Neobsahuje žádné hodnoty.");
     } catch (const DataFileError& e) {
         throw DataFileError(std::string("Obsah schránky nelze vložit. ") + e.what());
+    } catch (const std::bad_alloc&) {
+        throw DataFileError(std::string("Obsah schránky nelze vložit. ") + OutOfMemoryReason + ".");
     }
-    if (items.X.empty())
-        return;
     AppendItems(ItemList, items);
     ShowChangedList();
 }
@@ -161,12 +167,10 @@ void TForm1::SaveChartClick() {
         Dialogs.SaveFileName(u"Uložit graf jako obrázek"_s, u"graf.png"_s, PictureFilter, u"png"_s);
     if (name.isEmpty())
         return;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ChartSurface().save(&buffer, "PNG");
+    const QByteArray png = EncodedPng(ChartSurface(), LocalName(name));
     WriteFileAtomically(LocalName(name),
                         std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    RememberFolderOf(LocalName(name));
 }
 
 void TForm1::CopyChartClick() {
@@ -174,19 +178,19 @@ void TForm1::CopyChartClick() {
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* Event) {
-    if (!DraggedFile(Event->mimeData()).isEmpty())
+    if (MayCarryFile(Event->mimeData()))
         Event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* Event) {
-    const QString file = DraggedFile(Event->mimeData());
-    if (file.isEmpty())
+    const std::string file = DroppedFile(*Event);
+    if (file.empty())
         return;
     Event->acceptProposedAction();
     // Opened once the drop has ended: the question must not hold up the program the file came
     // from.
     QTimer::singleShot(0, this,
-                       [this, file] { Guarded(Dialogs, [this, &file] { OpenItemsFile(file, true); }); });
+                       [this, file] { Guarded(Dialogs, [this, &file] { OpenLocalItemsFile(file, true); }); });
 }
 
 bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
@@ -195,7 +199,7 @@ bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
     case QEvent::DragMove:
     case QEvent::Drop: {
         auto* drag = static_cast<QDropEvent*>(Event);
-        if (DraggedFile(drag->mimeData()).isEmpty())
+        if (!MayCarryFile(drag->mimeData()))
             break;
         if (Event->type() == QEvent::Drop)
             dropEvent(drag);

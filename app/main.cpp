@@ -100,9 +100,9 @@ int main(int argc, char* argv[]) {
     form.show();
     if (!line.File.empty()) {
         // Once the window is up, so that a bad file's box stands over it.
-        const QString file = QString::fromLocal8Bit(line.File);
-        QTimer::singleShot(0, &form, [&form, &dialogs, file] {
-            Guarded(dialogs, [&form, &file] { form.OpenItemsFile(file, false); });
+        // By its bytes: a name that is not UTF-8 would not survive a QString.
+        QTimer::singleShot(0, &form, [&form, &dialogs, &line] {
+            Guarded(dialogs, [&form, &line] { form.OpenLocalItemsFile(line.File, false); });
         });
     }
     return QApplication::exec();

@@ -95,7 +95,7 @@ int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream
     try {
         items = ReadDataFile(File, static_cast<std::size_t>(MaxItems));
         if (items.X.empty())
-            throw DataFileError("Soubor \"" + FullPath(File) + "\" neobsahuje žádné položky.");
+            throw DataFileError("Soubor \"" + ShownPath(File) + "\" neobsahuje žádné položky.");
     } catch (const DataFileError& e) {
         Err << e.what() << '\n';
         return 2;
@@ -111,6 +111,11 @@ int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream
     Out << "a = " << Ascii(FormatNumber(FitResult.Slope, u'.')) << '\n'
         << "b = " << Ascii(FormatNumber(FitResult.Intercept, u'.')) << '\n'
         << "R2 = " << Ascii(FormatNumber(FitResult.RSquared, u'.')) << '\n';
+    // A result that did not reach its reader (a full disk, a closed pipe) is a failure too.
+    if (!Out.flush()) {
+        Err << "regrese: výsledek nelze zapsat na standardní výstup.\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -22,7 +22,8 @@ std::string UsageText();
 std::string VersionText();
 
 // `regrese --fit`: the file's items fitted, a, b and R² printed to Out with a decimal point.
-// Returns 0; 1 after a fault of the fit; 2 when the file cannot be read. Messages go to Err.
+// Returns 0; 1 after a fault of the fit or when Out cannot be written; 2 when the file cannot be
+// read. Messages go to Err.
 int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream& Err);
 
 // Whether a window system can be reached at all, judged from the environment as Qt does: a

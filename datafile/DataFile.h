@@ -28,10 +28,12 @@ void AppendItems(TItemList& List, const TDataItems& Items);
 
 // Decoded text (lines ended by CR LF, CR or LF) to items. The separator is a tab, else a
 // semicolon, else a comma, whichever occurs first in that order of preference outside double
-// quotes anywhere in the text. A first line that is not all numbers is a header; blank lines are
-// skipped. Throws DataFileError with a message such as "Řádek 7: „abc“ není reálné číslo." when a
-// line is not two numbers, a value is out of range, or there are more than MaxCount items.
-// An empty text, or one of blank lines only, is an error; a header alone gives no items.
+// quotes anywhere in the text. A first line none of whose fields reads as a number is a header;
+// blank lines, and lines whose fields are all empty (a spreadsheet's empty row, ";"), are skipped.
+// Throws DataFileError with a message such as "Řádek 7: „abc“ není reálné číslo." when a line is
+// not two numbers, a value is out of range, or there are more than MaxCount items; the quoted
+// text shows its control characters written out ("\0", "\x1b"). An empty text, or one of blank
+// lines only, is an error; a header alone gives no items.
 TDataItems ParseDataText(std::u16string_view Text, std::size_t MaxCount);
 
 // The file's bytes, decoded as the program's texts are, through ParseDataText. Every message
@@ -49,6 +51,10 @@ std::u16string FormatClipboardText(std::span<const double> X, std::span<const do
                                    char16_t DecimalSeparator);
 
 // Replaces Path with Bytes so that a reader sees either the old file whole or the new one whole:
-// written to a new file in the same folder, flushed to the disk, then renamed over Path. Throws
-// DataFileError naming the full path and the system's reason; the old file is then untouched.
+// written to a new file in the same folder (".regrese-<process>-<n>.tmp"), flushed to the disk,
+// then renamed over Path. The new file keeps the old one's permissions, and its owner and group
+// where the system allows. A symbolic link stays and the file it leads to is replaced; a file with
+// more than one hard link is written in place instead, so that all its names keep one content.
+// Throws DataFileError naming the full path and the system's reason; the old file is then
+// untouched (except in place, where a failed write can leave it part new).
 void WriteFileAtomically(const std::string& Path, std::string_view Bytes);

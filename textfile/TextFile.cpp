@@ -1,6 +1,9 @@
 #include "textfile/TextFile.h"
 #include "textfile/TextFileFailure.h"
+#include "textfile/Utf8.h"
+#include "textfile/VisibleText.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -60,6 +63,14 @@ public:
     const int Fd;
 };
 
+// A file rewritten while it was read gives a mixture of its old and new text, which may still
+// read as items. /proc's files, whose size says 0 and whose text is made as it is read, are
+// refused by the same rule.
+bool Unchanged(const struct stat& Before, const struct stat& After, std::size_t BytesRead) {
+    return Before.st_size == After.st_size && static_cast<std::uintmax_t>(After.st_size) == BytesRead &&
+           Before.st_mtim.tv_sec == After.st_mtim.tv_sec && Before.st_mtim.tv_nsec == After.st_mtim.tv_nsec;
+}
+
 std::string ReadOpenFile(const std::string& Path, int Fd) {
     std::string bytes;
     std::array<char, 65536> buffer;
@@ -97,7 +108,13 @@ std::string ReadRegularFile(const std::string& Path) {
         FailWithSystemReason(Path, errno);
     RequireRegular(Path, info);
     RequireSmall(Path, info);
-    return ReadOpenFile(Path, file.Fd);
+    std::string bytes = ReadOpenFile(Path, file.Fd);
+    struct stat after {};
+    if (::fstat(file.Fd, &after) != 0)
+        FailWithSystemReason(Path, errno);
+    if (!Unchanged(info, after, bytes.size()))
+        Fail(Path, "Soubor se během čtení změnil");
+    return bytes;
 }
 
 // ---- Decoding
@@ -128,57 +145,17 @@ public:
         }
     }
 
+    // Starts again from nothing, keeping the room reserved.
+    void Restart() {
+        Text.clear();
+        AfterCr = false;
+    }
+
     std::u16string Text;
 
 private:
     bool AfterCr = false;
 };
-
-// One UTF-8 sequence starting at Bytes[At]. On success returns the code point; otherwise returns
-// nothing. Either way At moves past what was read: a whole sequence, or the longest start of one
-// that could still have been valid (at least one byte), which becomes one U+FFFD.
-std::optional<char32_t> NextUtf8(std::string_view Bytes, std::size_t& At) {
-    const auto lead = static_cast<unsigned char>(Bytes[At++]);
-    if (lead < 0x80)
-        return lead;
-    std::size_t length = 0;
-    char32_t point = 0;
-    // The second byte's range rules out overlong forms, surrogates and points past U+10FFFF.
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        point = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        point = lead & 0x0Fu;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        point = lead & 0x07u;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return std::nullopt;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if (At == Bytes.size())
-            return std::nullopt;
-        const auto next = static_cast<unsigned char>(Bytes[At]);
-        if (next < low || next > high)
-            return std::nullopt;
-        point = (point << 6) | (next & 0x3Fu);
-        ++At;
-        low = 0x80;
-        high = 0xBF;
-    }
-    return point;
-}
 
 // Decodes UTF-8 into Out; false at the first ill-formed sequence when Strict.
 bool DecodeUtf8(std::string_view Bytes, TTextWriter& Out, bool Strict) {
@@ -246,14 +223,61 @@ void DecodeWindows1250(std::string_view Bytes, TTextWriter& Out) {
 
 } // namespace
 
+std::optional<char32_t> NextUtf8(std::string_view Bytes, std::size_t& At) {
+    const auto lead = static_cast<unsigned char>(Bytes[At++]);
+    if (lead < 0x80)
+        return lead;
+    std::size_t length = 0;
+    char32_t point = 0;
+    // The second byte's range rules out overlong forms, surrogates and points past U+10FFFF.
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        point = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        point = lead & 0x0Fu;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        point = lead & 0x07u;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return std::nullopt;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (At == Bytes.size())
+            return std::nullopt;
+        const auto next = static_cast<unsigned char>(Bytes[At]);
+        if (next < low || next > high)
+            return std::nullopt;
+        point = (point << 6) | (next & 0x3Fu);
+        ++At;
+        low = 0x80;
+        high = 0xBF;
+    }
+    return point;
+}
+
 std::string FullPath(const std::string& Path) {
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(Path, error);
     return error ? Path : full.string();
 }
 
+std::string ShownPath(const std::string& Path) {
+    return VisibleBytes(FullPath(Path));
+}
+
 TextFileError TextFileFailure(const std::string& Path, const std::string& Reason) {
-    return TextFileError("Soubor \"" + FullPath(Path) + "\" nelze otevřít. " + Reason);
+    return TextFileError("Soubor \"" + ShownPath(Path) + "\" nelze otevřít. " + Reason);
 }
 
 std::string ReadTextFileBytes(const std::string& Path) {
@@ -265,7 +289,11 @@ std::string ReadTextFileBytes(const std::string& Path) {
 }
 
 std::u16string DecodeTextBytes(std::string_view Bytes) {
-    TTextWriter out(Bytes.size());
+    // A line end may become two units (a lone CR or LF is written CR LF); room for all of them at
+    // once keeps a text of blank lines from being copied as it grows.
+    const auto ends = static_cast<std::size_t>(
+        std::count_if(Bytes.begin(), Bytes.end(), [](char c) { return c == '\r' || c == '\n'; }));
+    TTextWriter out(Bytes.size() + ends);
     if (Bytes.starts_with("\xEF\xBB\xBF")) {
         DecodeUtf8(Bytes.substr(3), out, false);
     } else if (Bytes.starts_with("\xFF\xFE")) {
@@ -273,7 +301,7 @@ std::u16string DecodeTextBytes(std::string_view Bytes) {
     } else if (Bytes.starts_with("\xFE\xFF")) {
         DecodeUtf16(Bytes.substr(2), true, out);
     } else if (!DecodeUtf8(Bytes, out, true)) {
-        out = TTextWriter(Bytes.size());
+        out.Restart();
         DecodeWindows1250(Bytes, out);
     }
     return std::move(out.Text);

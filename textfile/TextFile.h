@@ -13,13 +13,17 @@ public:
 };
 
 // Reads a regular file whole without ever blocking: a FIFO, device, socket or folder, a file
-// over MaxTextFileBytes, a failing read or running out of memory throw TextFileError whose
+// over MaxTextFileBytes, a failing read, a file that changed while it was read (its size or
+// modification time differ after the read) or running out of memory throw TextFileError whose
 // what() is the whole Czech message in UTF-8, naming the file's full path and the reason, in the
 // form: Soubor "<full path>" nelze otevřít. <reason>
 std::string ReadTextFileBytes(const std::string& Path);
 
 // Path made absolute against the working directory, as the messages name files.
 std::string FullPath(const std::string& Path);
+
+// FullPath as a message shows it: readable UTF-8 whatever bytes the name holds (VisibleBytes).
+std::string ShownPath(const std::string& Path);
 
 // Bytes to text: a byte-order mark (UTF-8, UTF-16 LE, UTF-16 BE) picks the encoding and is
 // dropped; without one, valid UTF-8 is UTF-8 and anything else windows-1250. The result is

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -32,6 +33,8 @@ void TWindowTest::SetUpTestSuite() {
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("regrese"));
+    // Settings (the folder used last) go to a test location, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
 }
 
 void TWindowTest::SetUp() {

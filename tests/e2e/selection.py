@@ -1,0 +1,100 @@
+"""A selection owner that never answers, and the window manager's ping, through Xlib and ctypes.
+
+    selection.py silent SELECTION   owns SELECTION (e.g. CLIPBOARD), prints "ready" and then
+                                    ignores every request until it is killed
+    selection.py ping WINDOW-ID     sends _NET_WM_PING as a window manager does and prints the
+                                    milliseconds until the answer; exit code 1 after 10 s without
+"""
+import ctypes
+import ctypes.util
+import select
+import sys
+import time
+
+ClientMessage = 33
+SubstructureNotifyMask = 1 << 19
+
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+def _library():
+    lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    lib.XOpenDisplay.restype = ctypes.c_void_p
+    lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    lib.XDefaultRootWindow.restype = ctypes.c_ulong
+    lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    lib.XCreateSimpleWindow.restype = ctypes.c_ulong
+    lib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                        ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                        ctypes.c_ulong]
+    lib.XInternAtom.restype = ctypes.c_ulong
+    lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    lib.XSetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+    lib.XGetSelectionOwner.restype = ctypes.c_ulong
+    lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    lib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    lib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+    lib.XPending.argtypes = [ctypes.c_void_p]
+    lib.XConnectionNumber.argtypes = [ctypes.c_void_p]
+    lib.XFlush.argtypes = [ctypes.c_void_p]
+    return lib
+
+
+def silent(name):
+    lib = _library()
+    display = lib.XOpenDisplay(None)
+    window = lib.XCreateSimpleWindow(display, lib.XDefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)
+    selection = lib.XInternAtom(display, name.encode(), 0)
+    lib.XSetSelectionOwner(display, selection, window, 0)
+    lib.XFlush(display)
+    if lib.XGetSelectionOwner(display, selection) != window:
+        sys.exit("could not own " + name)
+    print("ready", flush=True)
+    event = XEvent()
+    while True:
+        lib.XNextEvent(display, ctypes.byref(event))
+
+
+def ping(window):
+    lib = _library()
+    display = lib.XOpenDisplay(None)
+    root = lib.XDefaultRootWindow(display)
+    lib.XSelectInput(display, root, SubstructureNotifyMask)
+    ping_atom = lib.XInternAtom(display, b"_NET_WM_PING", 0)
+    event = XEvent()
+    event.xclient.type = ClientMessage
+    event.xclient.window = window
+    event.xclient.message_type = lib.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.l[0] = ping_atom
+    event.xclient.l[1] = 0
+    event.xclient.l[2] = window
+    start = time.monotonic()
+    lib.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    lib.XFlush(display)
+    answer = XEvent()
+    while time.monotonic() - start < 10:
+        while lib.XPending(display):
+            lib.XNextEvent(display, ctypes.byref(answer))
+            reply = answer.xclient
+            if answer.type == ClientMessage and reply.l[0] == ping_atom and reply.l[2] == window:
+                print(round((time.monotonic() - start) * 1000))
+                return
+        select.select([lib.XConnectionNumber(display)], [], [], 0.05)
+    sys.exit(1)
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "silent":
+        silent(sys.argv[2])
+    else:
+        ping(int(sys.argv[2], 0))
