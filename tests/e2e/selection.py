@@ -12,7 +12,7 @@ import sys
 import time
 
 ClientMessage = 33
-SubstructureNotifyMask = 1 << 19
+StructureNotifyMask = 1 << 17
 
 
 class XClientMessageEvent(ctypes.Structure):
@@ -68,7 +68,7 @@ def ping(window):
     lib = _library()
     display = lib.XOpenDisplay(None)
     root = lib.XDefaultRootWindow(display)
-    lib.XSelectInput(display, root, SubstructureNotifyMask)
+    lib.XSelectInput(display, root, StructureNotifyMask)
     ping_atom = lib.XInternAtom(display, b"_NET_WM_PING", 0)
     event = XEvent()
     event.xclient.type = ClientMessage
