@@ -30,6 +30,40 @@ run 0 $'a = 1.5\nb = 0.333333333333333\nR2 = 0.964285714285714' "" --fit example
 run 0 $'a = 1.64285714285714\nb = 0\nR2 = 0.954081632653061' "" --fit example.csv --origin
 run 1 "" "Floating point overflow" --fit huge.csv
 run 2 "" "Soubor \"$work/bad.csv\" nelze načíst. Řádek 2: „abc“ není reálné číslo." --fit bad.csv
+# A terminal's title sequence in a value reaches standard error written out, never raw.
+printf '1\t2\n3\t\033]0;owned\007\n' >"$work/escape.csv"
+run 2 "" "Soubor \"$work/escape.csv\" nelze načíst. Řádek 2: „\\x1b]0;owned\\x07“ není reálné číslo." --fit escape.csv
+# A name that is not UTF-8 is read by its bytes and shown readably.
+printf '1;2\n3;x\n' >"$work/bad"$'\xff'".csv"
+run 2 "" "Soubor \"$work/bad\\xff.csv\" nelze načíst. Řádek 2: „x“ není reálné číslo." --fit "bad"$'\xff'".csv"
+# A result that cannot be written is a failure with its message.
+rc=0
+(cd "$work" && exec "$program" --fit example.csv) >/dev/full 2>"$work/err" || rc=$?
+echo "regrese --fit example.csv >/dev/full: exit code $rc"
+(( rc == 1 )) || fail "exit code $rc after a failed write"
+[[ $(cat "$work/err") == "regrese: výsledek nelze zapsat na standardní výstup." ]] || fail "standard error: $(cat "$work/err")"
+# Out of memory while reading: the message naming the file and exit code 2, never an abort. The
+# limit leaves room for the program and the file's bytes, not for the decoded text.
+printf '1;2' >"$work/crs.csv"
+head -c $(( (4 << 20) - 3 )) /dev/zero | tr '\0' '\r' >>"$work/crs.csv"
+# The least address space in which the program starts at all, found from below.
+base=30000
+until (ulimit -v $base && exec "$program" --version) >/dev/null 2>&1; do
+    base=$((base + 2000))
+    (( base < 400000 )) || fail "the program does not start under ulimit -v"
+done
+short=0
+for limit in $base $((base + 4000)) $((base + 8000)) $((base + 16000)) $((base + 32000)); do
+    rc=0
+    (ulimit -v $limit && cd "$work" && exec "$program" --fit crs.csv) >"$work/out" 2>"$work/err" || rc=$?
+    echo "ulimit -v $limit: exit code $rc: $(cat "$work/err")"
+    (( rc == 0 || rc == 2 )) || fail "exit code $rc with ulimit -v $limit"
+    (( rc == 0 )) && continue
+    [[ $(cat "$work/err") =~ ^Soubor\ \"$work/crs.csv\"\ nelze\ (otevřít|načíst)\.\ Nedostatek\ paměti$ ]] ||
+        fail "standard error: $(cat "$work/err")"
+    short=$((short + 1))
+done
+(( short > 0 )) || fail "memory never ran out"
 run 0 "regrese 1.0.0" "" --version
 run 0 "$("$program" --help)" "" --help
 [[ $("$program" --help) == Usage:* ]] || fail "--help shows no usage"
