@@ -27,12 +27,9 @@ inline void CheckDataMessage(const char* Message) {
         fail("message cut short");
     if (VisibleBytes(text) != text)
         fail("message not readable UTF-8");
-    // A quoted value is closed: the message holds as many closing quotes as opening ones.
-    std::size_t opened = 0, closed = 0;
-    for (std::size_t at = 0; (at = text.find("„", at)) != std::string_view::npos; at += 3)
-        ++opened;
-    for (std::size_t at = 0; (at = text.find("“", at)) != std::string_view::npos; at += 3)
-        ++closed;
-    if (opened > closed)
+    // A quoted value is closed before the message's own words (the value itself may hold „ or “).
+    const std::size_t open = text.find("„");
+    const std::size_t close = text.rfind("“");
+    if (open != std::string_view::npos && (close == std::string_view::npos || close < open))
         fail("quoted value not closed");
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -33,7 +34,7 @@ void TWindowTest::SetUpTestSuite() {
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("regrese"));
-    // Settings (the folder used last) go to a test location, never the user's.
+    // Settings go to a test location, never the user's.
     QStandardPaths::setTestModeEnabled(true);
 }
 
@@ -45,6 +46,8 @@ void TWindowTest::SetUp() {
     const QDir texts(QStringLiteral(REGRESE_TEXTS_DIR));
     for (const QString& name : texts.entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(texts.filePath(name), Folder->filePath(name))) << name.toStdString();
+    // Each test's settings (the folder used last) in its own folder, apart from tests beside it.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Folder->filePath(QStringLiteral(".config")));
     PreviousFolder = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(Folder->path()));
 

@@ -2,6 +2,8 @@
 
     selection.py silent SELECTION   owns SELECTION (e.g. CLIPBOARD), prints "ready" and then
                                     ignores every request until it is killed
+    selection.py drop WINDOW-ID X Y drags a file onto the window at root position X, Y by XDND,
+                                    drops it, prints "dropped" and never hands over its data
     selection.py ping WINDOW-ID     sends _NET_WM_PING as a window manager does and prints the
                                     milliseconds until the answer; exit code 1 after 10 s without
 """
@@ -64,6 +66,50 @@ def silent(name):
         lib.XNextEvent(display, ctypes.byref(event))
 
 
+def _client_message(lib, display, window, kind, data):
+    event = XEvent()
+    event.xclient.type = ClientMessage
+    event.xclient.window = window
+    event.xclient.message_type = lib.XInternAtom(display, kind, 0)
+    event.xclient.format = 32
+    for i, value in enumerate(data):
+        event.xclient.l[i] = value
+    lib.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    lib.XFlush(display)
+
+
+def _await_message(lib, display, kind, seconds):
+    wanted = lib.XInternAtom(display, kind, 0)
+    event = XEvent()
+    start = time.monotonic()
+    while time.monotonic() - start < seconds:
+        while lib.XPending(display):
+            lib.XNextEvent(display, ctypes.byref(event))
+            if event.type == ClientMessage and event.xclient.message_type == wanted:
+                return event.xclient
+        select.select([lib.XConnectionNumber(display)], [], [], 0.05)
+    return None
+
+
+def drop(target, x, y):
+    lib = _library()
+    display = lib.XOpenDisplay(None)
+    source = lib.XCreateSimpleWindow(display, lib.XDefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)
+    lib.XSetSelectionOwner(display, lib.XInternAtom(display, b"XdndSelection", 0), source, 0)
+    uri_list = lib.XInternAtom(display, b"text/uri-list", 0)
+    _client_message(lib, display, target, b"XdndEnter", [source, 5 << 24, uri_list, 0, 0])
+    copy = lib.XInternAtom(display, b"XdndActionCopy", 0)
+    _client_message(lib, display, target, b"XdndPosition", [source, 0, (x << 16) | y, 0, copy])
+    status = _await_message(lib, display, b"XdndStatus", 10)
+    if status is None or not status.l[1] & 1:
+        sys.exit("the window did not accept the drag")
+    _client_message(lib, display, target, b"XdndDrop", [source, 0, 0, 0, 0])
+    print("dropped", flush=True)
+    event = XEvent()
+    while True:
+        lib.XNextEvent(display, ctypes.byref(event))
+
+
 def ping(window):
     lib = _library()
     display = lib.XOpenDisplay(None)
@@ -96,5 +142,7 @@ def ping(window):
 if __name__ == "__main__":
     if sys.argv[1] == "silent":
         silent(sys.argv[2])
+    elif sys.argv[1] == "drop":
+        drop(int(sys.argv[2], 0), int(sys.argv[3]), int(sys.argv[4]))
     else:
         ping(int(sys.argv[2], 0))
