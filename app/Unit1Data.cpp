@@ -140,10 +140,10 @@ void TForm1::PasteItemsClick() {
     TDataItems items;
     try {
         if (static_cast<std::size_t>(text.size()) > MaxTextFileBytes)
-            throw DataFileError("Je příliš dlouhý.");
+            throw EDataFileError("Je příliš dlouhý.");
         items = ParseDataText(text.toStdU16String(), room);
-    } catch (const DataFileError& e) {
-        throw DataFileError(std::string("Obsah schránky nelze vložit. ") + e.what());
+    } catch (const EDataFileError& e) {
+        throw EDataFileError(std::string("Obsah schránky nelze vložit. ") + e.what());
     }
     if (items.X.empty())
         return;

@@ -95,8 +95,8 @@ int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream
     try {
         items = ReadDataFile(File, static_cast<std::size_t>(MaxItems));
         if (items.X.empty())
-            throw DataFileError("Soubor \"" + FullPath(File) + "\" neobsahuje žádné položky.");
-    } catch (const DataFileError& e) {
+            throw EDataFileError("Soubor \"" + FullPath(File) + "\" neobsahuje žádné položky.");
+    } catch (const EDataFileError& e) {
         Err << e.what() << '\n';
         return 2;
     }

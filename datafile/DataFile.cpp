@@ -55,7 +55,7 @@ std::string Quoted(std::u16string_view Text) {
 }
 
 [[noreturn]] void LineError(std::size_t Line, const std::string& What) {
-    throw DataFileError("Řádek " + std::to_string(Line) + ": " + What);
+    throw EDataFileError("Řádek " + std::to_string(Line) + ": " + What);
 }
 
 std::u16string_view TrimSpaces(std::u16string_view Text) {
@@ -217,7 +217,7 @@ void FormatLines(Text& Out, std::span<const double> X, std::span<const double> Y
 }
 
 [[noreturn]] void ThrowSystemError(const std::string& Path, const char* What, int Error) {
-    throw DataFileError("Soubor \"" + Path + "\" " + What + ". " + std::strerror(Error));
+    throw EDataFileError("Soubor \"" + Path + "\" " + What + ". " + std::strerror(Error));
 }
 
 } // namespace
@@ -262,7 +262,7 @@ TDataItems ParseDataText(std::u16string_view Text, std::size_t MaxCount) {
         items.Y.push_back(values[1]);
     }
     if (first)
-        throw DataFileError("Neobsahuje žádné hodnoty.");
+        throw EDataFileError("Neobsahuje žádné hodnoty.");
     return items;
 }
 
@@ -270,13 +270,13 @@ TDataItems ReadDataFile(const std::string& Path, std::size_t MaxCount) {
     std::string bytes;
     try {
         bytes = ReadTextFileBytes(Path);
-    } catch (const TextFileError& e) {
-        throw DataFileError(e.what());
+    } catch (const ETextFileError& e) {
+        throw EDataFileError(e.what());
     }
     try {
         return ParseDataText(DecodeTextBytes(bytes), MaxCount);
-    } catch (const DataFileError& e) {
-        throw DataFileError("Soubor \"" + FullPath(Path) + "\" nelze načíst. " + e.what());
+    } catch (const EDataFileError& e) {
+        throw EDataFileError("Soubor \"" + FullPath(Path) + "\" nelze načíst. " + e.what());
     }
 }
 

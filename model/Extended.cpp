@@ -142,7 +142,7 @@ double TExtended::ToDoubleSpecial(TExtended A) {
     }
     if (A.Sig == 0)
         return std::bit_cast<double>(sign);
-    const Unpacked a = Unpack(A);
+    const TUnpacked a = Unpack(A);
     const int exponent = a.Exponent - Bias;
     if (exponent > 1023) {
         Raise(ExtendedOverflow);
@@ -169,7 +169,7 @@ std::int64_t RoundToInt64(TExtended A) {
     }
     if (A.Sig == 0)
         return 0;
-    const TExtended::Unpacked a = TExtended::Unpack(A);
+    const TExtended::TUnpacked a = TExtended::Unpack(A);
     const int exponent = a.Exponent - TExtended::Bias;
     if (exponent > 63) {
         TExtended::Raise(ExtendedInvalid);

@@ -21,7 +21,7 @@
 #include <limits>
 
 // The bits of the fault flags, the same as the x87 status word's.
-enum ExtendedFault : unsigned {
+enum TExtendedFault : unsigned {
     ExtendedInvalid = 0x01,
     ExtendedDivisionByZero = 0x04,
     ExtendedOverflow = 0x08,
@@ -90,12 +90,12 @@ private:
 
     // A finite value as Significand · 2^(Exponent − Bias − 63) with the top bit of the significand
     // set, so that subnormals take exponents below 1; a zero has significand 0.
-    struct Unpacked {
+    struct TUnpacked {
         bool Negative;
         int Exponent;
         std::uint64_t Significand;
     };
-    static Unpacked Unpack(TExtended A) {
+    static TUnpacked Unpack(TExtended A) {
         const int e = A.Exponent();
         if (e != 0 || A.Sig == 0)
             return {SignBit(A), e, A.Sig};
@@ -212,15 +212,15 @@ inline TExtended TExtended::Add(TExtended A, TExtended B, bool Subtract) {
     }
     if (A.Sig == 0)
         return B;
-    const Unpacked first = Unpack(A), second = Unpack(B);
+    const TUnpacked first = Unpack(A), second = Unpack(B);
     // The larger magnitude first. Signs and magnitudes of a running sum's terms follow no pattern,
     // so here and below the choices are selections rather than branches.
     const bool swap = first.Exponent < second.Exponent ||
                       (first.Exponent == second.Exponent && first.Significand < second.Significand);
-    const Unpacked a{swap ? second.Negative : first.Negative, swap ? second.Exponent : first.Exponent,
-                     swap ? second.Significand : first.Significand};
-    const Unpacked b{swap ? first.Negative : second.Negative, swap ? first.Exponent : second.Exponent,
-                     swap ? first.Significand : second.Significand};
+    const TUnpacked a{swap ? second.Negative : first.Negative, swap ? second.Exponent : first.Exponent,
+                      swap ? second.Significand : first.Significand};
+    const TUnpacked b{swap ? first.Negative : second.Negative, swap ? first.Exponent : second.Exponent,
+                      swap ? first.Significand : second.Significand};
     // Both significands sit with their top bit at bit 126, leaving room for a carry above and 63
     // bits below; the smaller one shifts right, the bits it loses beyond bit 0 kept as one sticky
     // bit. Only an alignment of more than 63 places loses bits, and then the difference loses at
@@ -251,7 +251,7 @@ inline TExtended operator*(TExtended A, TExtended B) {
     const bool negative = SignBit(A) != SignBit(B);
     if (A.Sig == 0 || B.Sig == 0)
         return TExtended::FromBits(negative ? TExtended::SignBitMask : 0, 0);
-    const TExtended::Unpacked a = TExtended::Unpack(A), b = TExtended::Unpack(B);
+    const TExtended::TUnpacked a = TExtended::Unpack(A), b = TExtended::Unpack(B);
     TExtended::Wide product = TExtended::Wide{a.Significand} * b.Significand;
     // A product of significands below 2 has its top bit one place lower.
     const int low = 1 - static_cast<int>(product >> 127);
@@ -268,7 +268,7 @@ inline TExtended operator/(TExtended A, TExtended B) {
     const bool negative = SignBit(A) != SignBit(B);
     if (A.Sig == 0)
         return TExtended::FromBits(negative ? TExtended::SignBitMask : 0, 0);
-    const TExtended::Unpacked a = TExtended::Unpack(A), b = TExtended::Unpack(B);
+    const TExtended::TUnpacked a = TExtended::Unpack(A), b = TExtended::Unpack(B);
     // The quotient of the significands to 128 bits in two long divisions, the top bit at bit 127,
     // and the remainder as a sticky bit.
     using Wide = TExtended::Wide;

@@ -252,8 +252,8 @@ std::string FullPath(const std::string& Path) {
     return error ? Path : full.string();
 }
 
-TextFileError TextFileFailure(const std::string& Path, const std::string& Reason) {
-    return TextFileError("Soubor \"" + FullPath(Path) + "\" nelze otevřít. " + Reason);
+ETextFileError TextFileFailure(const std::string& Path, const std::string& Reason) {
+    return ETextFileError("Soubor \"" + FullPath(Path) + "\" nelze otevřít. " + Reason);
 }
 
 std::string ReadTextFileBytes(const std::string& Path) {

@@ -7,13 +7,13 @@
 // The largest file read as a text (4 MiB).
 inline constexpr std::size_t MaxTextFileBytes = std::size_t{4} << 20;
 
-class TextFileError : public std::runtime_error {
+class ETextFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // Reads a regular file whole without ever blocking: a FIFO, device, socket or folder, a file
-// over MaxTextFileBytes, a failing read or running out of memory throw TextFileError whose
+// over MaxTextFileBytes, a failing read or running out of memory throw ETextFileError whose
 // what() is the whole Czech message in UTF-8, naming the file's full path and the reason, in the
 // form: Soubor "<full path>" nelze otevřít. <reason>
 std::string ReadTextFileBytes(const std::string& Path);

@@ -111,13 +111,13 @@ TEST(TCanvas, EllipsesDrawLikeEllipseOneByOne) {
 // Markers after the first reuse its pixels; a change of colour or of the surface's width must not
 // bring back stale ones. Each step is compared with a canvas that draws the ellipse afresh.
 TEST(TCanvas, RepeatedEllipsesFollowColourAndSurfaceChanges) {
-    struct Step {
+    struct TStep {
         const char* Name;
         int Width, Height; // a new surface when not zero
         QRgb Brush;
         TBox Box;
     };
-    const Step steps[] = {
+    const TStep steps[] = {
         {"first marker", 16, 16, Green, {2, 2, 8, 8}},
         {"same marker elsewhere", 0, 0, Green, {8, 8, 14, 14}},
         {"at the edge", 0, 0, Green, {10, 0, 16, 6}},
@@ -128,7 +128,7 @@ TEST(TCanvas, RepeatedEllipsesFollowColourAndSurfaceChanges) {
     };
     QImage image;
     TCanvas canvas(image);
-    for (const Step& s : steps) {
+    for (const TStep& s : steps) {
         SCOPED_TRACE(s.Name);
         if (s.Width != 0)
             image = WhiteSurface(s.Width, s.Height);
