@@ -208,13 +208,17 @@ constexpr TExtended::TExtended(std::int64_t Value) {
 
 inline TExtended::TExtended(double Value) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(Value);
-    const int e = static_cast<int>(bits >> 52) & 0x7ff;
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    // A normal double, exponent field 1 to 7FE: the arithmetic shift brings the sign down to bit
+    // 15 beside the exponent field, which then takes this format's bias.
+    if ((((bits >> 52) + 1) & 0x7fe) != 0) {
+        Sig = (bits << 11) | (std::uint64_t{1} << 63);
+        SignExp =
+            static_cast<std::uint16_t>(((static_cast<std::int64_t>(bits) >> 52) & 0x87ff) + (Bias - 1023));
+        return;
+    }
     const std::uint16_t sign = (bits >> 63) != 0 ? SignBitMask : std::uint16_t{0};
-    if (e != 0 && e != 0x7ff) {
-        Sig = (std::uint64_t{1} << 63) | (fraction << 11);
-        SignExp = static_cast<std::uint16_t>(sign | (e - 1023 + Bias));
-    } else if (e == 0) {
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if ((bits & (std::uint64_t{0x7ff} << 52)) == 0) {
         // Zero, or a subnormal double, which is a normal number here.
         if (fraction == 0) {
             SignExp = sign;
@@ -246,11 +250,13 @@ inline TExtended::TExtended(double Value) {
         const std::uint16_t signExp = swap ? signExpB : A.SignExp;
         const int shift = swap ? -d : d;
         // The larger significand's top bit at bit 126, the smaller one below it by the shift; the
-        // smaller one negated when the signs differ.
+        // smaller one negated (in two's complement, all bits flipped and one added) when the signs
+        // differ.
         const Wide x = Wide{big} << 63;
-        const Wide y = (Wide{(small >> 1) >> shift} << 64) | (small << (63 - shift));
-        const Wide flip = 0 - Wide{static_cast<std::uint64_t>((A.SignExp ^ signExpB) >> 15)};
-        const Wide sum = x + ((y ^ flip) - flip);
+        const auto differ = static_cast<std::uint64_t>((A.SignExp ^ signExpB) >> 15);
+        const std::uint64_t flip = 0 - differ;
+        const Wide y = (Wide{((small >> 1) >> shift) ^ flip} << 64) | ((small << (63 - shift)) ^ flip);
+        const Wide sum = x + y + differ;
         const auto high = static_cast<std::uint64_t>(sum >> 64);
         // Unless the difference lost more than 63 places (or is zero).
         if (high != 0) {
@@ -319,20 +325,19 @@ inline bool operator==(TExtended A, TExtended B) {
 inline TExtended::operator double() const {
     const int e = Exponent();
     // Normal doubles, the common case: exponents −1022 to 1023 before rounding.
-    if (e >= Bias - 1022 && e <= Bias + 1023) {
-        std::uint64_t fraction = Sig >> 11;
-        const std::uint64_t rest = Sig & 0x7ff;
-        fraction +=
-            static_cast<std::uint64_t>(rest > 0x400) | (static_cast<std::uint64_t>(rest == 0x400) & fraction);
-        // The carry out of the fraction runs into the exponent field, as it should; past the top
-        // exponent it gives the bits of infinity, which is an overflow.
-        const std::uint64_t bits = (static_cast<std::uint64_t>(e - Bias + 1022) << 52) + fraction;
-        if ((bits >> 52) >= 0x7ff) {
+    if (static_cast<unsigned>(e - (Bias - 1022)) <= 2045) {
+        // Up when the 11 bits below, plus just under half and the last bit kept, carry.
+        const std::uint64_t fraction = Sig >> 11;
+        const std::uint64_t up = ((Sig & 0x7ff) + 0x3ff + (fraction & 1)) >> 11;
+        // The integer bit and a carry out of the fraction run into the exponent field, as they
+        // should; past the top exponent they give the bits of infinity, which is an overflow.
+        const std::uint64_t bits = (static_cast<std::uint64_t>(e - Bias + 1022) << 52) + fraction + up;
+        if (bits >= std::uint64_t{0x7ff} << 52) {
             Raise(ExtendedOverflow);
             return SignBit(*this) ? -std::numeric_limits<double>::infinity()
                                   : std::numeric_limits<double>::infinity();
         }
-        return std::bit_cast<double>(bits | (SignBit(*this) ? std::uint64_t{1} << 63 : 0));
+        return std::bit_cast<double>(bits | (static_cast<std::uint64_t>(SignExp & SignBitMask) << 48));
     }
     return ToDoubleSpecial(*this);
 }
