@@ -29,7 +29,7 @@ namespace {
 constexpr std::size_t MaxClipboardBytes = MaxTextFileBytes;
 
 [[noreturn]] void Refuse(const char* Reason) {
-    throw DataFileError(Reason);
+    throw EDataFileError(Reason);
 }
 
 QString TooLargeReason() {
@@ -85,7 +85,7 @@ QString ClipboardItemsText() {
         case TSelectionAnswer::TStatus::NoAnswer:
             Refuse("Schránka neodpovídá.");
         case TSelectionAnswer::TStatus::TooLarge:
-            throw DataFileError(TooLargeReason().toStdString());
+            throw EDataFileError(TooLargeReason().toStdString());
         case TSelectionAnswer::TStatus::Unavailable:
             break;
         }
@@ -97,7 +97,7 @@ QString ClipboardItemsText() {
     const QByteArray utf8 = data->data(u"text/plain;charset=utf-8"_s);
     const QByteArray plain = utf8.isEmpty() ? data->data(u"text/plain"_s) : utf8;
     if (static_cast<std::size_t>(plain.size()) > MaxClipboardBytes)
-        throw DataFileError(TooLargeReason().toStdString());
+        throw EDataFileError(TooLargeReason().toStdString());
     return data->text();
 }
 
@@ -105,7 +105,7 @@ QByteArray EncodedPng(const QImage& Picture, const std::string& FileName) {
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !Picture.save(&buffer, "PNG") || png.isEmpty())
-        throw DataFileError("Soubor \"" + ShownPath(FileName) + "\" nelze uložit. Obrázek nelze zakódovat.");
+        throw EDataFileError("Soubor \"" + ShownPath(FileName) + "\" nelze uložit. Obrázek nelze zakódovat.");
     return png;
 }
 

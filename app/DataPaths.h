@@ -15,13 +15,13 @@ class QMimeData;
 // time it asks: well within the 5 s after which a window manager takes a window for hung.
 inline constexpr int SelectionWaitMilliseconds = 2000;
 
-// The clipboard's text, asked for once. Throws DataFileError with the reason when the owner does
+// The clipboard's text, asked for once. Throws EDataFileError with the reason when the owner does
 // not answer ("Schránka neodpovídá."), when the text is larger than a data file may be (it is
 // then never converted) or when there is no text.
 QString ClipboardItemsText();
 
 // The chart as PNG bytes for the file FileName. A buffer that cannot be opened or a picture
-// that cannot be encoded throws DataFileError, so that the user's file is never replaced by an
+// that cannot be encoded throws EDataFileError, so that the user's file is never replaced by an
 // empty one.
 QByteArray EncodedPng(const QImage& Picture, const std::string& FileName);
 

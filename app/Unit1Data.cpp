@@ -5,6 +5,7 @@
 #include "app/DataPaths.h"
 #include "datafile/DataFile.h"
 #include "model/ItemList.h"
+#include "model/NumberEntry.h"
 #include "textfile/TextFile.h"
 #include "textfile/TextFileFailure.h"
 
@@ -42,9 +43,7 @@ std::span<const double> ListY() {
 
 // "1 položku", "3 položky", "5 položek", thousands set apart as in the window's own messages.
 QString ItemCount(std::int32_t N) {
-    QString digits = QString::number(N);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u'\u00a0');
+    const QString digits = QString::fromStdU16String(FormatCount(static_cast<std::size_t>(N)));
     const char16_t* noun = N == 1 ? u"položku" : (N >= 2 && N <= 4 ? u"položky" : u"položek");
     return digits + u' ' + QString::fromUtf16(noun);
 }
@@ -147,11 +146,11 @@ void TForm1::PasteItemsClick() {
         items = ParseDataText(ClipboardItemsText().toStdU16String(), room);
         // A header alone, such as a word copied by mistake.
         if (items.X.empty())
-            throw DataFileError("Neobsahuje žádné hodnoty.");
-    } catch (const DataFileError& e) {
-        throw DataFileError(std::string("Obsah schránky nelze vložit. ") + e.what());
+            throw EDataFileError("Neobsahuje žádné hodnoty.");
+    } catch (const EDataFileError& e) {
+        throw EDataFileError(std::string("Obsah schránky nelze vložit. ") + e.what());
     } catch (const std::bad_alloc&) {
-        throw DataFileError(std::string("Obsah schránky nelze vložit. ") + OutOfMemoryReason + ".");
+        throw EDataFileError(std::string("Obsah schránky nelze vložit. ") + OutOfMemoryReason + ".");
     }
     AppendItems(ItemList, items);
     ShowChangedList();

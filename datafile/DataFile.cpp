@@ -30,7 +30,7 @@ std::string Quoted(std::u16string_view Text) {
 }
 
 [[noreturn]] void LineError(std::size_t Line, const std::string& What) {
-    throw DataFileError("Řádek " + std::to_string(Line) + ": " + What);
+    throw EDataFileError("Řádek " + std::to_string(Line) + ": " + What);
 }
 
 std::u16string_view TrimSpaces(std::u16string_view Text) {
@@ -159,14 +159,6 @@ TFieldKind ReadValue(const TField& Field, double& Value) {
     return TFieldKind::Number;
 }
 
-std::string FormatCount(std::size_t Count) {
-    // A no-break space between thousands, as the window's own messages write 10 000.
-    std::string digits = std::to_string(Count);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, "\u00a0");
-    return digits;
-}
-
 void AppendShortest(std::string& Out, double Value, char Decimal) {
     char text[32];
     const auto written = std::to_chars(text, text + sizeof text, Value);
@@ -190,7 +182,7 @@ void FormatLines(Text& Out, std::span<const double> X, std::span<const double> Y
 }
 
 [[noreturn]] void ThrowSystemError(const std::string& Path, const char* What, int Error) {
-    throw DataFileError("Soubor \"" + VisibleBytes(Path) + "\" " + What + ". " + std::strerror(Error));
+    throw EDataFileError(FileMessage(Path, What, std::strerror(Error)));
 }
 
 [[noreturn]] void SaveFailed(const std::string& Path, int Error) {
@@ -423,12 +415,12 @@ TDataItems ParseDataText(std::u16string_view Text, std::size_t MaxCount) {
         }
         if (items.X.size() >= MaxCount)
             LineError(number, "další položka se do seznamu nevejde, seznam pojme nejvýše " +
-                                  FormatCount(static_cast<std::size_t>(MaxItems)) + " položek.");
+                                  EncodeUtf8(FormatCount(static_cast<std::size_t>(MaxItems))) + " položek.");
         items.X.push_back(values[0]);
         items.Y.push_back(values[1]);
     }
     if (first)
-        throw DataFileError("Neobsahuje žádné hodnoty.");
+        throw EDataFileError("Neobsahuje žádné hodnoty.");
     return items;
 }
 
@@ -436,15 +428,15 @@ TDataItems ReadDataFile(const std::string& Path, std::size_t MaxCount) {
     std::string bytes;
     try {
         bytes = ReadTextFileBytes(Path);
-    } catch (const TextFileError& e) {
-        throw DataFileError(e.what());
+    } catch (const ETextFileError& e) {
+        throw EDataFileError(e.what());
     }
     const auto failed = [&Path](const std::string& Reason) {
-        return DataFileError("Soubor \"" + ShownPath(Path) + "\" nelze načíst. " + Reason);
+        return EDataFileError(FileMessage(Path, "nelze načíst", Reason));
     };
     try {
         return ParseDataText(DecodeTextBytes(bytes), MaxCount);
-    } catch (const DataFileError& e) {
+    } catch (const EDataFileError& e) {
         throw failed(e.what());
     } catch (const std::bad_alloc&) {
         bytes = std::string();

@@ -3,7 +3,7 @@
 // two-column form. Plain C++, no Qt.
 //
 // Reading is all or nothing: either every line of the text is understood and the items come
-// back, or a DataFileError says which line and text were not, and nothing is returned.
+// back, or an EDataFileError says which line and text were not, and nothing is returned.
 
 #include <cstddef>
 #include <span>
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-class DataFileError : public std::runtime_error {
+class EDataFileError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
@@ -30,7 +30,7 @@ void AppendItems(TItemList& List, const TDataItems& Items);
 // semicolon, else a comma, whichever occurs first in that order of preference outside double
 // quotes anywhere in the text. A first line none of whose fields reads as a number is a header;
 // blank lines, and lines whose fields are all empty (a spreadsheet's empty row, ";"), are skipped.
-// Throws DataFileError with a message such as "Řádek 7: „abc“ není reálné číslo." when a line is
+// Throws EDataFileError with a message such as "Řádek 7: „abc“ není reálné číslo." when a line is
 // not two numbers, a value is out of range, or there are more than MaxCount items; the quoted
 // text shows its control characters written out ("\0", "\x1b"). An empty text, or one of blank
 // lines only, is an error; a header alone gives no items.
@@ -55,6 +55,6 @@ std::u16string FormatClipboardText(std::span<const double> X, std::span<const do
 // then renamed over Path. The new file keeps the old one's permissions, and its owner and group
 // where the system allows. A symbolic link stays and the file it leads to is replaced; a file with
 // more than one hard link is written in place instead, so that all its names keep one content.
-// Throws DataFileError naming the full path and the system's reason; the old file is then
+// Throws EDataFileError naming the full path and the system's reason; the old file is then
 // untouched (except in place, where a failed write can leave it part new).
 void WriteFileAtomically(const std::string& Path, std::string_view Bytes);

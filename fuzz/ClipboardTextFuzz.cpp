@@ -1,7 +1,7 @@
 // Arbitrary UTF-16 as the clipboard's text, pasted as the window pastes it: no decoding on the
 // way, so unpaired surrogates and every control character arrive as they are. Aborts when an
 // invariant breaks:
-// - a paste either gives items or throws DataFileError, nothing else;
+// - a paste either gives items or throws EDataFileError, nothing else;
 // - the error's message is whole and readable (DataMessages.h);
 // - a successful paste has at most the room's items, every value finite.
 
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     TDataItems items;
     try {
         items = ParseDataText(text, room);
-    } catch (const DataFileError& e) {
+    } catch (const EDataFileError& e) {
         CheckDataMessage(e.what());
         return 0;
     }

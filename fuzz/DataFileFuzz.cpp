@@ -1,6 +1,6 @@
 // Arbitrary bytes as a data file, decoded as the program decodes its texts; aborts when an
 // invariant breaks:
-// - a read either gives items or throws DataFileError, nothing else;
+// - a read either gives items or throws EDataFileError, nothing else;
 // - the error's message is whole and readable (DataMessages.h): a NUL in the text once cut it,
 //   and a cut at 60 UTF-16 units once split a surrogate pair into invalid UTF-8;
 // - a successful read has at most the bound's items, X and Y alike many, every value finite;
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     TDataItems items;
     try {
         items = ParseDataText(DecodeTextBytes(bytes), bound);
-    } catch (const DataFileError& e) {
+    } catch (const EDataFileError& e) {
         CheckDataMessage(e.what());
         return 0;
     }

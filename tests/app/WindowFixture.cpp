@@ -47,7 +47,8 @@ void TWindowTest::SetUp() {
     for (const QString& name : texts.entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(texts.filePath(name), Folder->filePath(name))) << name.toStdString();
     // Each test's settings (the folder used last) in its own folder, apart from tests beside it.
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Folder->filePath(QStringLiteral(".config")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       Folder->filePath(QStringLiteral(".config")));
     PreviousFolder = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(Folder->path()));
 

@@ -152,7 +152,7 @@ TEST_F(TDataPathsCommandsTest, ChartThatCannotBeEncodedIsNotSaved) {
     try {
         EncodedPng(QImage(), name);
         ADD_FAILURE() << "no error";
-    } catch (const DataFileError& e) {
+    } catch (const EDataFileError& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()),
                   u"Soubor \"%1\" nelze uložit. Obrázek nelze zakódovat."_s.arg(Path(u"graf.png"_s)));
     }

@@ -71,7 +71,7 @@ protected:
 std::string ReadMessage(const std::string& Path) {
     try {
         ReadDataFile(Path, MaxItems);
-    } catch (const DataFileError& e) {
+    } catch (const EDataFileError& e) {
         return e.what();
     }
     return "<no error>";
@@ -80,7 +80,7 @@ std::string ReadMessage(const std::string& Path) {
 std::string ParseMessage(std::u16string_view Text) {
     try {
         ParseDataText(Text, MaxItems);
-    } catch (const DataFileError& e) {
+    } catch (const EDataFileError& e) {
         return e.what();
     }
     return "<no error>";
@@ -375,7 +375,7 @@ TEST_F(TDataPathsTest, ReadingPeaksAtTenTimesTheFileSize) {
             const std::size_t before = PeakKiB();
             try {
                 ReadDataFile(path, MaxItems);
-            } catch (const DataFileError&) {
+            } catch (const EDataFileError&) {
             }
             return std::to_string(PeakKiB() - before);
         });
