@@ -7,10 +7,13 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -216,9 +219,11 @@ void FormatLines(Text& Out, std::span<const double> X, std::span<const double> Y
     }
 }
 
+#ifndef _WIN32
 [[noreturn]] void ThrowSystemError(const std::string& Path, const char* What, int Error) {
     throw DataFileError("Soubor \"" + Path + "\" " + What + ". " + std::strerror(Error));
 }
+#endif
 
 } // namespace
 
@@ -294,6 +299,8 @@ std::u16string FormatClipboardText(std::span<const double> X, std::span<const do
     return out;
 }
 
+// Windows has its own, in DataFileWindows.cpp.
+#ifndef _WIN32
 void WriteFileAtomically(const std::string& Path, std::string_view Bytes) {
     const std::string full = FullPath(Path);
     const std::filesystem::path target(full);
@@ -338,6 +345,7 @@ void WriteFileAtomically(const std::string& Path, std::string_view Bytes) {
         ::close(folder);
     }
 }
+#endif
 
 void AppendItems(TItemList& List, const TDataItems& Items) {
     for (std::size_t i = 0; i < Items.X.size(); ++i) {
