@@ -20,6 +20,7 @@ macro(regrese_use_sysroot Arch Triplet)
     set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
     set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
     set(CMAKE_LIBRARY_ARCHITECTURE ${Triplet})
+    set(REGRESE_DEB_ARCHITECTURE ${Arch})
     set(CMAKE_PROJECT_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/SysrootProject.cmake)
 
     # The host's Qt tools; its version is checked against the target's by Qt's own packages.

@@ -13,7 +13,6 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     (
         flock 9
         [ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot -i >/dev/null 2>&1
-        "${wine%64}server" -w 2>/dev/null || wineserver -w 2>/dev/null || true
     ) 9>"$WINEPREFIX.lock"
 fi
 exec "$wine" "$@"
