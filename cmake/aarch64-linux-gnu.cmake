@@ -10,5 +10,8 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 include(${CMAKE_CURRENT_LIST_DIR}/Sysroot.cmake)
 regrese_use_sysroot(arm64 aarch64-linux-gnu)
 
-# fontconfig's caches of the sysroot's fonts stay in the build tree, away from the host's.
-set(CMAKE_CROSSCOMPILING_EMULATOR env XDG_CACHE_HOME=${regrese_sysroot}/.cache qemu-aarch64 -L ${regrese_sysroot})
+# Qt finds no plugin folder of its own under qemu: it is named. fontconfig's caches of the
+# sysroot's fonts stay in the build tree, away from the host's.
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    env QT_PLUGIN_PATH=${regrese_sysroot}/usr/lib/aarch64-linux-gnu/qt6/plugins XDG_CACHE_HOME=${regrese_sysroot}/.cache
+    qemu-aarch64 -L ${regrese_sysroot})
