@@ -12,7 +12,7 @@
 namespace {
 
 [[noreturn]] void FailSaving(const std::string& FullName, unsigned long Code) {
-    throw DataFileError("Soubor \"" + FullName + "\" nelze uložit. " + WindowsErrorReason(Code));
+    throw EDataFileError(FileMessage(FullName, "nelze uložit", WindowsErrorReason(Code)));
 }
 
 } // namespace
