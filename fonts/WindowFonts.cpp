@@ -59,10 +59,12 @@ std::vector<TTable> ReadTables(const QByteArray& Sfnt) {
         return tables;
     for (int i = 0; i < count; ++i) {
         const qsizetype entry = 12 + 16 * qsizetype{i};
-        const qsizetype offset = Read32(Sfnt, entry + 8), length = Read32(Sfnt, entry + 12);
+        // 64 bits, so that two 32-bit fields neither wrap nor turn negative where qsizetype is 32 bits.
+        const qint64 offset = Read32(Sfnt, entry + 8), length = Read32(Sfnt, entry + 12);
         if (offset + length > Sfnt.size())
             return {};
-        tables.push_back({Sfnt.mid(entry, 4), Sfnt.mid(offset, length)});
+        tables.push_back(
+            {Sfnt.mid(entry, 4), Sfnt.mid(static_cast<qsizetype>(offset), static_cast<qsizetype>(length))});
     }
     return tables;
 }
