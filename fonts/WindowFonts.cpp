@@ -123,8 +123,8 @@ void RepairStrikes(std::vector<TTable>& Tables) {
     if (unitsPerEm == 0)
         return;
     const quint32 strikes = Read32(eblc, 4);
-    for (quint32 s = 0; s < strikes && 8 + 48 * qsizetype{s} + 48 <= eblc.size(); ++s) {
-        const qsizetype strike = 8 + 48 * qsizetype{s};
+    for (quint32 s = 0; s < strikes && 8 + 48 * qint64{s} + 48 <= eblc.size(); ++s) {
+        const auto strike = static_cast<qsizetype>(8 + 48 * qint64{s});
         const int ppem = Read8(eblc, strike + 45);
         // Rounded to the nearest pixel: an 11-pixel face gets 11 + 2.
         eblc[strike + 16] = static_cast<char>((2 * winAscent * ppem + unitsPerEm) / (2 * unitsPerEm));
@@ -321,8 +321,8 @@ void RepairCzechBitmaps(std::vector<TTable>& Tables) {
         return;
     const QByteArray& eblc = location->Data;
     const quint32 strikes = Read32(eblc, 4);
-    for (quint32 s = 0; s < strikes && 8 + 48 * qsizetype{s} + 48 <= eblc.size(); ++s) {
-        const qsizetype strike = 8 + 48 * qsizetype{s};
+    for (quint32 s = 0; s < strikes && 8 + 48 * qint64{s} + 48 <= eblc.size(); ++s) {
+        const auto strike = static_cast<qsizetype>(8 + 48 * qint64{s});
         const int ascent = ReadSigned8(eblc, strike + 16);
         for (const auto& [accented, base] : Accented) {
             if (GlyphOf(cmap->Data, accented) == 0 || GlyphOf(cmap->Data, base) == 0)
