@@ -33,7 +33,12 @@ function(regrese_add_test Name)
     if(env)
         list(APPEND props ENVIRONMENT "${env}")
     endif()
-    gtest_discover_tests(${Name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+    # A cross build lists the tests when ctest runs, not in every build under the emulator.
+    set(mode POST_BUILD)
+    if(CMAKE_CROSSCOMPILING)
+        set(mode PRE_TEST)
+    endif()
+    gtest_discover_tests(${Name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${mode} PROPERTIES ${props})
 endfunction()
 
 # Fails the configuration when a target of ours compiles without regrese_warnings(), so that no

@@ -10,13 +10,16 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <new>
+#include <utility>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
+#endif
 
 namespace {
 
@@ -181,6 +184,7 @@ void FormatLines(Text& Out, std::span<const double> X, std::span<const double> Y
     }
 }
 
+#ifndef _WIN32
 [[noreturn]] void ThrowSystemError(const std::string& Path, const char* What, int Error) {
     throw EDataFileError(FileMessage(Path, What, std::strerror(Error)));
 }
@@ -351,6 +355,7 @@ void ReplaceAtomically(const std::string& Shown, const std::filesystem::path& Ta
         (void)::fsync(directory.Fd);
 }
 
+#endif
 } // namespace
 
 namespace {
@@ -458,6 +463,8 @@ std::u16string FormatClipboardText(std::span<const double> X, std::span<const do
     return out;
 }
 
+// Windows has its own, in DataFileWindows.cpp.
+#ifndef _WIN32
 void WriteFileAtomically(const std::string& Path, std::string_view Bytes) {
     const std::string full = FullPath(Path);
     const std::filesystem::path given(full);
@@ -473,6 +480,7 @@ void WriteFileAtomically(const std::string& Path, std::string_view Bytes) {
     else
         ReplaceAtomically(full, target, Bytes, exists && S_ISREG(old.st_mode) ? &old : nullptr);
 }
+#endif
 
 void AppendItems(TItemList& List, const TDataItems& Items) {
     for (std::size_t i = 0; i < Items.X.size(); ++i) {

@@ -59,10 +59,12 @@ std::vector<TTable> ReadTables(const QByteArray& Sfnt) {
         return tables;
     for (int i = 0; i < count; ++i) {
         const qsizetype entry = 12 + 16 * qsizetype{i};
-        const qsizetype offset = Read32(Sfnt, entry + 8), length = Read32(Sfnt, entry + 12);
+        // 64 bits, so that two 32-bit fields neither wrap nor turn negative where qsizetype is 32 bits.
+        const qint64 offset = Read32(Sfnt, entry + 8), length = Read32(Sfnt, entry + 12);
         if (offset + length > Sfnt.size())
             return {};
-        tables.push_back({Sfnt.mid(entry, 4), Sfnt.mid(offset, length)});
+        tables.push_back(
+            {Sfnt.mid(entry, 4), Sfnt.mid(static_cast<qsizetype>(offset), static_cast<qsizetype>(length))});
     }
     return tables;
 }
@@ -121,8 +123,8 @@ void RepairStrikes(std::vector<TTable>& Tables) {
     if (unitsPerEm == 0)
         return;
     const quint32 strikes = Read32(eblc, 4);
-    for (quint32 s = 0; s < strikes && 8 + 48 * qsizetype{s} + 48 <= eblc.size(); ++s) {
-        const qsizetype strike = 8 + 48 * qsizetype{s};
+    for (quint32 s = 0; s < strikes && 8 + 48 * qint64{s} + 48 <= eblc.size(); ++s) {
+        const auto strike = static_cast<qsizetype>(8 + 48 * qint64{s});
         const int ppem = Read8(eblc, strike + 45);
         // Rounded to the nearest pixel: an 11-pixel face gets 11 + 2.
         eblc[strike + 16] = static_cast<char>((2 * winAscent * ppem + unitsPerEm) / (2 * unitsPerEm));
@@ -319,8 +321,8 @@ void RepairCzechBitmaps(std::vector<TTable>& Tables) {
         return;
     const QByteArray& eblc = location->Data;
     const quint32 strikes = Read32(eblc, 4);
-    for (quint32 s = 0; s < strikes && 8 + 48 * qsizetype{s} + 48 <= eblc.size(); ++s) {
-        const qsizetype strike = 8 + 48 * qsizetype{s};
+    for (quint32 s = 0; s < strikes && 8 + 48 * qint64{s} + 48 <= eblc.size(); ++s) {
+        const auto strike = static_cast<qsizetype>(8 + 48 * qint64{s});
         const int ascent = ReadSigned8(eblc, strike + 16);
         for (const auto& [accented, base] : Accented) {
             if (GlyphOf(cmap->Data, accented) == 0 || GlyphOf(cmap->Data, base) == 0)

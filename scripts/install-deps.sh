@@ -6,8 +6,9 @@ set -euo pipefail
 packages=(
     # toolchain and test tools
     g++ clang cmake ninja-build git libgtest-dev libgmock-dev libbenchmark-dev clang-format
-    # the arm64 cross build and its tests under emulation (GoogleTest built from libgtest-dev's sources)
-    g++-aarch64-linux-gnu qemu-user
+    # the cross builds (GoogleTest built from libgtest-dev's sources): arm64 and s390x under
+    # emulation, i386 natively, Windows under wine; the sysroots are scripts/sysroot.sh's
+    g++-aarch64-linux-gnu g++-i686-linux-gnu g++-s390x-linux-gnu g++-mingw-w64-x86-64 qemu-user wine64
     # libraries
     qt6-base-dev qt6-qpa-plugins libjpeg-dev liblcms2-dev
     # fonts the layout was designed for (metric-compatible stand-ins)

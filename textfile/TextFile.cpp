@@ -3,119 +3,17 @@
 #include "textfile/Utf8.h"
 #include "textfile/VisibleText.h"
 
+#include "textfile/SystemFile.h"
+
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <new>
 #include <optional>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
-
-// ---- Reading
-
-[[noreturn]] void Fail(const std::string& Path, const std::string& Reason) {
-    throw TextFileFailure(Path, Reason);
-}
-
-[[noreturn]] void FailWithSystemReason(const std::string& Path, int Error) {
-    Fail(Path, std::strerror(Error));
-}
-
-// Anything but a regular file is refused by its kind: reading a FIFO waits for a writer, a device
-// may never end, and a folder holds no text.
-void RequireRegular(const std::string& Path, const struct stat& Info) {
-    if (S_ISREG(Info.st_mode))
-        return;
-    if (S_ISDIR(Info.st_mode))
-        Fail(Path, "Je to složka, ne obyčejný soubor");
-    if (S_ISFIFO(Info.st_mode))
-        Fail(Path, "Je to pojmenovaná roura, ne obyčejný soubor");
-    if (S_ISCHR(Info.st_mode) || S_ISBLK(Info.st_mode))
-        Fail(Path, "Je to zařízení, ne obyčejný soubor");
-    if (S_ISSOCK(Info.st_mode))
-        Fail(Path, "Je to soket, ne obyčejný soubor");
-    Fail(Path, "Není to obyčejný soubor");
-}
-
-[[noreturn]] void FailTooLarge(const std::string& Path) {
-    Fail(Path, "Je větší než " + std::to_string(MaxTextFileBytes >> 20) + " MiB");
-}
-
-void RequireSmall(const std::string& Path, const struct stat& Info) {
-    if (Info.st_size < 0 || static_cast<std::uintmax_t>(Info.st_size) > MaxTextFileBytes)
-        FailTooLarge(Path);
-}
-
-class TFileDescriptor {
-public:
-    explicit TFileDescriptor(int Descriptor) : Fd(Descriptor) {}
-    TFileDescriptor(const TFileDescriptor&) = delete;
-    TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-    ~TFileDescriptor() { ::close(Fd); }
-    const int Fd;
-};
-
-// A file rewritten while it was read gives a mixture of its old and new text, which may still
-// read as items. /proc's files, whose size says 0 and whose text is made as it is read, are
-// refused by the same rule.
-bool Unchanged(const struct stat& Before, const struct stat& After, std::size_t BytesRead) {
-    return Before.st_size == After.st_size && static_cast<std::uintmax_t>(After.st_size) == BytesRead &&
-           Before.st_mtim.tv_sec == After.st_mtim.tv_sec && Before.st_mtim.tv_nsec == After.st_mtim.tv_nsec;
-}
-
-std::string ReadOpenFile(const std::string& Path, int Fd) {
-    std::string bytes;
-    std::array<char, 65536> buffer;
-    for (;;) {
-        const ssize_t n = ::read(Fd, buffer.data(), buffer.size());
-        if (n == 0)
-            return bytes;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            FailWithSystemReason(Path, errno);
-        }
-        const auto count = static_cast<std::size_t>(n);
-        // The file may have grown since it was measured.
-        if (count > MaxTextFileBytes - bytes.size())
-            FailTooLarge(Path);
-        bytes.append(buffer.data(), count);
-    }
-}
-
-std::string ReadRegularFile(const std::string& Path) {
-    // The kind is checked before opening, so that no device or FIFO is ever opened, and again on
-    // the open file, in case the name was replaced in between.
-    struct stat info {};
-    if (::stat(Path.c_str(), &info) != 0)
-        FailWithSystemReason(Path, errno);
-    RequireRegular(Path, info);
-    RequireSmall(Path, info);
-
-    const int fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        FailWithSystemReason(Path, errno);
-    const TFileDescriptor file(fd);
-    if (::fstat(file.Fd, &info) != 0)
-        FailWithSystemReason(Path, errno);
-    RequireRegular(Path, info);
-    RequireSmall(Path, info);
-    std::string bytes = ReadOpenFile(Path, file.Fd);
-    struct stat after {};
-    if (::fstat(file.Fd, &after) != 0)
-        FailWithSystemReason(Path, errno);
-    if (!Unchanged(info, after, bytes.size()))
-        Fail(Path, "Soubor se během čtení změnil");
-    return bytes;
-}
 
 // ---- Decoding
 
@@ -267,9 +165,14 @@ std::optional<char32_t> NextUtf8(std::string_view Bytes, std::size_t& At) {
 }
 
 std::string FullPath(const std::string& Path) {
+    // Through char8_t, so that the path stays UTF-8 also where the narrow encoding is a code page.
     std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(Path, error);
-    return error ? Path : full.string();
+    const std::filesystem::path full =
+        std::filesystem::absolute(std::filesystem::path(std::u8string(Path.begin(), Path.end())), error);
+    if (error)
+        return Path;
+    const std::u8string text = full.u8string();
+    return {text.begin(), text.end()};
 }
 
 std::string ShownPath(const std::string& Path) {
@@ -291,11 +194,15 @@ ETextFileError TextFileFailure(const std::string& Path, const std::string& Reaso
     return ETextFileError(FileMessage(Path, "nelze otevřít", Reason));
 }
 
+std::string TooLargeReason() {
+    return "Je větší než " + std::to_string(MaxTextFileBytes >> 20) + " MiB";
+}
+
 std::string ReadTextFileBytes(const std::string& Path) {
     try {
         return ReadRegularFile(Path);
     } catch (const std::bad_alloc&) {
-        Fail(Path, OutOfMemoryReason);
+        throw TextFileFailure(Path, OutOfMemoryReason);
     }
 }
 

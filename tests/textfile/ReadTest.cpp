@@ -1,3 +1,4 @@
+#include "textfile/SystemFile.h"
 #include "textfile/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +8,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -21,9 +27,10 @@ namespace {
 class TReadTextFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "textfile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        Folder = pattern;
+        std::random_device random;
+        do
+            Folder = std::filesystem::temp_directory_path() / ("textfile-" + std::to_string(random()));
+        while (!std::filesystem::create_directory(Folder));
         Previous = std::filesystem::current_path();
         std::filesystem::current_path(Folder);
     }
@@ -32,8 +39,13 @@ protected:
         std::filesystem::remove_all(Folder);
     }
 
+    // Names are UTF-8, as the program passes them.
+    static std::filesystem::path PathOf(const std::string& Name) {
+        return std::u8string(Name.begin(), Name.end());
+    }
+
     void Write(const std::string& Name, const std::string& Bytes) const {
-        std::ofstream(Folder / Name, std::ios::binary) << Bytes;
+        std::ofstream(Folder / PathOf(Name), std::ios::binary) << Bytes;
     }
 
     // The message of the failure reading Name; empty when it was read.
@@ -47,7 +59,8 @@ protected:
     }
 
     std::string Message(const std::string& Name, const std::string& Reason) const {
-        return "Soubor \"" + (Folder / Name).string() + "\" nelze otevřít. " + Reason;
+        const std::u8string full = (Folder / PathOf(Name)).make_preferred().u8string();
+        return "Soubor \"" + std::string(full.begin(), full.end()) + "\" nelze otevřít. " + Reason;
     }
 
     std::filesystem::path Folder;
@@ -61,10 +74,55 @@ TEST_F(TReadTextFile, ReadsARegularFileWhole) {
     Write("t.txt", bytes);
     EXPECT_EQ(ReadTextFileBytes("t.txt"), bytes);
     EXPECT_EQ(ReadTextFileBytes((Folder / "t.txt").string()), bytes);
+#ifndef _WIN32
     std::filesystem::create_symlink("t.txt", Folder / "odkaz.txt");
     EXPECT_EQ(ReadTextFileBytes("odkaz.txt"), bytes);
+#endif
 }
 
+// Czech letters in the folder's and the file's names, read and named in messages as UTF-8 (on
+// Windows through wide characters, whatever the code page).
+TEST_F(TReadTextFile, NamesAreUtf8) {
+    const std::string folder = "složka čtverců";
+    std::filesystem::create_directory(Folder / PathOf(folder));
+    Write(folder + "/přímka ů.txt", "ř");
+    EXPECT_EQ(ReadTextFileBytes(folder + "/přímka ů.txt"), "ř");
+    const std::string missing = folder + "/chybí.txt";
+    const std::string failure = Failure(missing);
+    EXPECT_EQ(failure.rfind(Message(missing, ""), 0), 0u) << failure;
+}
+
+#ifdef _WIN32
+TEST_F(TReadTextFile, MissingFileGivesTheSystemsReason) {
+    EXPECT_EQ(Failure("chybi.txt"), Message("chybi.txt", WindowsErrorReason(ERROR_FILE_NOT_FOUND)));
+    const std::string reason = WindowsErrorReason(ERROR_FILE_NOT_FOUND);
+    ASSERT_FALSE(reason.empty());
+    EXPECT_NE(reason.back(), '\n');
+}
+
+// A folder, a device and a named pipe (whose reading waits for a writer) are refused by their kind.
+TEST_F(TReadTextFile, RefusesWhatIsNotARegularFile) {
+    std::filesystem::create_directory(Folder / "slozka.txt");
+    const std::string pipe = "\\\\.\\pipe\\regrese-read-test-" + std::to_string(GetCurrentProcessId());
+    const HANDLE server = CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, 4,
+                                           512, 512, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    struct Case {
+        std::string Name;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        {"slozka.txt", Message("slozka.txt", FolderReason)},
+        {"NUL", "Soubor \"" + FullPath("NUL") + "\" nelze otevřít. " + DeviceReason},
+        {pipe, "Soubor \"" + FullPath(pipe) + "\" nelze otevřít. " + PipeReason},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Failure(c.Name), c.Expected);
+    }
+    CloseHandle(server);
+}
+#else
 TEST_F(TReadTextFile, MissingFileGivesTheSystemsReason) {
     EXPECT_EQ(Failure("chybi.txt"), Message("chybi.txt", std::strerror(ENOENT)));
 }
@@ -88,6 +146,7 @@ TEST_F(TReadTextFile, RefusesWhatIsNotARegularFile) {
     EXPECT_EQ(Failure("soket.txt"), Message("soket.txt", "Je to soket, ne obyčejný soubor"));
     ::close(fd);
 }
+#endif
 
 TEST_F(TReadTextFile, SizeBoundIsFourMebibytes) {
     EXPECT_EQ(MaxTextFileBytes, 4u * 1024 * 1024);
@@ -104,6 +163,7 @@ TEST_F(TReadTextFile, LargeSparseFileIsRefusedUnread) {
     EXPECT_EQ(Failure("ridky.txt"), Message("ridky.txt", "Je větší než 4 MiB"));
 }
 
+#ifndef _WIN32
 TEST_F(TReadTextFile, UnreadableFileGivesTheSystemsReason) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
@@ -117,3 +177,4 @@ TEST_F(TReadTextFile, FailingReadGivesTheSystemsReason) {
     EXPECT_EQ(Failure("/proc/self/mem"),
               "Soubor \"/proc/self/mem\" nelze otevřít. " + std::string(std::strerror(EIO)));
 }
+#endif
