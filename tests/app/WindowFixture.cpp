@@ -1,6 +1,7 @@
 #include "tests/app/WindowFixture.h"
 
 #include "app/ProgramState.h"
+#include "app/QtTranslations.h"
 #include "app/TextLoading.h"
 
 #include <QApplication>
@@ -30,8 +31,9 @@ void TWindowTest::SetUpTestSuite() {
     static int argc = 1;
     static char name[] = "regrese";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    auto* app = new QApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("regrese"));
+    InstallQtTranslations(*app);
 }
 
 void TWindowTest::SetUp() {

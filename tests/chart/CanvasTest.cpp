@@ -261,10 +261,10 @@ TEST(TCanvas, TextOutHasAnOpaqueBackgroundInTheBrushColour) {
 // The window's face: the 13-pixel line of an 11-pixel Tahoma, in the widths of its bitmaps.
 TEST(TCanvas, TextUsesTheWindowFace) {
     if (!TahomaAvailable())
-        GTEST_SKIP() << "wine's Tahoma is not installed";
+        GTEST_SKIP() << "the window's face is not built";
     QImage image = WhiteSurface(60, 24);
     TCanvas canvas(image);
-    EXPECT_EQ(QFontInfo(canvas.Font()).family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(QFontInfo(canvas.Font()).family(), QString::fromLatin1(WindowFontFamily));
     const QFontMetrics metrics(canvas.Font(), &image);
     EXPECT_EQ(metrics.ascent(), 11);
     EXPECT_EQ(metrics.descent(), 2);
@@ -299,11 +299,11 @@ int InkRuns(const QString& Text, bool Bold, bool Columns) {
     return runs;
 }
 
-// The face's own bitmaps of "ř", "ů" and "Ů" are mended: "ři" must not read as "ň" (the arm of the "ř"
+// The Czech letters are drawn anew: "ři" must not read as "ň" (the arm of the "ř"
 // running into the stem of the "i"), and the ring of "ů" must stand apart from its stems.
 TEST(TCanvas, CzechLettersStandApart) {
     if (!TahomaAvailable())
-        GTEST_SKIP() << "wine's Tahoma is not installed";
+        GTEST_SKIP() << "the window's face is not built";
     for (const bool bold : {false, true}) {
         SCOPED_TRACE(bold ? "bold" : "regular");
         struct Case {
