@@ -79,6 +79,29 @@ TEST_F(TWindowTest, ChartDescriptionFollowsTheChart) {
     EXPECT_EQ(form.Image1->accessibleDescription(), u"Graf: žádné položky"_s);
 }
 
+// On a screen of twice the pixels the chart is its own picture scaled, every line twice as thick; the
+// picture itself, which "Kopírovat graf" and "Uložit graf jako obrázek" give, stays at its size.
+TEST_F(TWindowTest, ChartAtTwiceThePixelsIsTheChartScaled) {
+    TForm1& form = Form();
+    for (int i = 0; i < 3; ++i)
+        form.Button1Click();
+    form.SaveItemAt(1, u"1"_s, u"2"_s);
+    form.SaveItemAt(2, u"2"_s, u"3"_s);
+    form.SaveItemAt(3, u"3"_s, u"5"_s);
+    const QImage chart = form.ChartSurface();
+    ASSERT_EQ(chart.size(), form.Image1->size());
+    QImage twice(chart.size() * 2, QImage::Format_RGB32);
+    twice.setDevicePixelRatio(2);
+    twice.fill(Qt::red);
+    form.Image1->render(&twice);
+    int mismatches = 0;
+    for (int y = 0; y < twice.height(); ++y)
+        for (int x = 0; x < twice.width(); ++x)
+            mismatches += twice.pixel(x, y) != chart.pixel(x / 2, y / 2) ? 1 : 0;
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(form.ChartSurface().size(), chart.size());
+}
+
 TEST(ChartDescription, CountsSignsAndSeparators) {
     TFitResult fit{};
     fit.Slope = 2.0;
