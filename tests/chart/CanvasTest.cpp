@@ -318,14 +318,17 @@ TEST(TCanvas, CzechLettersStandApart) {
         EXPECT_EQ(InkRuns(QStringLiteral("u"), bold, false), 1);
         EXPECT_EQ(InkRuns(QStringLiteral("ů"), bold, false), 2);
     }
-    // The capital's ring cannot take a blank row within the line's ascent, but it must not fill the top
-    // of the U's stems: below the ring the letter is the U.
-    const QImage ring = Drawn(QStringLiteral("Ů"), false), plain = Drawn(QStringLiteral("U"), false);
-    int top = 0;
-    while (top < plain.height() && plain.copy(0, top, plain.width(), 1) == WhiteSurface(plain.width(), 1))
-        ++top;
-    EXPECT_EQ(ring.copy(0, top, ring.width(), ring.height() - top),
-              plain.copy(0, top, plain.width(), plain.height() - top));
+    // The capital's ring stands on a blank row above the U, which gives a row of its stems for it, so
+    // that the ring stays within the line's ascent.
+    for (const bool bold : {false, true}) {
+        SCOPED_TRACE(bold ? "bold" : "regular");
+        EXPECT_EQ(InkRuns(QStringLiteral("Ů"), bold, false), 2);
+        const QImage ring = Drawn(QStringLiteral("Ů"), bold);
+        int top = 0;
+        while (top < ring.height() && ring.copy(0, top, ring.width(), 1) == WhiteSurface(ring.width(), 1))
+            ++top;
+        EXPECT_GE(top, 16 - QFontMetrics(WindowFont(11, bold)).ascent());
+    }
 }
 
 TEST(TCanvas, TextFarOffTheSurfaceIsIgnored) {
