@@ -1,6 +1,7 @@
 #include "app/Dialogs.h"
 
 #include "app/DataPaths.h"
+#include "app/QtTranslations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,12 +46,22 @@ QString RunFileDialog(QFileDialog::AcceptMode Mode, const QString& Caption, cons
     dialog.setAcceptMode(Mode);
     dialog.setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(Suffix);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Složka:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Název souboru:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Typ souboru:"));
-    dialog.setLabelText(QFileDialog::Accept, Mode == QFileDialog::AcceptOpen ? QStringLiteral("Otevřít")
-                                                                             : QStringLiteral("Uložit"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Zrušit"));
+    // Qt's Czech labels where it has them; the program's own where it has not.
+    const bool open = Mode == QFileDialog::AcceptOpen;
+    const struct {
+        QFileDialog::DialogLabel Label;
+        const char* QtSource;
+        QString Own;
+    } labels[] = {{QFileDialog::LookIn, "Look in:", QStringLiteral("Složka:")},
+                  {QFileDialog::FileName, "File &name:", QStringLiteral("Název souboru:")},
+                  {QFileDialog::FileType, "Files of type:", QStringLiteral("Typ souboru:")},
+                  {QFileDialog::Accept, open ? "&Open" : "&Save",
+                   open ? QStringLiteral("Otevřít") : QStringLiteral("Uložit")}};
+    for (const auto& l : labels)
+        if (!QtTranslates("QFileDialog", l.QtSource))
+            dialog.setLabelText(l.Label, l.Own);
+    if (!QtTranslates("QPlatformTheme", "Cancel"))
+        dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Zrušit"));
     if (!Name.isEmpty())
         dialog.selectFile(Name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

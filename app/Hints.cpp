@@ -5,7 +5,14 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
-THints::THints(QObject* Parent) : QObject(Parent), Tip(nullptr, Qt::ToolTip) {
+// The hint takes no input: a click that reaches the screen before it has hidden falls through to
+// the control beneath ("Odebrat položku" lies under the hint of "Uložit položku"). The flags X11
+// gives a tooltip anyway are asked for from the start: Qt makes the window anew when they are added
+// at its first showing, and the new one would take input again.
+THints::THints(QObject* Parent)
+    : QObject(Parent), Tip(nullptr, Qt::ToolTip | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint |
+                                        Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput |
+                                        Qt::WindowDoesNotAcceptFocus) {
     // Drawn as Qt draws its tooltips: their colours, frame and margins.
     Tip.setForegroundRole(QPalette::ToolTipText);
     Tip.setBackgroundRole(QPalette::ToolTipBase);

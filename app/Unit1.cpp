@@ -51,6 +51,7 @@ TForm1::TForm1(IDialogs& DialogSink, QWidget* Parent) : QWidget(Parent), Dialogs
     Timer3->setInterval(100);
     ConnectHandlers();
     CreateDataActions();
+    NamePictures();
     Timer3->start();
 
     const QString point = QLocale::system().decimalPoint();
@@ -70,8 +71,6 @@ void TForm1::ApplyFonts() {
         s.Label->setFont(WindowFont(s.PixelSize, true));
     for (QLabel* bold : {Label6, Label7, Label9, Label10})
         bold->setFont(WindowFont(11, true));
-    for (QLabel* heading : {Label4, Label5, Label13})
-        BoldPainter.Embolden(heading);
 }
 
 void TForm1::SetPictures() {

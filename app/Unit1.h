@@ -13,7 +13,6 @@
 // panel live in Unit1Commands.cpp, those of the attention effects in Unit1Effects.cpp.
 
 #include "app/Banner.h"
-#include "app/BoldPainter.h"
 #include "app/Buttons.h"
 #include "app/Dialogs.h"
 #include "app/Hints.h"
@@ -182,11 +181,11 @@ private:
     void SetOuterSize(int Width, int Height);
     void SetHints();
     void CreateDataActions();
+    void NamePictures();
     // After the list has been replaced or extended: the fields, the fit, the chart and the
     // introduction, as after an Add.
     void ShowChangedList();
 
-    TBoldPainter BoldPainter;
     TEnterClicks EnterClicks;
     TButtonDimmer Dimmer;
     // Outer size asked for before the window manager's frame was known.

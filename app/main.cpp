@@ -1,6 +1,7 @@
 // Program entry. The command line is read here, not by Qt: Qt gets only the program's name, so
 // its own options cannot mirror or restyle the window. Exit code 0 once the window has closed.
 #include "app/Dialogs.h"
+#include "app/QtTranslations.h"
 #include "app/Unit1.h"
 #include "cli/CommandLine.h"
 
@@ -95,6 +96,7 @@ int main(int argc, char* argv[]) {
     ReleaseMessages();
     QuietXlibExit();
     QApplication::setApplicationName(QStringLiteral("regrese"));
+    InstallQtTranslations(app);
     TMessageBoxDialogs dialogs;
     TForm1 form(dialogs);
     form.show();

@@ -11,8 +11,11 @@ packages=(
     g++-aarch64-linux-gnu g++-i686-linux-gnu g++-s390x-linux-gnu g++-mingw-w64-x86-64 qemu-user wine64
     # libraries
     qt6-base-dev qt6-qpa-plugins libjpeg-dev liblcms2-dev
-    # fonts the layout was designed for (metric-compatible stand-ins)
-    fonts-wine fonts-liberation
+    # fonts the layout was designed for (metric-compatible stand-ins); the window's face is made
+    # from wine's Tahoma with fontTools at build time
+    fonts-wine fonts-liberation python3-fonttools
+    # Qt's own texts (file dialog, context menus, standard buttons) in Czech
+    qt6-translations-l10n
     # real-window tests
     xvfb xdotool imagemagick openbox x11-utils xclip
     # packaging checks

@@ -1,6 +1,7 @@
 #include "tests/app/WindowFixture.h"
 
 #include "app/ProgramState.h"
+#include "app/QtTranslations.h"
 #include "app/TextLoading.h"
 
 #include <QApplication>
@@ -32,10 +33,11 @@ void TWindowTest::SetUpTestSuite() {
     static int argc = 1;
     static char name[] = "regrese";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    auto* app = new QApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("regrese"));
     // Settings go to a test location, never the user's.
     QStandardPaths::setTestModeEnabled(true);
+    InstallQtTranslations(*app);
 }
 
 void TWindowTest::SetUp() {

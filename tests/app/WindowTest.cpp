@@ -1,6 +1,7 @@
 #include "tests/app/WindowFixture.h"
 
 #include "app/TextLoading.h"
+#include "fonts/WindowFonts.h"
 #include "model/ItemList.h"
 
 #include <QAccessible>
@@ -152,7 +153,7 @@ TEST_F(TWindowTest, LabelsAndImagesLieUnderTheWindowedControls) {
 TEST_F(TWindowTest, FontsFollowTheLayout) {
     TForm1& form = Form();
     EXPECT_EQ(form.font().pixelSize(), 11);
-    EXPECT_EQ(form.font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(form.font().family(), QString::fromLatin1(WindowFontFamily));
     struct Case {
         QLabel* Label;
         int PixelSize;
@@ -166,16 +167,16 @@ TEST_F(TWindowTest, FontsFollowTheLayout) {
         EXPECT_EQ(c.Label->font().pixelSize(), c.PixelSize);
         EXPECT_EQ(c.Label->font().bold(), c.Bold);
     }
-    if (QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"))) {
-        EXPECT_EQ(QFontInfo(form.Memo1->font()).family(), QStringLiteral("Tahoma"));
+    if (QFile::exists(WindowFontFolder() + QStringLiteral("/RegreseTahoma.ttf"))) {
+        EXPECT_EQ(QFontInfo(form.Memo1->font()).family(), QString::fromLatin1(WindowFontFamily));
     }
 }
 
 // The 11-pixel face has the 13-pixel line of the Windows toolkit the layout was made on, and the
 // word-wrapped labels take two or three such lines within their widths.
 TEST_F(TWindowTest, LinePitchIsThirteenPixels) {
-    if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")))
-        GTEST_SKIP() << "wine's Tahoma is not installed";
+    if (!QFile::exists(WindowFontFolder() + QStringLiteral("/RegreseTahoma.ttf")))
+        GTEST_SKIP() << "the window's face is not built";
     TForm1& form = Form();
     const QFontMetrics window(form.font());
     EXPECT_EQ(window.ascent(), 11);

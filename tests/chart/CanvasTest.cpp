@@ -260,10 +260,10 @@ TEST(TCanvas, TextOutHasAnOpaqueBackgroundInTheBrushColour) {
 // The window's face: the 13-pixel line of an 11-pixel Tahoma, in the widths of its bitmaps.
 TEST(TCanvas, TextUsesTheWindowFace) {
     if (!TahomaAvailable())
-        GTEST_SKIP() << "wine's Tahoma is not installed";
+        GTEST_SKIP() << "the window's face is not built";
     QImage image = WhiteSurface(60, 24);
     TCanvas canvas(image);
-    EXPECT_EQ(QFontInfo(canvas.Font()).family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(QFontInfo(canvas.Font()).family(), QString::fromLatin1(WindowFontFamily));
     const QFontMetrics metrics(canvas.Font(), &image);
     EXPECT_EQ(metrics.ascent(), 11);
     EXPECT_EQ(metrics.descent(), 2);

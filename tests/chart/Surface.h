@@ -36,7 +36,7 @@ public:
     ::testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
 
 // Text needs a GUI application and the window's face, registered where the window registers it.
-// Without wine's Tahoma the default face is used.
+// Without the face the default one is used.
 inline void PrepareTextDrawing() {
     static int argc = 1;
     static char name[] = "chart_tests";
@@ -49,7 +49,7 @@ inline void PrepareTextDrawing() {
 
 inline bool TahomaAvailable() {
     PrepareTextDrawing();
-    return QFontDatabase::families().contains(QStringLiteral("Tahoma"));
+    return QFontDatabase::families().contains(QString::fromLatin1(WindowFontFamily));
 }
 
 inline QImage WhiteSurface(int Width = SurfaceWidth, int Height = SurfaceHeight) {

@@ -1,9 +1,10 @@
-// The window's face: its mended Czech bitmaps, drawn as the window and the chart draw text.
+// The window's face: its Czech bitmaps, drawn as the window and the chart draw text.
 
 #include "fonts/WindowFonts.h"
 
 #include <QColor>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -33,7 +34,7 @@ bool TahomaAvailable() {
         new QGuiApplication(argc, argv);
         WindowFont(11);
     }
-    return QFontDatabase::families().contains(QStringLiteral("Tahoma"));
+    return QFontDatabase::families().contains(QString::fromLatin1(WindowFontFamily));
 }
 
 QImage WhiteSurface(int Width, int Height) {
@@ -70,11 +71,11 @@ int InkRuns(const QString& Text, bool Bold, bool Columns) {
     return runs;
 }
 
-// The face's own bitmaps of "ř", "ů" and "Ů" are mended: "ři" must not read as "ň" (the arm of the "ř"
+// The Czech letters are drawn anew: "ři" must not read as "ň" (the arm of the "ř"
 // running into the stem of the "i"), and the ring of "ů" must stand apart from its stems.
 TEST(WindowFont, CzechLettersStandApart) {
     if (!TahomaAvailable())
-        GTEST_SKIP() << "wine's Tahoma is not installed";
+        GTEST_SKIP() << "the window's face is not built";
     for (const bool bold : {false, true}) {
         SCOPED_TRACE(bold ? "bold" : "regular");
         struct Case {
@@ -89,14 +90,17 @@ TEST(WindowFont, CzechLettersStandApart) {
         EXPECT_EQ(InkRuns(QStringLiteral("u"), bold, false), 1);
         EXPECT_EQ(InkRuns(QStringLiteral("ů"), bold, false), 2);
     }
-    // The capital's ring cannot take a blank row within the line's ascent, but it must not fill the top
-    // of the U's stems: below the ring the letter is the U.
-    const QImage ring = Drawn(QStringLiteral("Ů"), false), plain = Drawn(QStringLiteral("U"), false);
-    int top = 0;
-    while (top < plain.height() && plain.copy(0, top, plain.width(), 1) == WhiteSurface(plain.width(), 1))
-        ++top;
-    EXPECT_EQ(ring.copy(0, top, ring.width(), ring.height() - top),
-              plain.copy(0, top, plain.width(), plain.height() - top));
+    // The capital's ring stands on a blank row above the U, which gives a row of its stems for it, so
+    // that the ring stays within the line's ascent.
+    for (const bool bold : {false, true}) {
+        SCOPED_TRACE(bold ? "bold" : "regular");
+        EXPECT_EQ(InkRuns(QStringLiteral("Ů"), bold, false), 2);
+        const QImage ring = Drawn(QStringLiteral("Ů"), bold);
+        int top = 0;
+        while (top < ring.height() && ring.copy(0, top, ring.width(), 1) == WhiteSurface(ring.width(), 1))
+            ++top;
+        EXPECT_GE(top, 16 - QFontMetrics(WindowFont(11, bold)).ascent());
+    }
 }
 
 } // namespace

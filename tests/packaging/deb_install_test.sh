@@ -62,9 +62,11 @@ debs=("$work"/regrese_*.deb)
 deb=${debs[0]}
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for package in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo fonts-wine fonts-liberation libc6 libstdc++6; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo fonts-liberation qt6-translations-l10n libc6 libstdc++6; do
     [[ ", $depends," == *", $package"[\ ,]* ]] || fail "the package does not depend on $package"
 done
+# The window's face is the package's own, made from wine's at build time.
+[[ ", $depends," != *", fonts-wine"[\ ,]* ]] || fail "the package still depends on fonts-wine"
 
 step "lintian"
 # Any error or warning fails. The manual page comes with its own change; until
@@ -78,6 +80,9 @@ grep -v "running with root privileges" "$work/lintian.log" || true
 # The documentation Debian asks for, and the changelog compressed the same way every time.
 dpkg-deb -c "$deb" >"$work/contents"
 grep -q ' \./usr/share/doc/regrese/copyright$' "$work/contents" || fail "no copyright file in the package"
+for file in RegreseTahoma.ttf RegreseTahoma-Bold.ttf README.fonts LGPL-2.1.txt; do
+    grep -q " \./usr/share/regrese/fonts/$file\$" "$work/contents" || fail "the package lacks share/regrese/fonts/$file"
+done
 grep -q ' \./usr/share/doc/regrese/changelog\.gz$' "$work/contents" || fail "no changelog.gz in the package"
 cmp -s <(gzip -9nc "$source_dir/packaging/changelog") "$build_dir/packaging/changelog.gz" ||
     fail "changelog.gz is not packaging/changelog compressed with gzip -9n"
