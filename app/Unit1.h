@@ -121,6 +121,9 @@ public:
     // The file's items replace the list; with Ask, a list that is not empty is given up only
     // when the user agrees. A file that cannot be read changes nothing.
     void OpenItemsFile(const QString& Path, bool Ask);
+    // The column names of the last data file opened, when it had a header; the class chart's axes.
+    QString ItemTitleX;
+    QString ItemTitleY;
 
     // Whether the save blink shows Button2 as disabled; it takes clicks all the same.
     bool Button2Dimmed = false;

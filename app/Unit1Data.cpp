@@ -119,6 +119,8 @@ void TForm1::OpenItemsFile(const QString& Path, bool Ask) {
     ItemList.Count = 0;
     ItemList.Current = 0;
     AppendItems(ItemList, items);
+    ItemTitleX = QString::fromStdU16String(items.TitleX);
+    ItemTitleY = QString::fromStdU16String(items.TitleY);
     ShowChangedList();
 }
 

@@ -240,6 +240,10 @@ TDataItems ParseDataText(std::u16string_view Text, std::size_t MaxCount) {
             bool header = false;
             for (const TField& f : fields)
                 header = header || ReadValue(f, unused) == TFieldKind::NotANumber;
+            if (header && fields.size() == 2) {
+                items.TitleX = TrimSpaces(fields[0].Text);
+                items.TitleY = TrimSpaces(fields[1].Text);
+            }
             if (header)
                 continue;
         }
