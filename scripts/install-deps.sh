@@ -10,6 +10,9 @@ packages=(
     g++-aarch64-linux-gnu qemu-user
     # libraries
     qt6-base-dev qt6-qpa-plugins libjpeg-dev liblcms2-dev
+    # Boost.Math's t and F distributions (header-only); exact rationals and t at 50 digits for
+    # the statistics tests' independent values
+    libboost-dev python3-mpmath
     # fonts the layout was designed for (metric-compatible stand-ins)
     fonts-wine fonts-liberation
     # real-window tests
