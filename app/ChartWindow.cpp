@@ -4,6 +4,8 @@
 #include "classchart/ChartExport.h"
 #include "model/NumberEntry.h"
 #include "regression/Fit.h"
+#include "stats/Statistics.h"
+#include "stats/StatisticsTable.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -24,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +34,27 @@ namespace {
 
 QSettings Settings() {
     return QSettings(u"regrese"_s, u"regrese"_s);
+}
+
+// The intervals at the statistics window's level, over the whole x axis. A fault of the statistics
+// leaves the bands out; the fit itself stands.
+void AddBands(TChartView& View, const TItemList& List) {
+    std::shared_ptr<const TStatistics> stats;
+    try {
+        stats = std::make_shared<const TStatistics>(
+            ComputeStatistics(List, View.ThroughOrigin, View.Fit, View.Level));
+    } catch (const EFloatingPointError&) {
+        return;
+    }
+    View.Bands = [stats](double X) {
+        try {
+            const TPrediction p = Predict(*stats, X);
+            return TBandEdges{p.CiLo, p.CiHi, p.PiLo, p.PiHi};
+        } catch (const EFloatingPointError&) {
+            const double none = std::numeric_limits<double>::quiet_NaN();
+            return TBandEdges{none, none, none, none};
+        }
+    };
 }
 
 QString Shown(double Value, char16_t Separator) {
@@ -174,8 +198,9 @@ void TChartWindow::BuildBar() {
     row->addWidget(OwnSlopeEdit);
     row->addWidget(new QLabel(u"b ="_s, ownFields));
     row->addWidget(OwnInterceptEdit);
+    ownFields->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     for (QLineEdit* edit : {OwnSlopeEdit, OwnInterceptEdit}) {
-        edit->setMaximumWidth(110);
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(u"−0,000000000"_s) + 12);
         connect(edit, &QLineEdit::editingFinished, this, [this] {
             const ParseOutcome a = ParseNumber(OwnSlopeEdit->text().toStdU16String(), Form.DecimalSeparator);
             const ParseOutcome b =
@@ -222,6 +247,7 @@ TChartView TChartWindow::View() const {
     view.Y = {list.Y + 1, static_cast<std::size_t>(list.Count)};
     view.Current = list.Current - 1;
     view.ThroughOrigin = Form.CheckBox1->isChecked();
+    view.Level = Form.StatisticsLevel;
     if (Drag && Drag->List) {
         view.Fit = Drag->Fit;
         view.HasFit = Drag->FitOk;
@@ -229,6 +255,8 @@ TChartView TChartWindow::View() const {
         view.Fit = FitResult;
         view.HasFit = list.Count > 0;
     }
+    if (view.HasFit && (Layers.ConfidenceBand || Layers.PredictionBand))
+        AddBands(view, list);
     if (Drag) {
         view.FixedX = Drag->X;
         view.FixedY = Drag->Y;
@@ -451,7 +479,21 @@ void TChartWindow::SaveProtocol() {
     TProtocol protocol;
     const QDate today = QDate::currentDate();
     protocol.Date = u"%1. %2. %3"_s.arg(today.day()).arg(today.month()).arg(today.year());
-    WriteProtocolPdf(name, View(), protocol);
+    const TChartView view = View();
+    if (view.HasFit) {
+        try {
+            const TStatistics stats = ComputeStatistics(ItemList, view.ThroughOrigin, view.Fit, view.Level);
+            for (const TStatisticsRow& r : StatisticsRows(stats, view.Separator, 6))
+                protocol.Statistics.push_back({QString::fromStdU16String(r.Name),
+                                               QString::fromStdU16String(r.Value),
+                                               QString::fromStdU16String(r.Explanation)});
+            protocol.StatisticsTitle = u"Statistiky (hladina %1)"_s.arg(
+                QString::fromStdU16String(FormatLevel(view.Level, view.Separator)));
+        } catch (const EFloatingPointError&) {
+            // The protocol goes out without the table, as the window shows the fit without it.
+        }
+    }
+    WriteProtocolPdf(name, view, protocol);
 }
 
 void TChartWindow::closeEvent(QCloseEvent* Event) {

@@ -20,6 +20,8 @@ class TChartWindow;
 
 // The surface that shows the chart and takes the pointer and the keys.
 class TChartArea final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TChartArea(TChartWindow& Window);
 
@@ -36,6 +38,8 @@ private:
 };
 
 class TChartWindow final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TChartWindow(TForm1& MainForm);
     ~TChartWindow() override;

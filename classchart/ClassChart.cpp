@@ -91,6 +91,17 @@ TLegend LegendOf(const TChartView& View) {
         legend.Lines << u"Součet čtverců odchylek: S = %1"_s.arg(SumText(best, View.Separator));
         legend.Colours.push_back(BestLine.darker(120));
     }
+    if (View.Bands && (View.Layers.ConfidenceBand || View.Layers.PredictionBand)) {
+        const QString level =
+            QString::number(View.Level * 100.0, 'g', 4).replace(u'.', QChar(View.Separator));
+        QStringList bands;
+        if (View.Layers.ConfidenceBand)
+            bands << u"pás spolehlivosti"_s;
+        if (View.Layers.PredictionBand)
+            bands << u"predikční pás (čárkovaně)"_s;
+        legend.Lines << bands.join(u", "_s) + u" na hladině %1 %"_s.arg(level);
+        legend.Colours.push_back(Prediction);
+    }
     return legend;
 }
 

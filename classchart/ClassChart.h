@@ -55,6 +55,7 @@ struct TChartView {
     TChartLayers Layers;
     TOwnLine Own{};
     std::function<TBandEdges(double)> Bands; // empty when the bands cannot be computed
+    double Level = 0.95;                     // of the bands, for the legend
     char16_t Separator = u',';
     QString TitleX = QStringLiteral("X");
     QString TitleY = QStringLiteral("Y");
