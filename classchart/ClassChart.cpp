@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -158,6 +159,12 @@ void PaintAxes(QPainter& Painter, const TChartView& View, const TChartGeometry& 
 // The vertical deviations of the points from a line, and the squares that have them as sides: to
 // the right of the point for the best line, to the left for the student's, so the two never cover
 // each other.
+// Whether the painter lays pixels (window, PNG, clipboard) rather than vectors (SVG, PDF).
+bool OnPixels(QPainter& Painter) {
+    const QPaintEngine* engine = Painter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster;
+}
+
 void PaintSquares(QPainter& Painter, const TChartView& View, const TChartGeometry& G, double Slope,
                   double Intercept, bool ToTheRight, QColor Fill, QColor Edge) {
     std::vector<QRectF> squares;
@@ -169,9 +176,26 @@ void PaintSquares(QPainter& Painter, const TChartView& View, const TChartGeometr
         const double side = std::fabs(py - ly);
         squares.emplace_back(ToTheRight ? px : px - side, std::min(py, ly), side, side);
     }
+    if (squares.size() > 200) {
+        // Thousands of squares overlap into one area: filled as their union, each pixel is blended
+        // once however many squares cover it, and the edges, a thicket at that number, are left out.
+        QPainterPath area;
+        area.setFillRule(Qt::WindingFill);
+        for (const QRectF& square : squares)
+            area.addRect(square);
+        Painter.save();
+        Painter.setRenderHint(QPainter::Antialiasing, !OnPixels(Painter));
+        Painter.fillPath(area, Fill);
+        Painter.restore();
+        return;
+    }
     Painter.setPen(QPen(Edge, 1.0 * G.Unit));
     Painter.setBrush(Fill);
+    // Upright squares need no smoothing; without it the raster engine fills thousands quickly.
+    Painter.save();
+    Painter.setRenderHint(QPainter::Antialiasing, !OnPixels(Painter) || squares.size() <= 50);
     Painter.drawRects(squares.data(), static_cast<int>(squares.size()));
+    Painter.restore();
 }
 
 void PaintDeviations(QPainter& Painter, const TChartView& View, const TChartGeometry& G, double Slope,
@@ -183,7 +207,10 @@ void PaintDeviations(QPainter& Painter, const TChartView& View, const TChartGeom
         lines.emplace_back(px, G.PixelY(View.Y[i]), px, G.PixelY(Slope * View.X[i] + Intercept));
     }
     Painter.setPen(QPen(Colour, 1.6 * G.Unit));
+    Painter.save();
+    Painter.setRenderHint(QPainter::Antialiasing, !OnPixels(Painter) || lines.size() <= 50);
     Painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+    Painter.restore();
 }
 
 void PaintLine(QPainter& Painter, const TChartGeometry& G, double Slope, double Intercept, QColor Colour,
@@ -232,8 +259,33 @@ void PaintMarkers(QPainter& Painter, const TChartView& View, const TChartGeometr
     const double r = 5.0 * G.Unit;
     Painter.setPen(QPen(MarkerEdge, 1.2 * G.Unit));
     Painter.setBrush(MarkerFill);
-    for (std::size_t i = 0; i < View.X.size(); ++i)
-        Painter.drawEllipse(QPointF(G.PixelX(View.X[i]), G.PixelY(View.Y[i])), r, r);
+    if (OnPixels(Painter) && View.X.size() > 50) {
+        // Many markers on pixels: one marker drawn once at the device's resolution and stamped,
+        // as sharp as drawn one by one and many times cheaper.
+        const QTransform& t = Painter.deviceTransform();
+        const double scale = std::sqrt(std::fabs(t.determinant()));
+        const int side = static_cast<int>(std::ceil(2.0 * r * scale + 4.0));
+        QImage marker(side, side, QImage::Format_ARGB32_Premultiplied);
+        marker.fill(Qt::transparent);
+        {
+            QPainter stamp(&marker);
+            stamp.setRenderHint(QPainter::Antialiasing, true);
+            stamp.setPen(QPen(MarkerEdge, 1.2 * G.Unit * scale));
+            stamp.setBrush(MarkerFill);
+            stamp.drawEllipse(QPointF(side / 2.0, side / 2.0), r * scale, r * scale);
+        }
+        Painter.save();
+        Painter.resetTransform();
+        for (std::size_t i = 0; i < View.X.size(); ++i) {
+            const QPointF at = t.map(QPointF(G.PixelX(View.X[i]), G.PixelY(View.Y[i])));
+            Painter.drawImage(QPointF(std::round(at.x() - side / 2.0), std::round(at.y() - side / 2.0)),
+                              marker);
+        }
+        Painter.restore();
+    } else {
+        for (std::size_t i = 0; i < View.X.size(); ++i)
+            Painter.drawEllipse(QPointF(G.PixelX(View.X[i]), G.PixelY(View.Y[i])), r, r);
+    }
     if (View.Current >= 0 && static_cast<std::size_t>(View.Current) < View.X.size()) {
         const auto k = static_cast<std::size_t>(View.Current);
         Painter.setPen(QPen(CurrentRing, 3.0 * G.Unit));

@@ -278,3 +278,30 @@ TEST_F(TChartWindowTest, BandsFollowTheStatisticsLevel) {
 }
 
 } // namespace
+
+namespace {
+
+// The same drag by the pointer's own events: press on the marker, move, release.
+TEST_F(TChartWindowTest, ThePointerDragsAPoint) {
+    AddItems({{u"1"_s, u"2"_s}, {u"2"_s, u"4"_s}, {u"3"_s, u"7"_s}});
+    TChartWindow& window = OpenChart();
+    const TChartGeometry g = window.Geometry();
+    const QPoint from(qRound(g.PixelX(1.0)), qRound(g.PixelY(2.0)));
+    const QPoint to(qRound(g.PixelX(1.5)), qRound(g.PixelY(3.0)));
+    QTest::mousePress(window.Area, Qt::LeftButton, {}, from);
+    ASSERT_TRUE(window.Dragging());
+    QTest::mouseMove(window.Area, to);
+    QTest::mouseRelease(window.Area, Qt::LeftButton, {}, to);
+    EXPECT_FALSE(window.Dragging());
+    EXPECT_EQ(ItemList.Current, 1);
+    EXPECT_EQ(ItemList.X[1], SnapToStep(g.ValueX(to.x()), g.XAxis));
+    EXPECT_EQ(ItemList.Y[1], SnapToStep(g.ValueY(to.y()), g.YAxis));
+    EXPECT_EQ(ItemList.Count, 3);
+    // A press beside every marker takes nothing.
+    QTest::mousePress(window.Area, Qt::LeftButton, {}, QPoint(qRound(g.PixelX(2.5)), qRound(g.PixelY(9.0))));
+    EXPECT_FALSE(window.Dragging());
+    QTest::mouseRelease(window.Area, Qt::LeftButton, {},
+                        QPoint(qRound(g.PixelX(2.5)), qRound(g.PixelY(9.0))));
+}
+
+} // namespace
