@@ -14,6 +14,8 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 
 using namespace Qt::StringLiterals;
@@ -50,26 +52,29 @@ std::size_t PaintItemTable(QPainter& Painter, const TChartView& View, const QRec
     const QFont bold = ProtocolFont(9.0, true);
     const QFontMetricsF m(font, Painter.device());
     const double line = m.height() * 1.15;
-    const double columnWidth = Box.width() / 3.0;
+    // As many columns of (number, X, Y) as the box holds, each wide enough for long values.
+    const double wanted = m.horizontalAdvance(u"00000 −0,000000000000000  −0,000000000000000"_s) * 0.8;
+    const auto columns = static_cast<std::size_t>(std::max(1.0, std::floor(Box.width() / wanted)));
+    const double columnWidth = Box.width() / static_cast<double>(columns);
     const auto rows = static_cast<std::size_t>(std::max(1.0, std::floor(Box.height() / line) - 2.0));
-    const std::size_t capacity = rows * 3;
+    const std::size_t capacity = rows * columns;
     const std::size_t n = View.X.size();
     const std::size_t shown = n <= capacity ? n : capacity - 1;
-    for (std::size_t column = 0; column < 3; ++column) {
+    for (std::size_t column = 0; column < columns; ++column) {
         const double left = Box.left() + columnWidth * static_cast<double>(column);
         const std::size_t first = column * rows;
         if (first >= shown && column > 0)
             break;
         Painter.setFont(bold);
         Painter.drawText(QPointF(left, Box.top() + m.ascent()), u"č."_s);
-        Painter.drawText(QPointF(left + columnWidth * 0.18, Box.top() + m.ascent()), u"X"_s);
+        Painter.drawText(QPointF(left + columnWidth * 0.16, Box.top() + m.ascent()), u"X"_s);
         Painter.drawText(QPointF(left + columnWidth * 0.56, Box.top() + m.ascent()), u"Y"_s);
         Painter.setFont(font);
         for (std::size_t r = 0; r < rows && first + r < shown; ++r) {
             const std::size_t i = first + r;
             const double y = Box.top() + line * static_cast<double>(r + 1) + m.ascent();
             Painter.drawText(QPointF(left, y), QString::number(i + 1));
-            Painter.drawText(QPointF(left + columnWidth * 0.18, y), Shown(View.X[i], View.Separator));
+            Painter.drawText(QPointF(left + columnWidth * 0.16, y), Shown(View.X[i], View.Separator));
             Painter.drawText(QPointF(left + columnWidth * 0.56, y), Shown(View.Y[i], View.Separator));
         }
     }
@@ -131,8 +136,11 @@ void WriteChartPdf(const QString& Path, const TChartView& View, QSize Size) {
     painter.end();
 }
 
-void WriteProtocolPdf(const QString& Path, const TChartView& View, const TProtocol& Protocol) {
+void WriteProtocolPdf(const QString& Path, const TChartView& Chart, const TProtocol& Protocol) {
     CheckWritable(Path);
+    // A worksheet has no current item.
+    TChartView View = Chart;
+    View.Current = -1;
     QPdfWriter pdf(Path);
     pdf.setTitle(u"Protokol – lineární regrese"_s);
     pdf.setCreator(u"regrese"_s);
@@ -170,11 +178,10 @@ void WriteProtocolPdf(const QString& Path, const TChartView& View, const TProtoc
     painter.setFont(ProtocolFont(11.0, true));
     QFontMetricsF bold(painter.font(), &pdf);
     if (View.HasFit && !View.X.empty()) {
-        const QString line = u"a = %1    b = %2    R² = %3    %4"_s.arg(
+        const QString line = u"a = %1      b = %2      R² = %3"_s.arg(
             Shown(View.Fit.Slope, View.Separator),
             Shown(View.ThroughOrigin ? 0.0 : View.Fit.Intercept, View.Separator),
-            Shown(View.Fit.RSquared, View.Separator),
-            EquationText(View.Fit.Slope, View.Fit.Intercept, View.ThroughOrigin, View.Separator));
+            Shown(View.Fit.RSquared, View.Separator));
         painter.drawText(QPointF(0.0, y + bold.ascent()), line);
     } else {
         painter.drawText(QPointF(0.0, y + bold.ascent()), u"Seznam položek je prázdný."_s);
@@ -183,7 +190,7 @@ void WriteProtocolPdf(const QString& Path, const TChartView& View, const TProtoc
 
     // Below: the items on the left, the statistics on the right (or the items across the page).
     const bool stats = !Protocol.Statistics.empty();
-    const double itemsWidth = stats ? page.width() * 0.42 : page.width();
+    const double itemsWidth = stats ? page.width() * 0.27 : page.width();
     painter.setFont(ProtocolFont(11.0, true));
     painter.drawText(QPointF(0.0, y + bold.ascent()), u"Položky"_s);
     if (stats)
@@ -194,15 +201,26 @@ void WriteProtocolPdf(const QString& Path, const TChartView& View, const TProtoc
         painter.setFont(ProtocolFont(8.5));
         QFontMetricsF small(painter.font(), &pdf);
         const double left = itemsWidth + 5.0 * mm;
+        // Names and values as wide as the widest of them; the explanations take what is left.
+        double nameWidth = 0.0, valueWidth = 0.0;
+        for (const TProtocolRow& r : Protocol.Statistics) {
+            nameWidth = std::max(nameWidth, small.horizontalAdvance(r.Name));
+            valueWidth = std::max(valueWidth, small.horizontalAdvance(r.Value));
+        }
+        nameWidth = std::min(nameWidth, (page.right() - left) * 0.45);
+        const double valueLeft = left + nameWidth + 3.0 * mm;
+        const double explanationLeft = valueLeft + valueWidth + 3.0 * mm;
         double row = y;
         for (const TProtocolRow& r : Protocol.Statistics) {
             if (row + small.height() > page.bottom())
                 break;
-            painter.drawText(QPointF(left, row + small.ascent()), r.Name);
-            painter.drawText(QPointF(left + 28.0 * mm, row + small.ascent()), r.Value);
-            const QString explanation =
-                small.elidedText(r.Explanation, Qt::ElideRight, page.right() - left - 58.0 * mm);
-            painter.drawText(QPointF(left + 58.0 * mm, row + small.ascent()), explanation);
+            painter.drawText(QPointF(left, row + small.ascent()),
+                             small.elidedText(r.Name, Qt::ElideRight, nameWidth));
+            painter.drawText(QPointF(valueLeft, row + small.ascent()), r.Value);
+            if (page.right() - explanationLeft > 10.0 * mm)
+                painter.drawText(
+                    QPointF(explanationLeft, row + small.ascent()),
+                    small.elidedText(r.Explanation, Qt::ElideRight, page.right() - explanationLeft));
             row += small.height() * 1.2;
         }
     }
