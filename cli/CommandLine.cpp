@@ -7,6 +7,7 @@
 #include "textfile/TextFile.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 #ifndef REGRESE_VERSION
@@ -20,13 +21,6 @@ TCommandLine Usage(std::string Why) {
     line.Mode = TCommandLine::TMode::Usage;
     line.Error = std::move(Why);
     return line;
-}
-
-std::string Ascii(const std::u16string& Text) {
-    std::string out;
-    for (char16_t c : Text)
-        out += static_cast<char>(c);
-    return out;
 }
 
 // "1920x1080" into the line's width and height.
@@ -149,22 +143,25 @@ int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream
     try {
         items = ReadDataFile(File, static_cast<std::size_t>(MaxItems));
         if (items.X.empty())
-            throw DataFileError("Soubor \"" + FullPath(File) + "\" neobsahuje žádné položky.");
-    } catch (const DataFileError& e) {
+            throw EDataFileError(FileMessage(File, "neobsahuje žádné položky"));
+    } catch (const EDataFileError& e) {
         Err << e.what() << '\n';
         return 2;
     }
-    ItemList = TItemList{};
-    AppendItems(ItemList, items);
+    // A list and a result of its own, zero as the window's are at start; the window's stay as
+    // they are. The list is too large for the stack.
+    const auto list = std::make_unique<TItemList>();
+    AppendItems(*list, items);
+    TFitResult fit{};
     try {
-        ComputeFit(ItemList, Origin, FitResult);
+        ComputeFit(*list, Origin, fit);
     } catch (const EFloatingPointError& e) {
         Err << e.what() << '\n';
         return 1;
     }
-    Out << "a = " << Ascii(FormatNumber(FitResult.Slope, u'.')) << '\n'
-        << "b = " << Ascii(FormatNumber(FitResult.Intercept, u'.')) << '\n'
-        << "R2 = " << Ascii(FormatNumber(FitResult.RSquared, u'.')) << '\n';
+    Out << "a = " << EncodeUtf8(FormatNumber(fit.Slope, u'.')) << '\n'
+        << "b = " << EncodeUtf8(FormatNumber(fit.Intercept, u'.')) << '\n'
+        << "R2 = " << EncodeUtf8(FormatNumber(fit.RSquared, u'.')) << '\n';
     return 0;
 }
 
