@@ -243,8 +243,8 @@ int RunChart(const std::string& File, const std::string& Out, bool Origin, QSize
     try {
         items = ReadDataFile(File, static_cast<std::size_t>(MaxItems));
         if (items.X.empty())
-            throw DataFileError("Soubor \"" + FullPath(File) + "\" neobsahuje žádné položky.");
-    } catch (const DataFileError& e) {
+            throw EDataFileError("Soubor \"" + FullPath(File) + "\" neobsahuje žádné položky.");
+    } catch (const EDataFileError& e) {
         Err << e.what() << '\n';
         return 2;
     }
