@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "app/ChartWindow.h"
 #include "app/Pictures.h"
 #include "app/TextLoading.h"
 #include "fonts/WindowFonts.h"
@@ -52,6 +53,7 @@ TForm1::TForm1(IDialogs& DialogSink, QWidget* Parent) : QWidget(Parent), Dialogs
     ConnectHandlers();
     CreateDataActions();
     NamePictures();
+    CreateChartWindowAction(*this);
     Timer3->start();
 
     const QString point = QLocale::system().decimalPoint();

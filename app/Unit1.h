@@ -126,6 +126,9 @@ public:
     void OpenItemsFile(const QString& Path, bool Ask);
     // The same for a name by its bytes as the system has them, which need not be UTF-8.
     void OpenLocalItemsFile(const std::string& Path, bool Ask);
+    // The column names of the last data file opened, when it had a header; the class chart's axes.
+    QString ItemTitleX;
+    QString ItemTitleY;
 
     // Whether the save blink shows Button2 as disabled; it takes clicks all the same.
     bool Button2Dimmed = false;

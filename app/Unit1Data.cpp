@@ -122,6 +122,8 @@ void TForm1::OpenLocalItemsFile(const std::string& Path, bool Ask) {
     ItemList.Count = 0;
     ItemList.Current = 0;
     AppendItems(ItemList, items);
+    ItemTitleX = QString::fromStdU16String(items.TitleX);
+    ItemTitleY = QString::fromStdU16String(items.TitleY);
     ShowChangedList();
 }
 

@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/QtTranslations.h"
 #include "app/Unit1.h"
+#include "classchart/ChartExport.h"
 #include "cli/CommandLine.h"
 
 #include <QApplication>
@@ -80,6 +81,14 @@ int main(int argc, char* argv[]) {
         return 2;
     case TCommandLine::TMode::Fit:
         return RunFit(line.File, line.Origin, std::cout, std::cerr);
+    case TCommandLine::TMode::Chart: {
+        // Drawn without a window, so on the offscreen platform: no display is needed.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        int qtArgc = 1;
+        char* qtArgv[] = {argv[0], nullptr};
+        const QGuiApplication app(qtArgc, qtArgv);
+        return RunChart(line.File, line.Picture, line.Origin, QSize(line.Width, line.Height), std::cerr);
+    }
     case TCommandLine::TMode::Window:
         break;
     }

@@ -23,6 +23,27 @@ TCommandLine Usage(std::string Why) {
     return line;
 }
 
+// "1920x1080" into the line's width and height.
+bool ReadSize(const std::string& Text, TCommandLine& Line) {
+    const std::size_t x = Text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 == Text.size() || Text.size() > 11)
+        return false;
+    int values[2] = {0, 0};
+    const std::string parts[2] = {Text.substr(0, x), Text.substr(x + 1)};
+    for (int i = 0; i < 2; ++i) {
+        for (char c : parts[i]) {
+            if (c < '0' || c > '9')
+                return false;
+            values[i] = values[i] * 10 + (c - '0');
+        }
+        if (values[i] < 16 || values[i] > 10000)
+            return false;
+    }
+    Line.Width = values[0];
+    Line.Height = values[1];
+    return true;
+}
+
 bool IsSet(const char* Name) {
     const char* value = std::getenv(Name);
     return value && *value;
@@ -34,8 +55,14 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     TCommandLine line;
     bool fit = false, options = true;
     std::vector<std::string> files;
+    bool chart = false, size = false, sized = false;
     for (const std::string& a : Arguments) {
-        if (options && a == "--") {
+        if (size) {
+            size = false;
+            if (!ReadSize(a, line))
+                return Usage("--size needs WxH, each from 16 to 10000");
+            sized = true;
+        } else if (options && a == "--") {
             options = false;
         } else if (options && (a == "--help" || a == "-h")) {
             line.Mode = TCommandLine::TMode::Help;
@@ -47,16 +74,38 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
             fit = true;
         } else if (options && a == "--origin") {
             line.Origin = true;
+        } else if (options && a == "--chart") {
+            chart = true;
+        } else if (options && a == "--size") {
+            size = true;
+        } else if (options && a.rfind("--size=", 0) == 0) {
+            if (!ReadSize(a.substr(7), line))
+                return Usage("--size needs WxH, each from 16 to 10000");
+            sized = true;
         } else if (options && a.size() > 1 && a[0] == '-') {
             return Usage("unknown option " + a);
         } else {
             files.push_back(a);
         }
     }
+    if (size)
+        return Usage("--size needs WxH");
+    if (chart && fit)
+        return Usage("--fit and --chart exclude each other");
+    if (chart) {
+        if (files.size() != 2)
+            return Usage("--chart needs a file and a picture");
+        line.Mode = TCommandLine::TMode::Chart;
+        line.File = files[0];
+        line.Picture = files[1];
+        return line;
+    }
+    if (sized)
+        return Usage("--size belongs to --chart");
     if (files.size() > 1)
         return Usage("more than one file");
     if (line.Origin && !fit)
-        return Usage("--origin belongs to --fit");
+        return Usage("--origin belongs to --fit or --chart");
     if (fit && files.empty())
         return Usage("--fit needs a file");
     if (!files.empty())
@@ -68,6 +117,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
 std::string UsageText() {
     return "Usage: regrese [FILE]\n"
            "       regrese --fit FILE [--origin]\n"
+           "       regrese --chart FILE PICTURE [--origin] [--size WxH]\n"
            "       regrese --help | --version\n"
            "\n"
            "Without arguments, opens the window. With FILE, opens the window with the items of\n"
@@ -75,7 +125,11 @@ std::string UsageText() {
            "\n"
            "  --fit FILE   fit a straight line to the items of FILE without a window and print\n"
            "               a, b and R2; exit code 0, 1 when the fit fails, 2 when FILE is bad\n"
-           "  --origin     with --fit: the line passes through the origin (b = 0)\n"
+           "  --chart FILE PICTURE\n"
+           "               draw the chart of the items of FILE into PICTURE (.png, .svg or .pdf)\n"
+           "               without a window; exit codes as --fit, 2 for another extension\n"
+           "  --size WxH   with --chart: the picture's size in pixels (default 1200x800)\n"
+           "  --origin     with --fit or --chart: the line passes through the origin (b = 0)\n"
            "  --help       show this help and exit\n"
            "  --version    show the version and exit\n";
 }

@@ -8,11 +8,13 @@
 #include <vector>
 
 struct TCommandLine {
-    enum class TMode { Window, Fit, Help, Version, Usage };
+    enum class TMode { Window, Fit, Chart, Help, Version, Usage };
     TMode Mode = TMode::Window;
     std::string File; // the items to open, or to fit
     bool Origin = false;
-    std::string Error; // why the arguments were not understood (Mode Usage)
+    std::string Picture;            // --chart: the picture to write
+    int Width = 1200, Height = 800; // --chart: its size, --size WxH
+    std::string Error;              // why the arguments were not understood (Mode Usage)
 };
 
 // Arguments after the program's name.

@@ -403,8 +403,13 @@ TDataItems ParseDataText(std::u16string_view Text, std::size_t MaxCount) {
         if (fields.AllEmpty)
             continue;
         // A header has no number in it; a first line with one is data, and its faults are named.
-        if (std::exchange(first, false) && !fields.AnyNumber)
+        if (std::exchange(first, false) && !fields.AnyNumber) {
+            if (fields.Count == 2) {
+                items.TitleX = TrimSpaces(fields.First[0].Text);
+                items.TitleY = TrimSpaces(fields.First[1].Text);
+            }
             continue;
+        }
         if (fields.Count != 2)
             LineError(number, Quoted(TrimSpaces(line)) + " neobsahuje právě dvě hodnoty, X a Y.");
         double values[2] = {0, 0};

@@ -19,6 +19,9 @@ class EDataFileError : public std::runtime_error {
 struct TDataItems {
     std::vector<double> X;
     std::vector<double> Y;
+    // The names of the two columns when the text begins with a header of two fields, else empty.
+    std::u16string TitleX;
+    std::u16string TitleY;
 };
 
 struct TItemList;

@@ -11,6 +11,9 @@ packages=(
     g++-aarch64-linux-gnu g++-i686-linux-gnu g++-s390x-linux-gnu g++-mingw-w64-x86-64 qemu-user wine64
     # libraries
     qt6-base-dev qt6-qpa-plugins libjpeg-dev liblcms2-dev
+    # Boost.Math's t and F distributions (header-only); exact rationals and t at 50 digits for
+    # the statistics tests' independent values
+    libboost-dev python3-mpmath
     # fonts the layout was designed for (metric-compatible stand-ins); the window's face is made
     # from wine's Tahoma with fontTools at build time
     fonts-wine fonts-liberation python3-fonttools
@@ -22,6 +25,9 @@ packages=(
     desktop-file-utils appstream dpkg-dev file
     # reading the installed program's memo through its accessibility interface
     python3-pyatspi at-spi2-core dbus
+    # the class chart's SVG pictures (qt6-svg-dev is what libqt6svg6-dev names), and the tools its
+    # tests read SVG and PDF back with
+    qt6-svg-dev poppler-utils librsvg2-bin
     # the Czech locale, whose decimal comma the tests also run under
     locales
     # checks run by CI

@@ -56,6 +56,54 @@ TEST(CommandLine, EachFormAsksForItsMode) {
     }
 }
 
+TEST(CommandLine, ChartTakesAFileAPictureAndASize) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        TMode Mode;
+        std::string File, Picture;
+        bool Origin;
+        int Width, Height;
+    } const cases[] = {
+        {{"--chart", "d.csv", "g.png"}, TMode::Chart, "d.csv", "g.png", false, 1200, 800},
+        {{"--chart", "d.csv", "g.svg", "--origin"}, TMode::Chart, "d.csv", "g.svg", true, 1200, 800},
+        {{"--size", "1920x1080", "--chart", "d.csv", "g.pdf"},
+         TMode::Chart,
+         "d.csv",
+         "g.pdf",
+         false,
+         1920,
+         1080},
+        {{"--chart", "d.csv", "g.png", "--size=640x480"}, TMode::Chart, "d.csv", "g.png", false, 640, 480},
+        // The extension is judged when the picture is written (exit code 2 there).
+        {{"--chart", "d.csv", "g.gif"}, TMode::Chart, "d.csv", "g.gif", false, 1200, 800},
+        {{"--chart", "d.csv"}, TMode::Usage, "", "", false, 0, 0},
+        {{"--chart", "d.csv", "g.png", "h.png"}, TMode::Usage, "", "", false, 0, 0},
+        {{"--chart", "--fit", "d.csv", "g.png"}, TMode::Usage, "", "", false, 0, 0},
+        {{"--chart", "d.csv", "g.png", "--size"}, TMode::Usage, "", "", false, 0, 0},
+        {{"--chart", "d.csv", "g.png", "--size", "10x10"}, TMode::Usage, "", "", false, 0, 0},
+        {{"--chart", "d.csv", "g.png", "--size", "20000x100"}, TMode::Usage, "", "", false, 0, 0},
+        {{"--chart", "d.csv", "g.png", "--size", "64X48"}, TMode::Usage, "", "", false, 0, 0},
+        {{"--fit", "d.csv", "--size", "64x48"}, TMode::Usage, "", "", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        for (const std::string& a : c.Arguments)
+            name += a + " ";
+        SCOPED_TRACE(name);
+        const TCommandLine line = ParseCommandLine(c.Arguments);
+        EXPECT_EQ(line.Mode, c.Mode);
+        if (c.Mode == TMode::Usage) {
+            EXPECT_FALSE(line.Error.empty());
+            continue;
+        }
+        EXPECT_EQ(line.File, c.File);
+        EXPECT_EQ(line.Picture, c.Picture);
+        EXPECT_EQ(line.Origin, c.Origin);
+        EXPECT_EQ(line.Width, c.Width);
+        EXPECT_EQ(line.Height, c.Height);
+    }
+}
+
 class TFitTest : public ::testing::Test {
 protected:
     void SetUp() override {

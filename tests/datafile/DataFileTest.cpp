@@ -147,6 +147,26 @@ TEST(DataFileFormat, HeaderAloneGivesNoItems) {
     EXPECT_EQ(Message(u"1;2;3\r\n4;5\r\n"), "Řádek 1: „1;2;3“ neobsahuje právě dvě hodnoty, X a Y.");
 }
 
+// The class chart titles its axes with the header's two names.
+TEST(DataFileFormat, AHeaderOfTwoFieldsNamesTheColumns) {
+    struct Case {
+        const char* Name;
+        std::u16string Text, TitleX, TitleY;
+    } const cases[] = {
+        {"semicolons", u"Čas [h];Délka [m]\r\n1;2\r\n", u"Čas [h]", u"Délka [m]"},
+        {"quoted, spaces trimmed", u"\" x \",\"y\"\n1,2\n", u"x", u"y"},
+        {"no header", u"1;2\r\n", u"", u""},
+        {"three fields", u"a;b;c\r\n1;2\r\n", u"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TDataItems items = ParseDataText(c.Text, 10);
+        EXPECT_EQ(items.TitleX, c.TitleX);
+        EXPECT_EQ(items.TitleY, c.TitleY);
+        EXPECT_EQ(items.X.size(), 1U);
+    }
+}
+
 TEST(DataFileFormat, EachFaultIsNamedWithItsLine) {
     struct Case {
         const char* Name;

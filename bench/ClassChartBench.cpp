@@ -1,0 +1,94 @@
+// The class chart at the size of a projector's screen: a full redraw with every layer on, and one
+// step of a drag (an item moved, the copy fitted, the chart drawn again). A frame at 60 Hz is
+// 16.7 ms.
+
+#include "bench/BenchItems.h"
+#include "classchart/ClassChart.h"
+#include "regression/Fit.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+QGuiApplication& Application() {
+    static int argc = 1;
+    static char name[] = "classchart_bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* application = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
+    return *application;
+}
+
+// Bands of a fixed width around the line: as many curve points as the statistics would give.
+TChartView EveryLayer(const TItemList& List, std::int32_t N, const TFitResult& Fit) {
+    TChartView view;
+    view.X = {List.X + 1, static_cast<std::size_t>(N)};
+    view.Y = {List.Y + 1, static_cast<std::size_t>(N)};
+    view.Current = 0;
+    view.HasFit = true;
+    view.Fit = Fit;
+    view.Layers = {true, true, true, true, true};
+    view.Own = {QPointF(-500.0, -300.0), QPointF(500.0, 400.0)};
+    const double a = Fit.Slope, b = Fit.Intercept;
+    view.Bands = [a, b](double X) {
+        const double y = a * X + b;
+        return TBandEdges{y - 10.0, y + 10.0, y - 60.0, y + 60.0};
+    };
+    return view;
+}
+
+void BM_RedrawAt1920x1080(benchmark::State& State) {
+    Application();
+    const auto n = static_cast<std::int32_t>(State.range(0));
+    const TItemList& list = BenchItems();
+    auto part = std::make_unique<TItemList>(list);
+    part->Count = n;
+    TFitResult fit{};
+    ComputeFit(*part, false, fit);
+    const TChartView view = EveryLayer(*part, n, fit);
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : State) {
+        QPainter painter(&image);
+        PaintClassChart(painter, view, QSizeF(1920.0, 1080.0));
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_RedrawAt1920x1080)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_DragStepAt1920x1080(benchmark::State& State) {
+    Application();
+    const auto n = static_cast<std::int32_t>(State.range(0));
+    auto copy = std::make_unique<TItemList>(BenchItems());
+    copy->Count = n;
+    copy->Current = 1;
+    TFitResult fit{};
+    ComputeFit(*copy, false, fit);
+    TChartView view = EveryLayer(*copy, n, fit);
+    // The axes stay as they were when the drag began.
+    const TChartGeometry start = ChartGeometry(view, QSizeF(1920.0, 1080.0));
+    view.FixedX = start.XAxis;
+    view.FixedY = start.YAxis;
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    double step = 0.0;
+    for (auto _ : State) {
+        step += 1.0;
+        copy->Y[1] = SnapToStep(-200.0 + step, start.YAxis);
+        ComputeFit(*copy, false, view.Fit);
+        QPainter painter(&image);
+        PaintClassChart(painter, view, QSizeF(1920.0, 1080.0));
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_DragStepAt1920x1080)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,94 @@
+#pragma once
+// The class chart: the items, the fitted line and what "least squares" means (the deviations,
+// their squares, a line of the student's own) drawn with QPainter onto any paint device, at any
+// size. The window, the pictures (PNG, SVG, PDF) and the command line all paint through here.
+//
+// Everything is drawn in logical units of a Size-sized rectangle; a caller that wants another
+// resolution scales the painter. Lines, markers and text grow with the smaller side of Size, so a
+// projector shows them as large as the window does.
+
+#include "classchart/ChartScale.h"
+#include "regression/Fit.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <span>
+
+class QPainter;
+
+// The layers a teacher switches on; every one is off at first.
+struct TChartLayers {
+    bool Residuals = false;      // "Odchylky"
+    bool Squares = false;        // "Čtverce odchylek"
+    bool ConfidenceBand = false; // "Pás spolehlivosti"
+    bool PredictionBand = false; // "Predikční pás"
+    bool OwnLine = false;        // "Vlastní přímka"
+};
+
+// The line a student places: through two handles, which the window lets them drag.
+struct TOwnLine {
+    QPointF First;
+    QPointF Second;
+    double Slope() const;
+    double Intercept() const;
+};
+
+// The band edges at one x: confidence from CiLo to CiHi, prediction from PiLo to PiHi; NaN where a
+// band does not exist.
+struct TBandEdges {
+    double CiLo, CiHi, PiLo, PiHi;
+};
+
+// What one picture of the chart shows.
+struct TChartView {
+    std::span<const double> X; // the items, in list order
+    std::span<const double> Y;
+    int Current = -1;    // index into X and Y of the highlighted item, -1 for none
+    bool HasFit = false; // whether Fit belongs to these items
+    TFitResult Fit{};
+    bool ThroughOrigin = false;
+    TChartLayers Layers;
+    TOwnLine Own{};
+    std::function<TBandEdges(double)> Bands; // empty when the bands cannot be computed
+    double Level = 0.95;                     // of the bands, for the legend
+    char16_t Separator = u',';
+    QString TitleX = QStringLiteral("X");
+    QString TitleY = QStringLiteral("Y");
+    // The axes to keep, while a point is dragged, instead of those the items would give.
+    std::optional<TAxisScale> FixedX, FixedY;
+};
+
+// Where the chart puts things at one size: the plotting area and both axes.
+struct TChartGeometry {
+    QRectF Plot;
+    TAxisScale XAxis, YAxis;
+    double Unit; // one "pixel" of the design at 600 × 400, grown with the picture
+    double PixelX(double X) const;
+    double PixelY(double Y) const;
+    double ValueX(double Px) const;
+    double ValueY(double Py) const;
+};
+
+TChartGeometry ChartGeometry(const TChartView& View, QSizeF Size);
+
+// Paints the whole chart into the rectangle (0, 0, Size); the painter's own transform is kept.
+void PaintClassChart(QPainter& Painter, const TChartView& View, QSizeF Size);
+
+// The equation as the main window writes its numbers: "y = 1,5·x + 0,333333333333333", through the
+// origin "y = 1,64285714285714·x".
+QString EquationText(double Slope, double Intercept, bool ThroughOrigin, char16_t Separator);
+
+// S for the legend, with three significant digits ("12,4", "0,0815", "1240").
+QString SumText(double S, char16_t Separator);
+
+// The face of the chart's text: Liberation Sans from its file, registered once, so that a
+// projector gets outlines; the application's face when the file is missing.
+QString ChartFontFamily();
+
+// A starting line for the student: level at the mean of Y, across the middle of the x axis.
+TOwnLine DefaultOwnLine(const TChartView& View, const TChartGeometry& Geometry);

@@ -1,0 +1,307 @@
+// The class chart window beside the main one: opened by Ctrl+G, following the list, and dragging
+// points, which ends in the same writes as "Uložit položku".
+#include "app/ChartWindow.h"
+#include "app/ProgramState.h"
+#include "model/NumberEntry.h"
+#include "regression/Fit.h"
+#include "tests/app/WindowFixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
+
+#include <cstring>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Everything a Save writes: the list, the fit, the fields, the memo and the main chart's pixels.
+struct TWritten {
+    std::unique_ptr<TItemList> List;
+    TFitResult Fit;
+    QStringList Fields;
+    QString Memo;
+    QImage Chart;
+};
+
+class TChartWindowTest : public TWindowTest {
+protected:
+    // Items added and saved through the main window, as a user types them.
+    void AddItems(const std::vector<std::pair<QString, QString>>& Items) {
+        for (const auto& [x, y] : Items) {
+            Form().Button1Click();
+            Form().SaveItemAt(ItemList.Current, x, y);
+        }
+    }
+
+    TChartWindow& OpenChart() {
+        ShowActive();
+        QTest::keyClick(&Form(), Qt::Key_G, Qt::ControlModifier);
+        auto* window = Form().findChild<TChartWindow*>();
+        EXPECT_NE(window, nullptr);
+        window->resize(900, 640);
+        QCoreApplication::processEvents();
+        return *window;
+    }
+
+    TWritten Written() {
+        TWritten w{
+            std::make_unique<TItemList>(ItemList), FitResult, {}, MemoTextOf(Form()), Form().ChartSurface()};
+        for (QLineEdit* field :
+             {Form().Edit1, Form().Edit10, Form().Edit2, Form().Edit3, Form().Edit6, Form().Edit7})
+            w.Fields << field->text();
+        return w;
+    }
+
+    static void ExpectSame(const TWritten& A, const TWritten& B) {
+        EXPECT_EQ(std::memcmp(A.List.get(), B.List.get(), sizeof(TItemList)), 0);
+        EXPECT_EQ(std::memcmp(&A.Fit, &B.Fit, sizeof(TFitResult)), 0);
+        EXPECT_EQ(A.Fields, B.Fields);
+        EXPECT_EQ(A.Memo, B.Memo);
+        EXPECT_EQ(A.Chart, B.Chart);
+    }
+};
+
+TEST_F(TChartWindowTest, CtrlGOpensTheChartWindowFromTheContextMenusEntry) {
+    QAction* entry = nullptr;
+    for (QAction* a : Form().actions())
+        if (a->text() == u"Zvětšit graf…"_s)
+            entry = a;
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->shortcut(), QKeySequence(u"Ctrl+G"_s));
+    EXPECT_EQ(entry->shortcutContext(), Qt::WindowShortcut);
+    // Created only when asked for: the main window's commands pay nothing for it before.
+    EXPECT_EQ(Form().findChild<TChartWindow*>(), nullptr);
+    TChartWindow& window = OpenChart();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), u"Graf regrese"_s);
+    EXPECT_TRUE(window.isWindow());
+    QStringList layers;
+    for (QAction* a : {window.ResidualsAction, window.SquaresAction, window.ConfidenceAction,
+                       window.PredictionAction, window.OwnLineAction}) {
+        layers << a->text();
+        EXPECT_TRUE(a->isCheckable());
+        EXPECT_FALSE(a->isChecked());
+    }
+    EXPECT_EQ(layers, QStringList({u"Odchylky"_s, u"Čtverce odchylek"_s, u"Pás spolehlivosti"_s,
+                                   u"Predikční pás"_s, u"Vlastní přímka"_s}));
+    // A second Ctrl+G shows the same window.
+    QTest::keyClick(&Form(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(Form().findChildren<TChartWindow*>().size(), 1);
+}
+
+TEST_F(TChartWindowTest, FollowsTheListAndTheFit) {
+    TChartWindow& window = OpenChart();
+    EXPECT_TRUE(window.View().X.empty());
+    EXPECT_FALSE(window.View().HasFit);
+    AddItems({{u"1"_s, u"2"_s}, {u"2"_s, u"4"_s}, {u"3"_s, u"6"_s}});
+    const TChartView view = window.View();
+    ASSERT_EQ(view.X.size(), 3U);
+    EXPECT_EQ(view.Y[2], 0x1.8p+2);
+    EXPECT_EQ(view.Current, 2);
+    EXPECT_TRUE(view.HasFit);
+    EXPECT_EQ(view.Fit.Slope, 0x1p+1);
+    EXPECT_EQ(EquationText(view.Fit.Slope, view.Fit.Intercept, false, u','), u"y = 2·x + 0"_s);
+    Form().BitBtn1Click();
+    EXPECT_EQ(window.View().Current, ItemList.Current - 1);
+}
+
+TEST_F(TChartWindowTest, ADragEndsInTheWritesOfASave) {
+    struct Case {
+        const char* Name;
+        char16_t Separator;
+        bool Origin;
+    } const cases[] = {
+        {"decimal comma", u',', false}, {"decimal point", u'.', false}, {"through the origin", u',', true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetProgramState(0);
+        Form().DecimalSeparator = c.Separator;
+        Form().CheckBox1->setChecked(c.Origin);
+        AddItems({{u"1"_s, u"2"_s}, {u"2"_s, u"4,5"_s}, {u"3"_s, u"5"_s}, {u"4"_s, u"8,5"_s}});
+        TChartWindow& window = OpenChart();
+        const auto before = std::make_unique<TItemList>(ItemList);
+        const TFitResult fitBefore = FitResult;
+        const TChartGeometry g = window.Geometry();
+        window.Press(QPointF(g.PixelX(2.0), g.PixelY(4.5)));
+        ASSERT_TRUE(window.Dragging());
+        // Taking a point makes it the current item, as stepping to it would; nothing else changes.
+        EXPECT_EQ(ItemList.Current, 2);
+        EXPECT_EQ(Form().Edit1->text(), u"2 z 4"_s);
+        before->Current = 2;
+        window.MoveTo(QPointF(g.PixelX(2.3478), g.PixelY(6.1234)));
+        // While dragging, the line follows in the window; the program's list and fit stay.
+        EXPECT_EQ(std::memcmp(before.get(), &ItemList, sizeof(TItemList)), 0);
+        EXPECT_EQ(std::memcmp(&fitBefore, &FitResult, sizeof(TFitResult)), 0);
+        const TChartView live = window.View();
+        const double x = live.X[1], y = live.Y[1];
+        EXPECT_EQ(x, SnapToStep(2.3478, g.XAxis));
+        EXPECT_EQ(y, SnapToStep(6.1234, g.YAxis));
+        TFitResult expected{};
+        auto moved = std::make_unique<TItemList>(*before);
+        moved->X[2] = x;
+        moved->Y[2] = y;
+        ComputeFit(*moved, c.Origin, expected);
+        EXPECT_EQ(std::memcmp(&live.Fit, &expected, sizeof(TFitResult)), 0);
+        window.Release();
+        const TWritten dragged = Written();
+
+        // The same values typed into the main window and saved.
+        ItemList = *before;
+        FitResult = fitBefore;
+        ItemList.Current = 2;
+        Form().ShowCurrentItem();
+        Form().Edit10->setText(QString::fromStdU16String(FormatNumber(x, c.Separator)));
+        Form().Edit2->setText(QString::fromStdU16String(FormatNumber(y, c.Separator)));
+        Form().Button2Click();
+        ExpectSame(dragged, Written());
+        EXPECT_EQ(ItemList.Count, 4);
+        EXPECT_TRUE(Dialogs.Boxes.empty());
+    }
+}
+
+TEST_F(TChartWindowTest, EscapeDuringADragRestoresTheItemBitForBit) {
+    AddItems({{u"0,1"_s, u"0,30000000000000004"_s}, {u"1e-7"_s, u"123456789,123456"_s}, {u"3"_s, u"-2"_s}});
+    TChartWindow& window = OpenChart();
+    const TWritten before = Written();
+    const TChartGeometry g = window.Geometry();
+    window.Press(QPointF(g.PixelX(ItemList.X[3]), g.PixelY(ItemList.Y[3])));
+    ASSERT_TRUE(window.Dragging());
+    const TWritten afterPress = Written();
+    window.MoveTo(QPointF(g.PixelX(0.5), g.PixelY(0.0)));
+    EXPECT_NE(window.View().Y[2], ItemList.Y[3]);
+    QTest::keyClick(window.Area, Qt::Key_Escape);
+    EXPECT_FALSE(window.Dragging());
+    window.Release();
+    ExpectSame(before, afterPress);
+    ExpectSame(before, Written());
+    EXPECT_EQ(window.View().Y[2], -0x1p+1);
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+}
+
+TEST_F(TChartWindowTest, KeysStepThroughThePointsAndMoveTheCurrentOne) {
+    AddItems({{u"1"_s, u"2"_s}, {u"2"_s, u"4"_s}, {u"3"_s, u"7"_s}});
+    TChartWindow& window = OpenChart();
+    window.Area->setFocus();
+    struct Case {
+        const char* Name;
+        Qt::Key Key;
+        std::int32_t Current;
+    } const steps[] = {{"Tab wraps to the first", Qt::Key_Tab, 1},
+                       {"Tab to the second", Qt::Key_Tab, 2},
+                       {"Shift+Tab back", Qt::Key_Backtab, 1},
+                       {"Shift+Tab wraps to the last", Qt::Key_Backtab, 3}};
+    for (const Case& c : steps) {
+        SCOPED_TRACE(c.Name);
+        QTest::keyClick(window.Area, c.Key);
+        EXPECT_EQ(ItemList.Current, c.Current);
+        EXPECT_EQ(Form().Edit1->text(), u"%1 z 3"_s.arg(c.Current));
+    }
+    const TAxisScale xAxis = window.Geometry().XAxis, yAxis = window.Geometry().YAxis;
+    QTest::keyClick(window.Area, Qt::Key_Right);
+    EXPECT_EQ(ItemList.X[3], SnapToStep(3.0 + xAxis.Step / 100.0, xAxis));
+    QTest::keyClick(window.Area, Qt::Key_Down);
+    EXPECT_EQ(ItemList.Y[3], SnapToStep(7.0 - yAxis.Step / 100.0, yAxis));
+    EXPECT_EQ(ItemList.Count, 3);
+    EXPECT_TRUE(window.Area->hasFocus());
+}
+
+TEST_F(TChartWindowTest, TheStudentsLineNeverBeatsTheFittedOne) {
+    AddItems({{u"1"_s, u"2"_s}, {u"2"_s, u"4,5"_s}, {u"3"_s, u"5"_s}, {u"4"_s, u"8,5"_s}});
+    TChartWindow& window = OpenChart();
+    window.OwnLineAction->setChecked(true);
+    window.SquaresAction->setChecked(true);
+    const TChartView view = window.View();
+    const double best = SumOfSquares(view.X, view.Y, view.Fit.Slope, view.Fit.Intercept);
+    // The starting line is level at the mean; dragging a handle changes it, typing a and b too.
+    EXPECT_EQ(view.Own.Slope(), 0.0);
+    EXPECT_LT(best, SumOfSquares(view.X, view.Y, view.Own.Slope(), view.Own.Intercept()));
+    const TChartGeometry g = window.Geometry();
+    window.Press(QPointF(g.PixelX(view.Own.Second.x()), g.PixelY(view.Own.Second.y())));
+    ASSERT_TRUE(window.Dragging());
+    window.MoveTo(QPointF(g.PixelX(view.Own.Second.x()), g.PixelY(9.0)));
+    window.Release();
+    EXPECT_GT(window.View().Own.Slope(), 0.0);
+    window.SetOwnLine(view.Fit.Slope, view.Fit.Intercept);
+    const TChartView typed = window.View();
+    EXPECT_EQ(SumOfSquares(typed.X, typed.Y, typed.Own.Slope(), typed.Own.Intercept()) >= best, true);
+    EXPECT_EQ(ItemList.Count, 4);
+}
+
+TEST_F(TChartWindowTest, TheMainChartIsUntouchedByTheChartWindow) {
+    AddItems({{u"1"_s, u"2"_s}, {u"2"_s, u"4"_s}, {u"3"_s, u"6"_s}});
+    const QImage before = Form().ChartSurface();
+    TChartWindow& window = OpenChart();
+    for (QAction* a : {window.ResidualsAction, window.SquaresAction, window.OwnLineAction})
+        a->setChecked(true);
+    window.Area->repaint();
+    EXPECT_EQ(Form().ChartSurface(), before);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TChartWindowTest, BandsFollowTheStatisticsLevel) {
+    AddItems({{u"1"_s, u"2"_s}, {u"2"_s, u"4,5"_s}, {u"3"_s, u"5"_s}, {u"4"_s, u"8,5"_s}, {u"5"_s, u"9"_s}});
+    TChartWindow& window = OpenChart();
+    EXPECT_FALSE(window.View().Bands);
+    window.ConfidenceAction->setChecked(true);
+    window.PredictionAction->setChecked(true);
+    const TChartView view = window.View();
+    ASSERT_TRUE(view.Bands);
+    struct Case {
+        const char* Name;
+        double Level;
+    } const levels[] = {{"90 %", 0.90}, {"95 %", 0.95}, {"99 %", 0.99}};
+    double previous = 0.0;
+    for (const Case& c : levels) {
+        SCOPED_TRACE(c.Name);
+        Form().StatisticsLevel = c.Level;
+        emit Form().StatisticsLevelChanged();
+        const TChartView at = window.View();
+        EXPECT_EQ(at.Level, c.Level);
+        const double y = at.Fit.Slope * 3.0 + at.Fit.Intercept;
+        const TBandEdges e = at.Bands(3.0);
+        // Around the line, the prediction band wider than the confidence band, both wider at a
+        // higher level.
+        EXPECT_LT(e.PiLo, e.CiLo);
+        EXPECT_LT(e.CiLo, y);
+        EXPECT_LT(y, e.CiHi);
+        EXPECT_LT(e.CiHi, e.PiHi);
+        EXPECT_GT(e.CiHi - e.CiLo, previous);
+        previous = e.CiHi - e.CiLo;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The same drag by the pointer's own events: press on the marker, move, release.
+TEST_F(TChartWindowTest, ThePointerDragsAPoint) {
+    AddItems({{u"1"_s, u"2"_s}, {u"2"_s, u"4"_s}, {u"3"_s, u"7"_s}});
+    TChartWindow& window = OpenChart();
+    const TChartGeometry g = window.Geometry();
+    const QPoint from(qRound(g.PixelX(1.0)), qRound(g.PixelY(2.0)));
+    const QPoint to(qRound(g.PixelX(1.5)), qRound(g.PixelY(3.0)));
+    QTest::mousePress(window.Area, Qt::LeftButton, {}, from);
+    ASSERT_TRUE(window.Dragging());
+    QTest::mouseMove(window.Area, to);
+    QTest::mouseRelease(window.Area, Qt::LeftButton, {}, to);
+    EXPECT_FALSE(window.Dragging());
+    EXPECT_EQ(ItemList.Current, 1);
+    EXPECT_EQ(ItemList.X[1], SnapToStep(g.ValueX(to.x()), g.XAxis));
+    EXPECT_EQ(ItemList.Y[1], SnapToStep(g.ValueY(to.y()), g.YAxis));
+    EXPECT_EQ(ItemList.Count, 3);
+    // A press beside every marker takes nothing.
+    QTest::mousePress(window.Area, Qt::LeftButton, {}, QPoint(qRound(g.PixelX(2.5)), qRound(g.PixelY(9.0))));
+    EXPECT_FALSE(window.Dragging());
+    QTest::mouseRelease(window.Area, Qt::LeftButton, {},
+                        QPoint(qRound(g.PixelX(2.5)), qRound(g.PixelY(9.0))));
+}
+
+} // namespace

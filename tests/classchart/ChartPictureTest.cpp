@@ -1,0 +1,189 @@
+// The class chart's pictures: PNG, SVG and PDF show the same chart; the SVG and the PDF are read
+// back by independent tools (rsvg-convert, pdftoppm) and compared with the PNG pixel by pixel.
+#include "classchart/ChartExport.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class TApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "classchart_tests";
+        static char* argv[] = {name, nullptr};
+        new QGuiApplication(argc, argv);
+    }
+    void TearDown() override { delete QGuiApplication::instance(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const ApplicationEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
+
+const double ItemsX[] = {1.0, 2.0, 3.0, 4.0, 5.5};
+const double ItemsY[] = {2.0, 4.5, 5.0, 8.5, 9.0};
+
+TChartView ExampleView() {
+    TChartView view;
+    view.X = ItemsX;
+    view.Y = ItemsY;
+    view.Current = 2;
+    view.HasFit = true;
+    view.Fit.Slope = 0x1.8p+0;
+    view.Fit.Intercept = 0x1.5555555555555p-2;
+    view.Fit.RSquared = 0x1.f5c28f5c28f5cp-1;
+    view.Layers.Squares = true;
+    view.Layers.OwnLine = true;
+    view.Own = {QPointF(1.0, 3.0), QPointF(5.0, 7.0)};
+    view.TitleX = u"Čas [h]"_s;
+    view.TitleY = u"Délka úseček [m]"_s;
+    return view;
+}
+
+// The share of pixels whose colour differs by more than Tolerance in some channel. Edges of text
+// and of antialiased lines differ between renderers by a little; a shifted or missing element
+// differs in a whole region.
+double DifferentShare(const QImage& A, const QImage& B, int Tolerance) {
+    const QImage a = A.convertToFormat(QImage::Format_RGB32);
+    const QImage b = B.convertToFormat(QImage::Format_RGB32);
+    if (a.size() != b.size())
+        return 1.0;
+    std::size_t different = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > Tolerance || std::abs(qGreen(p) - qGreen(q)) > Tolerance ||
+                std::abs(qBlue(p) - qBlue(q)) > Tolerance)
+                ++different;
+        }
+    return static_cast<double>(different) / static_cast<double>(a.width() * a.height());
+}
+
+QString RunTool(const QString& Program, const QStringList& Arguments) {
+    QProcess process;
+    process.start(Program, Arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return u"failed: "_s + QString::fromLocal8Bit(process.readAllStandardError());
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class TPictureTest : public ::testing::Test {
+protected:
+    QString Path(const QString& Name) const { return Folder.filePath(Name); }
+    QTemporaryDir Folder;
+    const QSize Size{720, 480};
+};
+
+TEST_F(TPictureTest, PngIsTheChartAtEachScale) {
+    const TChartView view = ExampleView();
+    const QImage one = ChartImage(view, Size, 1.0);
+    for (double scale : {1.0, 2.0, 4.0}) {
+        SCOPED_TRACE(scale);
+        const QString name = Path(u"graf-%1.png"_s.arg(scale));
+        WriteChartPng(name, view, Size, scale);
+        const QImage read(name);
+        ASSERT_EQ(read.size(), Size * static_cast<int>(scale));
+        // Larger pictures are the same drawing, finer: scaled down they match the window's size.
+        const QImage back = read.scaled(Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(DifferentShare(back, one, 96), 0.03);
+    }
+}
+
+TEST_F(TPictureTest, SvgAndPdfReadBackAsThePng) {
+    const QString rsvg = QStringLiteral(REGRESE_RSVG_CONVERT), pdftoppm = QStringLiteral(REGRESE_PDFTOPPM);
+    if (rsvg.isEmpty() || pdftoppm.isEmpty())
+        GTEST_FAIL() << "rsvg-convert or pdftoppm missing: run scripts/install-deps.sh";
+    const TChartView view = ExampleView();
+    const QImage png = ChartImage(view, Size, 1.0);
+    WriteChartSvg(Path(u"graf.svg"_s), view, Size);
+    WriteChartPdf(Path(u"graf.pdf"_s), view, Size);
+    ASSERT_FALSE(RunTool(rsvg, {u"-b"_s, u"white"_s, u"-o"_s, Path(u"svg.png"_s), Path(u"graf.svg"_s)})
+                     .startsWith(u"failed"_s));
+    ASSERT_FALSE(RunTool(pdftoppm,
+                         {u"-r"_s, u"96"_s, u"-png"_s, u"-singlefile"_s, Path(u"graf.pdf"_s), Path(u"pdf"_s)})
+                     .startsWith(u"failed"_s));
+    struct Case {
+        const char* Name;
+        QString File;
+    } const cases[] = {{"svg", Path(u"svg.png"_s)}, {"pdf", Path(u"pdf.png"_s)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QImage read(c.File);
+        ASSERT_EQ(read.size(), Size);
+        EXPECT_LT(DifferentShare(read, png, 96), 0.02);
+        // The squares are there, translucent red over white, at the same place.
+        const QImage same = read.convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(same.pixel(5, 5), qRgb(255, 255, 255));
+    }
+}
+
+TEST_F(TPictureTest, ProtocolIsOneA4PageInCzech) {
+    const QString pdfinfo = QStringLiteral(REGRESE_PDFINFO), pdftotext = QStringLiteral(REGRESE_PDFTOTEXT);
+    if (pdfinfo.isEmpty() || pdftotext.isEmpty())
+        GTEST_FAIL() << "pdfinfo or pdftotext missing: run scripts/install-deps.sh";
+    std::vector<double> x, y;
+    for (int i = 0; i < 300; ++i) {
+        x.push_back(i * 0.5);
+        y.push_back(i * 0.25 + (i % 7));
+    }
+    TChartView view = ExampleView();
+    view.X = x;
+    view.Y = y;
+    TProtocol protocol;
+    protocol.Date = u"15. 12. 2026"_s;
+    protocol.StatisticsTitle = u"Statistiky (hladina 95 %)"_s;
+    protocol.Statistics = {{u"n"_s, u"300"_s, u"počet položek"_s}};
+    WriteProtocolPdf(Path(u"protokol.pdf"_s), view, protocol);
+    const QString info = RunTool(pdfinfo, {Path(u"protokol.pdf"_s)});
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Pages: +1\\n"_s))) << info.toStdString();
+    EXPECT_TRUE(info.contains(u"pts (A4)"_s)) << info.toStdString();
+    const QString text = RunTool(pdftotext, {Path(u"protokol.pdf"_s), u"-"_s});
+    for (const QString& expected :
+         {u"Lineární regrese metodou nejmenších čtverců"_s, u"15. 12. 2026"_s, u"Položky"_s, u"a dalších"_s,
+          u"R² = "_s, u"počet položek"_s, u"Čas [h]"_s})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+}
+
+TEST_F(TPictureTest, CommandLineWritesEachFormat) {
+    const QString data = Path(u"data.csv"_s);
+    {
+        QFile file(data);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Čas;Délka\r\n1;2\r\n2;4,5\r\n3;5\r\n");
+    }
+    struct Case {
+        const char* Name;
+        QString File, Out;
+        QSize Size;
+        int Code;
+    } const cases[] = {
+        {"png", data, Path(u"a.png"_s), QSize(640, 400), 0},
+        {"svg", data, Path(u"a.SVG"_s), QSize(640, 400), 0},
+        {"pdf", data, Path(u"a.pdf"_s), QSize(640, 400), 0},
+        {"unknown extension", data, Path(u"a.gif"_s), QSize(640, 400), 2},
+        {"file missing", Path(u"none.csv"_s), Path(u"b.png"_s), QSize(640, 400), 2},
+        {"folder missing", data, Path(u"no/such/c.png"_s), QSize(640, 400), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::ostringstream err;
+        EXPECT_EQ(RunChart(c.File.toStdString(), c.Out.toStdString(), false, c.Size, err), c.Code)
+            << err.str();
+        EXPECT_EQ(err.str().empty(), c.Code == 0);
+        EXPECT_EQ(QFile::exists(c.Out), c.Code == 0);
+    }
+    EXPECT_EQ(QImage(Path(u"a.png"_s)).size(), QSize(640, 400));
+}
+
+} // namespace

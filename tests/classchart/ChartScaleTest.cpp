@@ -1,0 +1,127 @@
+// The class chart's arithmetic: the numbered axes, the snapping of dragged values, S.
+#include "classchart/ChartScale.h"
+#include "model/ItemList.h"
+#include "regression/Fit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+TEST(ChartScale, RangesGetNiceSteps) {
+    struct Case {
+        const char* Name;
+        double Lo, Hi;
+        int Ticks;
+        double Min, Max, Step;
+        int Power;
+    } const cases[] = {
+        {"1..3 in halves", 1.0, 3.0, 6, 0x1p-1, 0x1.cp+1, 0x1p-1, -1},
+        {"0..10 takes a margin and a step of 2", 0.0, 10.0, 6, -2.0, 12.0, 2.0, 0},
+        {"negative values reach below zero", -7.0, 3.0, 5, -8.0, 4.0, 2.0, 0},
+        {"one value gets a span of its own", 5.0, 5.0, 5, 2.0, 8.0, 1.0, 0},
+        {"zero alone spans -1..1", 0.0, 0.0, 4, -1.5, 1.5, 0.5, -1},
+        {"no values: 0..10", 1.0, 0.0, 5, -2.0, 12.0, 2.0, 0},
+        {"large values step by 5e3", 10000.0, 40000.0, 6, 5000.0, 45000.0, 5000.0, 3},
+        {"tiny values step by 1e-4", 0x1.a36e2eb1c432dp-14, 0x1.d7dbf487fcb92p-11, 8, 0.0,
+         0x1.0624dd2f1a9fcp-10, 0x1.a36e2eb1c432dp-14, -4},
+        {"fewer than two ticks asked: two", 0.0, 1.0, 0, -0.5, 1.5, 0.5, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TAxisScale s = NiceScale(c.Lo, c.Hi, c.Ticks);
+        EXPECT_EQ(s.Min, c.Min);
+        EXPECT_EQ(s.Max, c.Max);
+        EXPECT_EQ(s.Step, c.Step);
+        EXPECT_EQ(s.Power, c.Power);
+        EXPECT_LE(s.Min, c.Lo <= c.Hi ? c.Lo : 0.0);
+        EXPECT_GE(s.Max, c.Lo <= c.Hi ? c.Hi : 10.0);
+    }
+}
+
+TEST(ChartScale, TicksAndLabelsReadAsDecimals) {
+    struct Case {
+        const char* Name;
+        TAxisScale Scale;
+        char16_t Separator;
+        std::vector<std::u16string> Labels;
+    } const cases[] = {
+        {"tenths with a comma", {0.0, 0.3, 0x1.999999999999ap-4, -1}, u',', {u"0,0", u"0,1", u"0,2", u"0,3"}},
+        {"negative with a minus sign", {-4.0, 2.0, 2.0, 0}, u'.', {u"\u22124", u"\u22122", u"0", u"2"}},
+        {"fifties", {-50.0, 50.0, 50.0, 1}, u',', {u"\u221250", u"0", u"50"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<double> ticks = TickValues(c.Scale);
+        ASSERT_EQ(ticks.size(), c.Labels.size());
+        for (std::size_t i = 0; i < ticks.size(); ++i)
+            EXPECT_EQ(TickLabel(ticks[i], c.Scale, c.Separator), c.Labels[i]);
+    }
+    // 0.1 + 0.2 would be 0.30000000000000004; each tick is the double nearest its decimal.
+    EXPECT_EQ(TickValues({0.0, 0.3, 0x1.999999999999ap-4, -1})[3], 0.3);
+}
+
+TEST(ChartScale, DraggedValuesSnapToAHundredthOfTheStep) {
+    struct Case {
+        const char* Name;
+        TAxisScale Scale;
+        double Value, Snapped;
+    } const cases[] = {
+        {"step 1: hundredths", {0.0, 10.0, 1.0, 0}, 2.3478261, 2.35},
+        {"step 2: fiftieths", {0.0, 10.0, 2.0, 0}, 2.3478261, 2.34},
+        {"step 5: twentieths", {0.0, 50.0, 5.0, 0}, 12.3478261, 12.35},
+        {"step 0.1: thousandths", {0.0, 1.0, 0x1.999999999999ap-4, -1}, 0.123456, 0.123},
+        {"negative", {-10.0, 10.0, 1.0, 0}, -2.3478261, -2.35},
+        {"step 1000: tens", {0.0, 1e4, 1000.0, 3}, 1234.5, 1230.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(SnapToStep(c.Value, c.Scale), c.Snapped);
+    }
+}
+
+// The property the chart teaches: no line has a smaller sum of squared deviations than the fit's.
+TEST(ChartScale, NoLineBeatsTheFittedOne) {
+    std::mt19937_64 random(20261215);
+    std::uniform_real_distribution<double> value(-50.0, 50.0);
+    std::normal_distribution<double> nudge(0.0, 1.0);
+    auto list = std::make_unique<TItemList>();
+    for (int set = 0; set < 40; ++set) {
+        *list = TItemList{};
+        const int n = 2 + set % 30;
+        for (int i = 0; i < n; ++i) {
+            list->AddItem();
+            list->StoreX(value(random));
+            list->StoreY(0.7 * list->X[list->Current] + 3.0 * nudge(random));
+        }
+        for (bool origin : {false, true}) {
+            TFitResult fit{};
+            ComputeFit(*list, origin, fit);
+            const std::span<const double> x(list->X + 1, static_cast<std::size_t>(n));
+            const std::span<const double> y(list->Y + 1, static_cast<std::size_t>(n));
+            const double b = origin ? 0.0 : fit.Intercept;
+            const double best = SumOfSquares(x, y, fit.Slope, b);
+            for (int line = 0; line < 50; ++line) {
+                // Lines from far off down to a thousandth of a unit from the fit.
+                const double scale = std::pow(10.0, -(line % 4));
+                const double a = fit.Slope + scale * nudge(random);
+                const double other = origin ? 0.0 : b + scale * nudge(random);
+                SCOPED_TRACE(testing::Message() << "set " << set << " line " << line << " origin " << origin);
+                EXPECT_LE(best, SumOfSquares(x, y, a, other));
+            }
+        }
+    }
+}
+
+TEST(ChartScale, SumOfSquaresOfAKnownSet) {
+    const double x[] = {1.0, 2.0, 3.0};
+    const double y[] = {2.0, 4.0, 7.0};
+    // Deviations from y = 2x: 0, 0, 1; from y = 2x + 1: 1, 1, 0.
+    EXPECT_EQ(SumOfSquares(x, y, 2.0, 0.0), 0x1p+0);
+    EXPECT_EQ(SumOfSquares(x, y, 2.0, 1.0), 0x1p+1);
+    EXPECT_EQ(SumOfSquares({}, {}, 2.0, 1.0), 0.0);
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#include "stats/StatisticsTable.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+std::string Utf8(const std::u16string& Text) {
+    std::string out;
+    for (char16_t c : Text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xc0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3f));
+        } else {
+            out += static_cast<char>(0xe0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+            out += static_cast<char>(0x80 | (c & 0x3f));
+        }
+    }
+    return out;
+}
+
+TEST(StatisticsTable, FormatsNumbersAsTheMainWindowWithFewerDigits) {
+    struct Case {
+        double Value;
+        int Digits;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {0.0449999999999997, 15, "0,0449999999999997"}, // 15 digits: the main window's own text
+        {0.0449999999999997, 3, "0,045"},
+        {0.0449999999999997, 2, "0,045"}, // clamped to 3
+        {0.0449999999999997, 40, "0,0449999999999997"},
+        {-1234.5678, 6, "-1234,57"},
+        {1234.5678, 3, "1,23E3"},
+        {123456789.0, 10, "123456789"},
+        {0.00012345, 4, "0,0001234"}, // the double nearest 1.2345e-4 lies a little below it
+        {0.000012345, 4, "1,234E-5"},
+        {1.5e300, 5, "1,5E300"},
+        {2.0, 3, "2"},
+        {0.0, 3, "0"},
+        {9.9999, 3, "10"},
+        {Inf, 3, "∞"},
+        {-Inf, 15, "-∞"},
+        {NotAvailable, 5, "---"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Value << " at " << c.Digits);
+        EXPECT_EQ(Utf8(FormatStatistic(c.Value, u',', c.Digits)), c.Expected);
+    }
+    EXPECT_EQ(Utf8(FormatStatistic(-0.25, u'.', 3)), "-0.25");
+    EXPECT_EQ(Utf8(FormatInterval(-0.5, 2.25, u',', 3)), "(-0,5; 2,25)");
+    EXPECT_EQ(Utf8(FormatInterval(NotAvailable, 2.25, u',', 3)), "---");
+    EXPECT_EQ(Utf8(FormatLevel(0.95, u',')), "95\u00a0%");
+    EXPECT_EQ(Utf8(FormatLevel(0.999, u',')), "99,9\u00a0%");
+}
+
+std::unique_ptr<TItemList> WorkedExample() {
+    auto list = std::make_unique<TItemList>();
+    const double items[][2] = {{1, 2}, {2, 3}, {3, 5}};
+    for (const auto& item : items) {
+        list->AddItem();
+        list->StoreX(item[0]);
+        list->StoreY(item[1]);
+    }
+    return list;
+}
+
+TEST(StatisticsTable, RowsOfBothKindsOfLine) {
+    struct Case {
+        bool Origin;
+        std::size_t Rows;
+        const char* Absent;
+    };
+    // With an intercept: 30 rows; through the origin the eight of D, r, b and the adjusted R² go.
+    const Case cases[] = {{false, 30, ""}, {true, 22, "Úsek b"}};
+    const auto list = WorkedExample();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Origin ? "through the origin" : "with an intercept");
+        TFitResult fit{};
+        ComputeFit(*list, c.Origin, fit);
+        const auto rows = StatisticsRows(ComputeStatistics(*list, c.Origin, fit, 0.95), u',', 4);
+        EXPECT_EQ(rows.size(), c.Rows);
+        for (const TStatisticsRow& row : rows) {
+            EXPECT_FALSE(row.Name.empty());
+            EXPECT_FALSE(row.Value.empty());
+            EXPECT_FALSE(row.Explanation.empty());
+            EXPECT_NE(Utf8(row.Name), c.Absent);
+        }
+        EXPECT_EQ(Utf8(rows[0].Name), "Počet položek n");
+        EXPECT_EQ(Utf8(rows[0].Value), "3");
+    }
+}
+
+TEST(StatisticsTable, WorkedExampleReadsAsAClassWouldCheckIt) {
+    const auto list = WorkedExample();
+    TFitResult fit{};
+    ComputeFit(*list, false, fit);
+    const auto rows = StatisticsRows(ComputeStatistics(*list, false, fit, 0.95), u',', 4);
+    struct Case {
+        const char* Name;
+        const char* Value;
+    };
+    const Case cases[] = {
+        {"Počet stupňů volnosti df", "1"},
+        {"Součet Σxy", "23"},
+        {"Determinant D", "6"},
+        {"Směrnice a", "1,5"},
+        {"Úsek b", "0,3333"},
+        {"Reziduální součet čtverců SSE", "0,1667"},
+        {"Směrodatná chyba odhadu s", "0,4082"},
+        {"Směrodatná chyba parametru a", "0,2887"},
+        {"Kvantil t (95\u00a0%)", "12,71"},
+        {"Interval spolehlivosti pro a (95\u00a0%)", "(-2,168; 5,168)"},
+        {"F-statistika", "27"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        bool found = false;
+        for (const TStatisticsRow& row : rows) {
+            if (Utf8(row.Name) == c.Name) {
+                EXPECT_EQ(Utf8(row.Value), c.Value);
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found);
+    }
+    const std::string tab = Utf8(StatisticsTabText(rows));
+    EXPECT_EQ(tab.substr(0, tab.find("\r\n", tab.find("\r\n") + 2) + 2),
+              "Počet položek n\t3\r\nPočet stupňů volnosti df\t1\r\n");
+}
+
+TEST(StatisticsTable, TooFewItemsAreSaidInOneSentence) {
+    TStatistics withIntercept;
+    withIntercept.N = 2;
+    withIntercept.Df = 0;
+    EXPECT_FALSE(HasInference(withIntercept));
+    EXPECT_NE(Utf8(NotEnoughItemsText(withIntercept)).find("tři body"), std::string::npos);
+    TStatistics throughOrigin;
+    throughOrigin.Intercept = false;
+    throughOrigin.N = 2;
+    throughOrigin.Df = 1;
+    EXPECT_TRUE(HasInference(throughOrigin));
+    throughOrigin.N = 1;
+    throughOrigin.Df = 0;
+    EXPECT_NE(Utf8(NotEnoughItemsText(throughOrigin)).find("dva body"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,396 @@
+#include "stats/Statistics.h"
+
+#include "model/ExtendedChoice.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TItem {
+    double X, Y;
+};
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+// TItemList is 160 kB; keep it off the stack.
+std::unique_ptr<TItemList> MakeList(const std::vector<TItem>& Items) {
+    auto list = std::make_unique<TItemList>();
+    for (const TItem& item : Items) {
+        list->AddItem();
+        list->StoreX(item.X);
+        list->StoreY(item.Y);
+    }
+    return list;
+}
+
+TStatistics Fitted(const std::vector<TItem>& Items, bool Origin, double Level = DefaultStatisticsLevel) {
+    const auto list = MakeList(Items);
+    TFitResult fit{};
+    ComputeFit(*list, Origin, fit);
+    return ComputeStatistics(*list, Origin, fit, Level);
+}
+
+std::string Hex(double Value) {
+    char text[40];
+    return std::string(text, std::to_chars(text, text + sizeof text, Value, std::chars_format::hex).ptr);
+}
+
+// How many doubles lie between two finite values of the same sign (0 when the bits agree).
+std::uint64_t UlpsApart(double A, double B) {
+    const auto a = std::bit_cast<std::int64_t>(A), b = std::bit_cast<std::int64_t>(B);
+    return a > b ? static_cast<std::uint64_t>(a - b) : static_cast<std::uint64_t>(b - a);
+}
+
+// Exact for a value rounded once from an exact or extended result; a value that passes through a
+// square root of a rounded value, or through Boost's distributions, may lie a few doubles away.
+void ExpectClose(const char* Name, double Expected, double Actual, std::uint64_t Ulps) {
+    if (std::isnan(Expected)) {
+        EXPECT_TRUE(std::isnan(Actual)) << Name << ": expected not available, got " << Hex(Actual);
+        return;
+    }
+    if (std::isinf(Expected) || Expected == 0.0) {
+        EXPECT_EQ(Hex(Expected), Hex(Actual)) << Name;
+        return;
+    }
+    EXPECT_LE(UlpsApart(Expected, Actual), Ulps)
+        << Name << ": expected " << Hex(Expected) << ", got " << Hex(Actual);
+}
+
+// Rows of ExactStatistics.inc, written by exact_statistics.py beside this file.
+struct ExactCase {
+    const char* Name;
+    bool Origin;
+    std::vector<TItem> Items;
+    std::int32_t N, Df;
+    double A, B, SumYY, D, MeanX, MeanY, Sxx, Syy, Sxy, SdX, SdY, R, Sse, RSquaredAdj, S, SeA, SeB, TA, TB,
+        PA, PB, TQuantile, CiALo, CiAHi, CiBLo, CiBHi, F, PF;
+    struct TResidualRow {
+        double Fitted, Residual, Square;
+    };
+    std::vector<TResidualRow> Residuals;
+    struct TPredictionRow {
+        double X0, Y, CiLo, CiHi, PiLo, PiHi;
+    };
+    std::vector<TPredictionRow> Predictions;
+};
+
+const ExactCase ExactCases[] = {
+#include "tests/stats/ExactStatistics.inc"
+};
+
+// Sums, means and SSE are rounded once; a square root of a rounded value adds at most one unit;
+// t and F combine two such values. p and the quantile come from Boost.Math's double arithmetic
+// (measured: up to 6 units), and an interval's end where ŷ and the half-width nearly cancel
+// magnifies that (measured: up to 48 units).
+constexpr std::uint64_t Once = 0, Root = 1, Combined = 2, Distribution = 64;
+
+TEST(Statistics, MatchValuesComputedExactly) {
+    for (const ExactCase& c : ExactCases) {
+        SCOPED_TRACE(c.Name);
+        const TStatistics s = Fitted(c.Items, c.Origin);
+        EXPECT_EQ(s.N, c.N);
+        EXPECT_EQ(s.Df, c.Df);
+        EXPECT_EQ(s.Intercept, !c.Origin);
+        struct Field {
+            const char* Name;
+            double Expected, Actual;
+            std::uint64_t Ulps;
+        };
+        const Field fields[] = {
+            {"A", c.A, s.A, Once},
+            {"B", c.B, s.B, Once},
+            {"SumYY", c.SumYY, s.SumYY, Once},
+            {"D", c.D, s.D, Once},
+            {"MeanX", c.MeanX, s.MeanX, Once},
+            {"MeanY", c.MeanY, s.MeanY, Once},
+            {"Sxx", c.Sxx, s.Sxx, Once},
+            {"Syy", c.Syy, s.Syy, Once},
+            {"Sxy", c.Sxy, s.Sxy, Once},
+            {"SdX", c.SdX, s.SdX, Root},
+            {"SdY", c.SdY, s.SdY, Root},
+            {"R", c.R, s.R, Root},
+            {"Sse", c.Sse, s.Sse, Once},
+            {"RSquaredAdj", c.RSquaredAdj, s.RSquaredAdj, Once},
+            {"S", c.S, s.S, Root},
+            {"SeA", c.SeA, s.SeA, Root},
+            {"SeB", c.SeB, s.SeB, Root},
+            {"TA", c.TA, s.TA, Combined},
+            {"TB", c.TB, s.TB, Combined},
+            {"PA", c.PA, s.PA, Distribution},
+            {"PB", c.PB, s.PB, Distribution},
+            {"TQuantile", c.TQuantile, s.TQuantile, Distribution},
+            {"CiALo", c.CiALo, s.CiALo, Distribution},
+            {"CiAHi", c.CiAHi, s.CiAHi, Distribution},
+            {"CiBLo", c.CiBLo, s.CiBLo, Distribution},
+            {"CiBHi", c.CiBHi, s.CiBHi, Distribution},
+            {"F", c.F, s.F, Combined},
+            {"PF", c.PF, s.PF, Distribution},
+        };
+        for (const Field& f : fields)
+            ExpectClose(f.Name, f.Expected, f.Actual, f.Ulps);
+        ASSERT_EQ(s.Residuals.size(), c.Residuals.size());
+        for (std::size_t i = 0; i < c.Residuals.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "item " << i + 1);
+            ExpectClose("fitted", c.Residuals[i].Fitted, s.Fitted[i], Once);
+            ExpectClose("residual", c.Residuals[i].Residual, s.Residuals[i], Once);
+            ExpectClose("square", c.Residuals[i].Square, s.ResidualSquares[i], Once);
+        }
+        for (const ExactCase::TPredictionRow& p : c.Predictions) {
+            SCOPED_TRACE("x0 = " + Hex(p.X0));
+            const TPrediction got = Predict(s, p.X0);
+            ExpectClose("Y", p.Y, got.Y, Once);
+            ExpectClose("CiLo", p.CiLo, got.CiLo, Distribution);
+            ExpectClose("CiHi", p.CiHi, got.CiHi, Distribution);
+            ExpectClose("PiLo", p.PiLo, got.PiLo, Distribution);
+            ExpectClose("PiHi", p.PiHi, got.PiHi, Distribution);
+        }
+    }
+}
+
+// Which values a list can support at all. Each row names the values that must be available
+// (a letter each); every other checked value must be NaN.
+TEST(Statistics, OnlyWhatTheItemsSupportIsAvailable) {
+    struct Case {
+        const char* Name;
+        std::vector<TItem> Items;
+        bool Origin;
+        double Level;
+        bool Sd, R, S, SeA, SeB, Ci, F;
+    };
+    const Case cases[] = {
+        {"no items", {}, false, 0.95, false, false, false, false, false, false, false},
+        {"one item", {{1, 2}}, false, 0.95, false, false, false, false, false, false, false},
+        // Two items: the line passes through both, so nothing is known of its error.
+        {"two items", {{1, 2}, {2, 5}}, false, 0.95, true, true, false, false, false, false, false},
+        {"one item through the origin",
+         {{1, 2}},
+         true,
+         0.95,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false},
+        {"two items through the origin",
+         {{1, 2}, {2, 5}},
+         true,
+         0.95,
+         true,
+         false,
+         true,
+         true,
+         false,
+         true,
+         true},
+        // No spread in x: s is known, a and its error are not.
+        {"equal x", {{2, 1}, {2, 3}, {2, 8}}, false, 0.95, true, false, true, false, false, false, false},
+        {"x = 0 through the origin",
+         {{0, 1}, {0, 2}},
+         true,
+         0.95,
+         true,
+         false,
+         true,
+         false,
+         false,
+         false,
+         false},
+        {"equal y", {{1, 2}, {2, 2}, {3, 2}}, false, 0.95, true, false, true, true, true, true, false},
+        {"level 0", {{1, 2}, {2, 3}, {3, 5}}, false, 0.0, true, true, true, true, true, false, true},
+        {"level 1", {{1, 2}, {2, 3}, {3, 5}}, false, 1.0, true, true, true, true, true, false, true},
+        {"level NaN",
+         {{1, 2}, {2, 3}, {3, 5}},
+         false,
+         NotAvailable,
+         true,
+         true,
+         true,
+         true,
+         true,
+         false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TStatistics s = Fitted(c.Items, c.Origin, c.Level);
+        EXPECT_EQ(s.N, static_cast<std::int32_t>(c.Items.size()));
+        EXPECT_EQ(!std::isnan(s.SdX), c.Sd);
+        EXPECT_EQ(!std::isnan(s.R), c.R);
+        EXPECT_EQ(!std::isnan(s.S), c.S);
+        EXPECT_EQ(!std::isnan(s.SeA), c.SeA);
+        EXPECT_EQ(!std::isnan(s.SeB), c.SeB);
+        EXPECT_EQ(!std::isnan(s.CiALo) && !std::isnan(s.CiAHi), c.Ci);
+        EXPECT_EQ(!std::isnan(s.F), c.F);
+        EXPECT_EQ(!std::isnan(s.A), !c.Items.empty());
+        EXPECT_EQ(s.Fitted.size(), c.Items.size());
+        const TPrediction p = Predict(s, 1.5);
+        EXPECT_EQ(!std::isnan(p.Y), !c.Items.empty());
+        EXPECT_EQ(!std::isnan(p.CiLo) && !std::isnan(p.PiHi), c.Ci);
+    }
+}
+
+// Equal y: the line is flat and exact; its t is 0/0 for a = 0 and infinite for b.
+TEST(Statistics, PerfectFitGivesZeroErrorsAndInfiniteT) {
+    const TStatistics s = Fitted({{1, 2}, {2, 2}, {3, 2}}, false);
+    EXPECT_EQ(Hex(s.S), "0p+0");
+    EXPECT_EQ(Hex(s.SeA), "0p+0");
+    EXPECT_TRUE(std::isnan(s.TA));
+    EXPECT_EQ(s.TB, Inf);
+    EXPECT_EQ(Hex(s.PB), "0p+0");
+    EXPECT_EQ(s.CiBLo, 2.0);
+    EXPECT_EQ(s.CiBHi, 2.0);
+    // Nothing to explain: neither SSE nor SST has anything in it.
+    EXPECT_TRUE(std::isnan(s.F));
+}
+
+// Σy² of three items at 1e200 lies beyond the double range although the fit succeeds.
+TEST(Statistics, OverflowIsTheFitsFaultAndLeavesTheFlagsClear) {
+    const auto list = MakeList({{1, 1e200}, {2, 1e200}, {3, 1e200}});
+    TFitResult fit{};
+    ComputeFit(*list, false, fit);
+    ClearFaults();
+    try {
+        ComputeStatistics(*list, false, fit, 0.95);
+        ADD_FAILURE() << "no fault";
+    } catch (const EFloatingPointError& e) {
+        EXPECT_STREQ(e.what(), "Floating point overflow");
+    }
+    EXPECT_EQ(RaisedFaults(), 0u);
+
+    const TStatistics s = Fitted({{1, 2}, {2, 3}, {3, 5}}, false);
+    EXPECT_EQ(RaisedFaults(), 0u);
+    EXPECT_THROW(Predict(s, 1e308), EFloatingPointError);
+    EXPECT_EQ(RaisedFaults(), 0u);
+}
+
+// NIST StRD linear least squares: Norris (ozone monitor calibration, 36 items, lower difficulty),
+// NoInt1 and NoInt2 (lines through the origin, average difficulty), with their certified values,
+// from https://www.itl.nist.gov/div898/strd/lls/data/Norris.shtml, NoInt1.shtml, NoInt2.shtml.
+// Certified to 15 digits; at least 12 must agree. The certified R² through the origin is measured
+// from 0, not from the mean as the fit's is, so it is not compared there.
+struct NistCase {
+    const char* Name;
+    bool Origin;
+    std::vector<TItem> Items;
+    double A, SeA, B, SeB, S, RSquared, RegressionSS, ResidualSS, F;
+};
+
+const NistCase NistCases[] = {
+    {"Norris",
+     false,
+     {{0.2, 0.1},     {337.4, 338.8}, {118.2, 118.1}, {884.6, 888.0}, {10.1, 9.2},    {226.5, 228.1},
+      {666.3, 668.5}, {996.3, 998.5}, {448.6, 449.1}, {777.0, 778.9}, {558.2, 559.2}, {0.4, 0.3},
+      {0.6, 0.1},     {775.5, 778.1}, {666.9, 668.8}, {338.0, 339.3}, {447.5, 448.9}, {11.6, 10.8},
+      {556.0, 557.7}, {228.1, 228.3}, {995.8, 998.0}, {887.6, 888.8}, {120.2, 119.6}, {0.3, 0.3},
+      {0.3, 0.6},     {556.8, 557.6}, {339.1, 339.3}, {887.2, 888.0}, {999.0, 998.5}, {779.0, 778.9},
+      {11.1, 10.2},   {118.3, 117.6}, {229.2, 228.9}, {669.1, 668.4}, {448.9, 449.2}, {0.5, 0.2}},
+     1.00211681802045,
+     0.429796848199937E-03,
+     -0.262323073774029,
+     0.232818234301152,
+     0.884796396144373,
+     0.999993745883712,
+     4255954.13232369,
+     26.6173985294224,
+     5436385.54079785},
+    {"NoInt1",
+     true,
+     {{60, 130},
+      {61, 131},
+      {62, 132},
+      {63, 133},
+      {64, 134},
+      {65, 135},
+      {66, 136},
+      {67, 137},
+      {68, 138},
+      {69, 139},
+      {70, 140}},
+     2.07438016528926,
+     0.165289256198347E-01,
+     0.0,
+     NotAvailable,
+     3.56753034006338,
+     NotAvailable,
+     200457.727272727,
+     127.272727272727,
+     15750.2500000000},
+    {"NoInt2",
+     true,
+     {{4, 3}, {5, 4}, {6, 4}},
+     0.727272727272727,
+     0.420827318078432E-01,
+     0.0,
+     NotAvailable,
+     0.369274472937998,
+     NotAvailable,
+     40.7272727272727,
+     0.272727272727273,
+     298.6666666666667},
+};
+
+void ExpectDigits(const char* Name, double Certified, double Actual) {
+    if (std::isnan(Certified)) {
+        EXPECT_TRUE(std::isnan(Actual)) << Name;
+        return;
+    }
+    if (Certified == 0.0) {
+        EXPECT_EQ(Actual, 0.0) << Name;
+        return;
+    }
+    EXPECT_LE(std::fabs(Actual - Certified), 1e-12 * std::fabs(Certified))
+        << Name << ": certified " << Certified << ", got " << Hex(Actual);
+}
+
+TEST(Statistics, MatchNistCertifiedValues) {
+    for (const NistCase& c : NistCases) {
+        SCOPED_TRACE(c.Name);
+        const TStatistics s = Fitted(c.Items, c.Origin);
+        ExpectDigits("a", c.A, s.A);
+        ExpectDigits("se(a)", c.SeA, s.SeA);
+        ExpectDigits("b", c.B, s.B);
+        ExpectDigits("se(b)", c.SeB, s.SeB);
+        ExpectDigits("s", c.S, s.S);
+        ExpectDigits("SSE", c.ResidualSS, s.Sse);
+        ExpectDigits("F", c.F, s.F);
+        if (!c.Origin) {
+            ExpectDigits("R2", c.RSquared, s.RSquared);
+            ExpectDigits("SST - SSE", c.RegressionSS, s.Syy - s.Sse);
+        }
+    }
+}
+
+// Two-sided critical values t(1 − α/2; df), as every printed table of Student's distribution
+// gives them to three decimals (e.g. Likeš, Laga: Základní statistické tabulky; NIST/SEMATECH
+// e-Handbook, table 1.3.6.7.2).
+TEST(Statistics, QuantilesMatchThePrintedTable) {
+    struct Case {
+        std::int32_t Df;
+        double Level, Table;
+    };
+    const Case cases[] = {
+        {1, 0.90, 6.314},   {1, 0.95, 12.706},  {1, 0.99, 63.657}, {2, 0.90, 2.920},  {2, 0.95, 4.303},
+        {2, 0.99, 9.925},   {5, 0.90, 2.015},   {5, 0.95, 2.571},  {5, 0.99, 4.032},  {10, 0.90, 1.812},
+        {10, 0.95, 2.228},  {10, 0.99, 3.169},  {30, 0.90, 1.697}, {30, 0.95, 2.042}, {30, 0.99, 2.750},
+        {100, 0.95, 1.984}, {100, 0.99, 2.626},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "df = " << c.Df << ", level " << c.Level);
+        EXPECT_LE(std::fabs(StudentQuantile((1.0 + c.Level) / 2.0, c.Df) - c.Table), 0.0005);
+        // The quantile is the |t| whose two-sided p is 1 − level.
+        EXPECT_NEAR(TwoSidedP(StudentQuantile((1.0 + c.Level) / 2.0, c.Df), c.Df), 1.0 - c.Level, 1e-14);
+    }
+}
+
+} // namespace
