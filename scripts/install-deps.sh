@@ -10,7 +10,7 @@ packages=(
     # emulation, i386 natively, Windows under wine; the sysroots are scripts/sysroot.sh's
     g++-aarch64-linux-gnu g++-i686-linux-gnu g++-s390x-linux-gnu g++-mingw-w64-x86-64 qemu-user wine64
     # libraries
-    qt6-base-dev qt6-qpa-plugins libjpeg-dev liblcms2-dev
+    qt6-base-dev qt6-qpa-plugins libjpeg-dev liblcms2-dev libxcb1-dev
     # Boost.Math's t and F distributions (header-only); exact rationals and t at 50 digits for
     # the statistics tests' independent values
     libboost-dev python3-mpmath
