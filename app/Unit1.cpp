@@ -89,6 +89,7 @@ TForm1::TForm1(IDialogs& DialogSink, QWidget* Parent) : QWidget(Parent), Dialogs
     Timer3->setInterval(100);
     ConnectHandlers();
     CreateDataActions();
+    CreateHistoryActions();
     Timer3->start();
 
     const QString point = QLocale::system().decimalPoint();
@@ -131,9 +132,9 @@ void TForm1::SetPictures() {
 }
 
 void TForm1::ConnectHandlers() {
-    Connect(Button1, &QPushButton::clicked, &TForm1::Button1Click);
-    Connect(Button3, &QPushButton::clicked, &TForm1::Button3Click);
-    Connect(Button2, &QPushButton::clicked, &TForm1::Button2Click);
+    ConnectStep(Button1, &QPushButton::clicked, QStringLiteral("Přidat položku"), &TForm1::Button1Click);
+    ConnectStep(Button3, &QPushButton::clicked, QStringLiteral("Odebrat položku"), &TForm1::Button3Click);
+    ConnectStep(Button2, &QPushButton::clicked, QStringLiteral("Uložit položku"), &TForm1::Button2Click);
     Connect(BitBtn1, &QPushButton::clicked, &TForm1::BitBtn1Click);
     Connect(BitBtn2, &QPushButton::clicked, &TForm1::BitBtn2Click);
     Connect(Button4, &QPushButton::clicked, &TForm1::Button4Click);

@@ -2,6 +2,7 @@
 // dropped onto the window. After new items the window shows them as after an Add.
 #include "app/Unit1.h"
 
+#include "app/ItemHistory.h"
 #include "datafile/DataFile.h"
 #include "model/ItemList.h"
 #include "textfile/TextFile.h"
@@ -116,6 +117,7 @@ void TForm1::OpenItemsFile(const QString& Path, bool Ask) {
         !Dialogs.AskYesNo(u"Nahradit %1 obsahem souboru „%2“?"_s.arg(ItemCount(ItemList.Count),
                                                                      QFileInfo(Path).fileName())))
         return;
+    const TItemStep step(*this, u"Otevřít položky"_s, true);
     ItemList.Count = 0;
     ItemList.Current = 0;
     AppendItems(ItemList, items);
@@ -130,8 +132,10 @@ void TForm1::OpenItemsClick() {
 
 void TForm1::SaveItemsClick() {
     const QString name = Dialogs.SaveFileName(u"Uložit položky"_s, u"polozky.csv"_s, ItemsFilter, u"csv"_s);
-    if (!name.isEmpty())
-        WriteFileAtomically(LocalName(name), FormatDataText(ListX(), ListY(), DecimalSeparator));
+    if (name.isEmpty())
+        return;
+    WriteFileAtomically(LocalName(name), FormatDataText(ListX(), ListY(), DecimalSeparator));
+    History.MarkSaved(ItemList);
 }
 
 void TForm1::PasteItemsClick() {
@@ -147,6 +151,7 @@ void TForm1::PasteItemsClick() {
     }
     if (items.X.empty())
         return;
+    const TItemStep step(*this, u"Vložit položky ze schránky"_s);
     AppendItems(ItemList, items);
     ShowChangedList();
 }
