@@ -188,28 +188,26 @@ TItemTableWindow::TItemTableWindow(TForm1& Owner) : QWidget(&Owner, Qt::Window),
     addAction(Form.UndoAction);
     addAction(Form.RedoAction);
 
-    connect(&Form, &TForm1::ChartDrawn, this, [this] {
-        ItemModel->FitShown();
-        FollowCurrent();
-    });
-    connect(Form.Edit1, &QLineEdit::textChanged, this, [this] {
-        ItemModel->Refresh();
-        FollowCurrent();
-    });
+    connect(&Form, &TForm1::ChartDrawn, this, [this] { Follow(true); });
+    connect(Form.Edit1, &QLineEdit::textChanged, this, [this] { Follow(false); });
     connect(Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& Index) { MakeCurrent(Index); });
-    ItemModel->FitShown();
-    FollowCurrent();
+    Follow(true);
 }
 
-void TItemTableWindow::FollowCurrent() {
-    const int row = ItemList.Current - 1;
-    if (row < 0 || Table->currentIndex().row() == row)
-        return;
+// Rows going away move the grid's current cell by themselves; that is no choice of the user's.
+void TItemTableWindow::Follow(bool Fitted) {
     Following = true;
-    const int column = std::max(Table->currentIndex().column(), 0);
-    Table->setCurrentIndex(ItemModel->index(row, column));
-    Table->scrollTo(Table->currentIndex());
+    if (Fitted)
+        ItemModel->FitShown();
+    else
+        ItemModel->Refresh();
+    const int row = ItemList.Current - 1;
+    if (row >= 0 && Table->currentIndex().row() != row) {
+        const int column = std::max(Table->currentIndex().column(), 0);
+        Table->setCurrentIndex(ItemModel->index(row, column));
+        Table->scrollTo(Table->currentIndex());
+    }
     Following = false;
 }
 

@@ -71,7 +71,8 @@ public:
     void PasteBlock(const QString& Text);
 
 private:
-    void FollowCurrent();
+    // The grid shows the list anew, after a fit or a change of the current item.
+    void Follow(bool Fitted);
     void MakeCurrent(const QModelIndex& Index);
     bool Key(QKeyEvent* Event);
 

@@ -98,6 +98,10 @@ int main(int argc, char* argv[]) {
     TMessageBoxDialogs dialogs;
     TForm1 form(dialogs);
     form.show();
+    // Items kept when the last session ended without a chance to ask.
+    QTimer::singleShot(0, &form, [&form, &dialogs] {
+        Guarded(dialogs, [&form] { form.OfferRecovery(TForm1::RecoveryPath()); });
+    });
     if (!line.File.empty()) {
         // Once the window is up, so that a bad file's box stands over it.
         const QString file = QString::fromLocal8Bit(line.File);
