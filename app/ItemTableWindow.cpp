@@ -205,7 +205,8 @@ void TItemTableWindow::Follow(bool Fitted) {
     const int row = ItemList.Current - 1;
     if (row >= 0 && Table->currentIndex().row() != row) {
         const int column = std::max(Table->currentIndex().column(), 0);
-        Table->setCurrentIndex(ItemModel->index(row, column));
+        Table->selectionModel()->setCurrentIndex(ItemModel->index(row, column),
+                                                 QItemSelectionModel::ClearAndSelect);
         Table->scrollTo(Table->currentIndex());
     }
     Following = false;

@@ -62,6 +62,8 @@ public:
     explicit TItemTableWindow(TForm1& Owner);
 
     TItemTableModel* Model() const { return ItemModel; }
+    // A command changed the items, perhaps without a fit or a new current item.
+    void ListChanged() { Follow(false); }
     TItemTableView* View() const { return Table; }
 
     // Delete: the selected rows (asked first when more than one); Insert: a new item as

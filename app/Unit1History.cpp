@@ -92,6 +92,8 @@ void TForm1::UpdateHistoryActions() {
     RedoAction->setText(redo ? u"Znovu: "_s + History.RedoName() : u"Znovu"_s);
     UndoAction->setEnabled(undo);
     RedoAction->setEnabled(redo);
+    if (ItemTable)
+        ItemTable->ListChanged();
 }
 
 // The list is shown as the command that left it showed it: the item fields, then the fit with

@@ -93,6 +93,7 @@ TEST_F(THistoryTest, EachCommandUndoneAndRedoneShowsTheListAsBeforeAndAfter) {
         const char* Name;
         QString UndoCaption;
         std::function<void(THistoryTest&, TForm1&)> Run;
+        std::int32_t Removed = 0; // of the three items, before the command
     };
     const Case cases[] = {
         {"add", u"Zpět: Přidat položku"_s, [](THistoryTest&, TForm1& f) { f.Button1->click(); }},
@@ -104,7 +105,7 @@ TEST_F(THistoryTest, EachCommandUndoneAndRedoneShowsTheListAsBeforeAndAfter) {
         {"remove from the middle", u"Zpět: Odebrat položku"_s,
          [](THistoryTest&, TForm1& f) { f.Button3->click(); }},
         {"remove the only item", u"Zpět: Odebrat položku"_s,
-         [](THistoryTest&, TForm1& f) { f.Button3->click(); }},
+         [](THistoryTest&, TForm1& f) { f.Button3->click(); }, 2},
         {"open", u"Zpět: Otevřít položky"_s,
          [](THistoryTest& t, TForm1& f) {
              t.WriteFile(u"items.csv"_s, "X;Y\r\n4;1\r\n5;-1\r\n");
@@ -147,10 +148,9 @@ TEST_F(THistoryTest, EachCommandUndoneAndRedoneShowsTheListAsBeforeAndAfter) {
         Form().History = TItemHistory();
         Form().CheckBox2->setChecked(false);
         ThreeItems();
-        if (c.UndoCaption == u"Zpět: Odebrat položku"_s && std::strstr(c.Name, "only")) {
+        // The removal of the only item starts from one item.
+        for (std::int32_t i = 1; i <= c.Removed; ++i)
             Form().Button3->click();
-            Form().Button3->click();
-        }
         Form().RefreshFit();
         const TShown before(Form());
         c.Run(*this, Form());
