@@ -174,7 +174,7 @@ TItemTableWindow::TItemTableWindow(TForm1& Owner) : QWidget(&Owner, Qt::Window),
     // One height for every row, so that scrolling 10 000 rows measures none of them.
     Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    Table->horizontalHeader()->setDefaultSectionSize(110);
+    Table->horizontalHeader()->setDefaultSectionSize(125);
     Table->setColumnWidth(TItemTableModel::NumberColumn, 60);
     Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -183,7 +183,7 @@ TItemTableWindow::TItemTableWindow(TForm1& Owner) : QWidget(&Owner, Qt::Window),
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(Table);
-    resize(480, 420);
+    resize(600, 420);
     // Undo and redo work here as in the main window.
     addAction(Form.UndoAction);
     addAction(Form.RedoAction);

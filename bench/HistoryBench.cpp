@@ -9,6 +9,7 @@
 #include "datafile/DataFile.h"
 #include "model/ItemList.h"
 
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -87,11 +88,12 @@ void BM_TableScrollStep(benchmark::State& State) {
     form.ItemTableClick();
     QTableView& view = *form.ItemTable->View();
     QScrollBar& bar = *view.verticalScrollBar();
-    view.viewport()->repaint();
+    // grab() paints the rows in view whether or not the platform shows the window.
+    benchmark::DoNotOptimize(view.viewport()->grab());
     for (auto _ : State) {
         const int next = bar.value() + bar.pageStep();
         bar.setValue(next > bar.maximum() ? 0 : next);
-        view.viewport()->repaint();
+        benchmark::DoNotOptimize(view.viewport()->grab());
     }
     State.counters["rows"] = static_cast<double>(view.model()->rowCount());
 }

@@ -16,14 +16,31 @@
 #include <QMenu>
 #include <QTest>
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// Doubles as their bits, so that equal means the same bits, also for -0 and NaN.
+inline std::vector<std::uint64_t> Bits(const double* Values, std::size_t Count) {
+    std::vector<std::uint64_t> bits(Count);
+    for (std::size_t i = 0; i < Count; ++i)
+        bits[i] = std::bit_cast<std::uint64_t>(Values[i]);
+    return bits;
+}
+
+inline std::vector<std::uint64_t> Bits(const TFitResult& Fit) {
+    const double fields[] = {Fit.MaxX,          Fit.MaxY,       Fit.SumX,    Fit.SumY,
+                             Fit.SumXY,         Fit.SumXX,      Fit.Slope,   Fit.Intercept,
+                             Fit.ResidualSumSq, Fit.TotalSumSq, Fit.RSquared};
+    return Bits(fields, std::size(fields));
+}
 
 // Everything a command shows: the items, the fit's bits, the six fields, the memo and the chart.
 struct TShown {
@@ -47,10 +64,9 @@ struct TShown {
 void ExpectSame(const TShown& Got, const TShown& Want) {
     EXPECT_EQ(Got.Count, Want.Count);
     EXPECT_EQ(Got.Current, Want.Current);
-    ASSERT_EQ(Got.X.size(), Want.X.size());
-    EXPECT_EQ(std::memcmp(Got.X.data(), Want.X.data(), Got.X.size() * sizeof(double)), 0);
-    EXPECT_EQ(std::memcmp(Got.Y.data(), Want.Y.data(), Got.Y.size() * sizeof(double)), 0);
-    EXPECT_EQ(std::memcmp(&Got.Fit, &Want.Fit, sizeof(TFitResult)), 0);
+    EXPECT_EQ(Bits(Got.X.data(), Got.X.size()), Bits(Want.X.data(), Want.X.size()));
+    EXPECT_EQ(Bits(Got.Y.data(), Got.Y.size()), Bits(Want.Y.data(), Want.Y.size()));
+    EXPECT_EQ(Bits(Got.Fit), Bits(Want.Fit));
     EXPECT_EQ(Got.Fields, Want.Fields);
     EXPECT_EQ(Got.Memo, Want.Memo);
     EXPECT_TRUE(Got.Chart == Want.Chart);

@@ -13,11 +13,29 @@
 #include <QKeyEvent>
 #include <QTest>
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
+#include <iterator>
+#include <vector>
 
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// Doubles as their bits, so that equal means the same bits, also for -0 and NaN.
+inline std::vector<std::uint64_t> Bits(const double* Values, std::size_t Count) {
+    std::vector<std::uint64_t> bits(Count);
+    for (std::size_t i = 0; i < Count; ++i)
+        bits[i] = std::bit_cast<std::uint64_t>(Values[i]);
+    return bits;
+}
+
+inline std::vector<std::uint64_t> Bits(const TFitResult& Fit) {
+    const double fields[] = {Fit.MaxX,          Fit.MaxY,       Fit.SumX,    Fit.SumY,
+                             Fit.SumXY,         Fit.SumXX,      Fit.Slope,   Fit.Intercept,
+                             Fit.ResidualSumSq, Fit.TotalSumSq, Fit.RSquared};
+    return Bits(fields, std::size(fields));
+}
 
 class TItemTableTest : public TCommandWindowTest {
 protected:
@@ -95,9 +113,9 @@ TEST_F(TItemTableTest, ACellEditWritesExactlyWhatASaveWrites) {
         Form().ShowCurrentItem();
         (c.Column == TItemTableModel::XColumn ? Form().Edit10 : Form().Edit2)->setText(c.Text);
         Form().Button2->click();
-        EXPECT_EQ(std::memcmp(x.data(), ItemList.X + 1, sizeof(double) * 3), 0);
-        EXPECT_EQ(std::memcmp(y.data(), ItemList.Y + 1, sizeof(double) * 3), 0);
-        EXPECT_EQ(std::memcmp(&fit, &FitResult, sizeof fit), 0);
+        EXPECT_EQ(Bits(x.data(), 3), Bits(ItemList.X + 1, 3));
+        EXPECT_EQ(Bits(y.data(), 3), Bits(ItemList.Y + 1, 3));
+        EXPECT_EQ(Bits(fit), Bits(FitResult));
         EXPECT_EQ(QStringList({Form().Edit1->text(), Form().Edit10->text(), Form().Edit2->text(),
                                Form().Edit3->text()}),
                   fields);
