@@ -91,6 +91,21 @@ bool TMessageBoxDialogs::AskYesNo(const QString& Text) {
     return box.clickedButton() == yes;
 }
 
+TSaveAnswer TMessageBoxDialogs::AskSaveChanges(const QString& Text) {
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), Text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* save = box.addButton(QStringLiteral("Uložit"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Neukládat"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Zrušit"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return TSaveAnswer::Save;
+    return box.clickedButton() == discard ? TSaveAnswer::Discard : TSaveAnswer::Cancel;
+}
+
 QString TMessageBoxDialogs::OpenFileName(const QString& Caption, const QString& Filter) {
     Folder = DialogFolder(Folder);
     QString name = RunFileDialog(QFileDialog::AcceptOpen, Caption, Folder, {}, Filter, {});

@@ -7,6 +7,9 @@
 #include <exception>
 #include <utility>
 
+// The answers to the question whether unsaved items are saved before the window closes.
+enum class TSaveAnswer { Save, Discard, Cancel };
+
 class IDialogs {
 public:
     virtual ~IDialogs() = default;
@@ -16,6 +19,8 @@ public:
     virtual void ShowError(const QString& Text) = 0;
     // A question with the buttons "Ano" and "Ne"; true for "Ano".
     virtual bool AskYesNo(const QString& Text) = 0;
+    // A question with "Uložit" (the default), "Neukládat" and "Zrušit" (also Escape).
+    virtual TSaveAnswer AskSaveChanges(const QString& Text) = 0;
     // File dialogs; an empty name when the user cancelled. Filter as QFileDialog takes it.
     virtual QString OpenFileName(const QString& Caption, const QString& Filter) = 0;
     // DefaultName is offered in the name field; Suffix is added to a name typed without one.
@@ -30,6 +35,7 @@ public:
     void ShowMessage(const QString& Text) override;
     void ShowError(const QString& Text) override;
     bool AskYesNo(const QString& Text) override;
+    TSaveAnswer AskSaveChanges(const QString& Text) override;
     QString OpenFileName(const QString& Caption, const QString& Filter) override;
     QString SaveFileName(const QString& Caption, const QString& DefaultName, const QString& Filter,
                          const QString& Suffix) override;

@@ -54,6 +54,7 @@ TForm1::TForm1(IDialogs& DialogSink, QWidget* Parent) : QWidget(Parent), Dialogs
     CreateDataActions();
     NamePictures();
     CreateChartWindowAction(*this);
+    CreateHistoryActions();
     Timer3->start();
 
     const QString point = QLocale::system().decimalPoint();
@@ -94,9 +95,9 @@ void TForm1::SetPictures() {
 }
 
 void TForm1::ConnectHandlers() {
-    Connect(Button1, &QPushButton::clicked, &TForm1::Button1Click);
-    Connect(Button3, &QPushButton::clicked, &TForm1::Button3Click);
-    Connect(Button2, &QPushButton::clicked, &TForm1::Button2Click);
+    ConnectStep(Button1, &QPushButton::clicked, QStringLiteral("Přidat položku"), &TForm1::Button1Click);
+    ConnectStep(Button3, &QPushButton::clicked, QStringLiteral("Odebrat položku"), &TForm1::Button3Click);
+    ConnectStep(Button2, &QPushButton::clicked, QStringLiteral("Uložit položku"), &TForm1::Button2Click);
     Connect(BitBtn1, &QPushButton::clicked, &TForm1::BitBtn1Click);
     Connect(BitBtn2, &QPushButton::clicked, &TForm1::BitBtn2Click);
     Connect(Button4, &QPushButton::clicked, &TForm1::Button4Click);

@@ -17,6 +17,7 @@
 #include "app/Dialogs.h"
 #include "app/Hints.h"
 #include "app/ImageControl.h"
+#include "app/ItemHistory.h"
 #include "ui_Unit1.h"
 
 #include <QCheckBox>
@@ -29,6 +30,8 @@
 
 class QAction;
 class QPainter;
+class QSessionManager;
+class TItemTableWindow;
 struct TDataItems;
 
 class TForm1 : public QWidget, private Ui::TForm1 {
@@ -130,6 +133,27 @@ public:
     QString ItemTitleX;
     QString ItemTitleY;
 
+    // Undo and redo of the item list, emptying it, the table of items and the question before
+    // unsaved items are lost (Unit1History.cpp). Every change of the items is one step.
+    TItemHistory History;
+    QAction* UndoAction;
+    QAction* RedoAction;
+    QAction* RemoveAllAction;
+    QAction* ItemTableAction;
+    TItemTableWindow* ItemTable = nullptr;
+    void UndoClick();
+    void RedoClick();
+    void RemoveAllClick();
+    void ItemTableClick();
+    // The history's entries name the step they would undo or redo.
+    void UpdateHistoryActions();
+    // Whether the window may close, asking first when items would be lost.
+    bool MayClose();
+    // Items that could not be asked about at a session's end, kept for the next start.
+    void SaveRecovery(const QString& Path);
+    void OfferRecovery(const QString& Path);
+    static QString RecoveryPath();
+
     // Whether the save blink shows Button2 as disabled; it takes clicks all the same.
     bool Button2Dimmed = false;
 
@@ -164,6 +188,7 @@ signals:
     void StatisticsLevelChanged();
 
 protected:
+    void closeEvent(QCloseEvent* Event) override;
     bool event(QEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void dragEnterEvent(QDragEnterEvent* Event) override;
@@ -178,6 +203,17 @@ private:
     void Connect(Sender* From, Signal Event, void (TForm1::*Run)()) {
         connect(From, Event, this, [this, Run] { Guarded(Dialogs, [this, Run] { (this->*Run)(); }); });
     }
+    template <typename Sender, typename Signal>
+    void ConnectStep(Sender* From, Signal Event, const QString& Name, void (TForm1::*Run)()) {
+        connect(From, Event, this, [this, Name, Run] {
+            Guarded(Dialogs, [this, &Name, Run] {
+                const TItemStep step(*this, Name);
+                (this->*Run)();
+            });
+        });
+    }
+    void CreateHistoryActions();
+    void CommitData(QSessionManager& Manager);
     void ApplyFonts();
     void SetPictures();
     void ConnectHandlers();
@@ -188,6 +224,8 @@ private:
     // After the list has been replaced or extended: the fields, the fit, the chart and the
     // introduction, as after an Add.
     void ShowChangedList();
+    friend class TItemStep;
+    friend class TItemTableWindow;
 
     TEnterClicks EnterClicks;
     TButtonDimmer Dimmer;

@@ -89,6 +89,10 @@ void TForm1::RedrawChart() {
 }
 
 void TForm1::SaveItemAt(std::int32_t Index, const QString& XText, const QString& YText) {
+    // An index outside the list would make Save write beyond its items.
+    if (Index < 1 || Index > ItemList.Count)
+        return;
+    const TItemStep step(*this, u"Uložit položku"_s);
     ItemList.Current = Index;
     ShowCurrentItem();
     SetText(Edit10, XText);

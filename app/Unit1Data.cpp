@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 
 #include "app/DataPaths.h"
+#include "app/ItemHistory.h"
 #include "datafile/DataFile.h"
 #include "model/ItemList.h"
 #include "model/NumberEntry.h"
@@ -119,6 +120,7 @@ void TForm1::OpenLocalItemsFile(const std::string& Path, bool Ask) {
                               ? u"Soubor „%1“ neobsahuje žádné položky. Vyprázdnit seznam?"_s.arg(name)
                               : u"Nahradit %1 obsahem souboru „%2“?"_s.arg(ItemCount(ItemList.Count), name)))
         return;
+    const TItemStep step(*this, u"Otevřít položky"_s, true);
     ItemList.Count = 0;
     ItemList.Current = 0;
     AppendItems(ItemList, items);
@@ -139,6 +141,7 @@ void TForm1::SaveItemsClick() {
         return;
     WriteFileAtomically(LocalName(name), FormatDataText(ListX(), ListY(), DecimalSeparator));
     RememberFolderOf(LocalName(name));
+    History.MarkSaved(ItemList);
 }
 
 void TForm1::PasteItemsClick() {
@@ -154,6 +157,7 @@ void TForm1::PasteItemsClick() {
     } catch (const std::bad_alloc&) {
         throw EDataFileError(std::string("Obsah schránky nelze vložit. ") + OutOfMemoryReason + ".");
     }
+    const TItemStep step(*this, u"Vložit položky ze schránky"_s);
     AppendItems(ItemList, items);
     ShowChangedList();
 }

@@ -109,6 +109,10 @@ int main(int argc, char* argv[]) {
     TMessageBoxDialogs dialogs;
     TForm1 form(dialogs);
     form.show();
+    // Items kept when the last session ended without a chance to ask.
+    QTimer::singleShot(0, &form, [&form, &dialogs] {
+        Guarded(dialogs, [&form] { form.OfferRecovery(TForm1::RecoveryPath()); });
+    });
     if (!line.File.empty()) {
         // Once the window is up, so that a bad file's box stands over it.
         // By its bytes: a name that is not UTF-8 would not survive a QString.

@@ -23,6 +23,10 @@ public:
         ++Boxes;
         return true;
     }
+    TSaveAnswer AskSaveChanges(const QString&) override {
+        ++Boxes;
+        return TSaveAnswer::Discard;
+    }
     QString OpenFileName(const QString&, const QString&) override { return FileName; }
     QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override {
         return FileName;

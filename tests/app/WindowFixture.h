@@ -16,7 +16,7 @@
 #include <vector>
 
 struct TRecordedBox {
-    enum { Message, Error, Question, OpenFile, SaveFile } Kind;
+    enum { Message, Error, Question, SaveQuestion, OpenFile, SaveFile } Kind;
     QString Text; // a file dialog's caption
 };
 
@@ -27,6 +27,10 @@ public:
     bool AskYesNo(const QString& Text) override {
         Boxes.push_back({TRecordedBox::Question, Text});
         return Answer;
+    }
+    TSaveAnswer AskSaveChanges(const QString& Text) override {
+        Boxes.push_back({TRecordedBox::SaveQuestion, Text});
+        return SaveAnswer;
     }
     QString OpenFileName(const QString& Caption, const QString&) override {
         Boxes.push_back({TRecordedBox::OpenFile, Caption});
@@ -39,9 +43,10 @@ public:
         return FileName;
     }
     std::vector<TRecordedBox> Boxes;
-    bool Answer = true;  // to every question
-    QString FileName;    // from every file dialog; empty as when cancelled
-    QString OfferedName; // what the last save dialog offered
+    bool Answer = true;                           // to every question
+    TSaveAnswer SaveAnswer = TSaveAnswer::Cancel; // to every question about unsaved items
+    QString FileName;                             // from every file dialog; empty as when cancelled
+    QString OfferedName;                          // what the last save dialog offered
 };
 
 class TWindowTest : public ::testing::Test {

@@ -296,10 +296,10 @@ TEST_F(TDataCommandsTest, SixEntriesWithTheirShortcutsInTheContextMenu) {
     const QPoint at(20, 20);
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, Form().Image1->mapToGlobal(at), Qt::NoModifier);
     QApplication::sendEvent(Form().Image1, &click);
-    EXPECT_EQ(shown,
-              QStringList({u"Otevřít položky…"_s, u"Uložit položky…"_s, u"Vložit položky ze schránky"_s,
-                           u"Kopírovat položky"_s, u""_s, u"Uložit graf jako obrázek…"_s, u"Kopírovat graf"_s,
-                           u""_s, u"Zvětšit graf…"_s}));
+    // The six come first, in this order; the entries of the item history follow them.
+    EXPECT_EQ(shown.mid(0, 7), QStringList({u"Otevřít položky…"_s, u"Uložit položky…"_s,
+                                            u"Vložit položky ze schránky"_s, u"Kopírovat položky"_s, u""_s,
+                                            u"Uložit graf jako obrázek…"_s, u"Kopírovat graf"_s}));
     EXPECT_EQ(menuFont, Form().font());
     for (const TEntry& e : entries) {
         SCOPED_TRACE(e.Caption.toStdString());

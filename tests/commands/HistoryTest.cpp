@@ -1,0 +1,490 @@
+// Undo and redo of every change of the items, emptying the list, and what closing asks about.
+// Each command is run, undone and redone; the window must then read exactly as before and after.
+#include "tests/commands/CommandTest.h"
+
+#include "app/ItemHistory.h"
+#include "app/ItemTableWindow.h"
+#include "model/ItemList.h"
+#include "regression/Fit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Doubles as their bits, so that equal means the same bits, also for -0 and NaN.
+inline std::vector<std::uint64_t> Bits(const double* Values, std::size_t Count) {
+    std::vector<std::uint64_t> bits(Count);
+    for (std::size_t i = 0; i < Count; ++i)
+        bits[i] = std::bit_cast<std::uint64_t>(Values[i]);
+    return bits;
+}
+
+inline std::vector<std::uint64_t> Bits(const TFitResult& Fit) {
+    const double fields[] = {Fit.MaxX,          Fit.MaxY,       Fit.SumX,    Fit.SumY,
+                             Fit.SumXY,         Fit.SumXX,      Fit.Slope,   Fit.Intercept,
+                             Fit.ResidualSumSq, Fit.TotalSumSq, Fit.RSquared};
+    return Bits(fields, std::size(fields));
+}
+
+// Everything a command shows: the items, the fit's bits, the six fields, the memo and the chart.
+struct TShown {
+    explicit TShown(TForm1& Form)
+        : Count(ItemList.Count), Current(ItemList.Current),
+          X(ItemList.X + 1, ItemList.X + 1 + ItemList.Count),
+          Y(ItemList.Y + 1, ItemList.Y + 1 + ItemList.Count), Fit(FitResult),
+          Fields({Form.Edit1->text(), Form.Edit10->text(), Form.Edit2->text(), Form.Edit3->text(),
+                  Form.Edit6->text(), Form.Edit7->text()}),
+          Memo(MemoTextOf(Form)), Chart(Form.ChartSurface()) {}
+    std::int32_t Count;
+    std::int32_t Current;
+    std::vector<double> X;
+    std::vector<double> Y;
+    TFitResult Fit;
+    QStringList Fields;
+    QString Memo;
+    QImage Chart;
+};
+
+void ExpectSame(const TShown& Got, const TShown& Want) {
+    EXPECT_EQ(Got.Count, Want.Count);
+    EXPECT_EQ(Got.Current, Want.Current);
+    EXPECT_EQ(Bits(Got.X.data(), Got.X.size()), Bits(Want.X.data(), Want.X.size()));
+    EXPECT_EQ(Bits(Got.Y.data(), Got.Y.size()), Bits(Want.Y.data(), Want.Y.size()));
+    EXPECT_EQ(Bits(Got.Fit), Bits(Want.Fit));
+    EXPECT_EQ(Got.Fields, Want.Fields);
+    EXPECT_EQ(Got.Memo, Want.Memo);
+    EXPECT_TRUE(Got.Chart == Want.Chart);
+}
+
+class THistoryTest : public TCommandWindowTest {
+protected:
+    void SetUp() override {
+        TCommandWindowTest::SetUp();
+        Form().DecimalSeparator = u'.';
+    }
+
+public:
+    // For the commands of the tables, which are lambdas outside the test's own scope.
+    using TWindowTest::Dialogs;
+    using TWindowTest::Path;
+    using TWindowTest::WriteFile;
+    // An item added and saved with the buttons, as a user does, each click one step.
+    void Typed(const QString& X, const QString& Y) {
+        Form().Button1->click();
+        Form().Edit10->setText(X);
+        Form().Edit2->setText(Y);
+        Form().Button2->click();
+    }
+    // Three items typed and saved, item 2 current, as a class would leave them.
+    void ThreeItems() {
+        Typed(u"1"_s, u"2"_s);
+        Typed(u"2"_s, u"3"_s);
+        Typed(u"3"_s, u"5"_s);
+        Form().BitBtn2->click();
+    }
+    TItemTableWindow& Table() {
+        Form().ItemTableClick();
+        return *Form().ItemTable;
+    }
+};
+
+TEST_F(THistoryTest, EachCommandUndoneAndRedoneShowsTheListAsBeforeAndAfter) {
+    struct Case {
+        const char* Name;
+        QString UndoCaption;
+        std::function<void(THistoryTest&, TForm1&)> Run;
+        std::int32_t Removed = 0; // of the three items, before the command
+    };
+    const Case cases[] = {
+        {"add", u"Zpět: Přidat položku"_s, [](THistoryTest&, TForm1& f) { f.Button1->click(); }},
+        {"save", u"Zpět: Uložit položku"_s,
+         [](THistoryTest&, TForm1& f) {
+             f.Edit10->setText(u"2.5"_s);
+             f.Button2->click();
+         }},
+        {"remove from the middle", u"Zpět: Odebrat položku"_s,
+         [](THistoryTest&, TForm1& f) { f.Button3->click(); }},
+        {"remove the only item", u"Zpět: Odebrat položku"_s,
+         [](THistoryTest&, TForm1& f) { f.Button3->click(); }, 2},
+        {"open", u"Zpět: Otevřít položky"_s,
+         [](THistoryTest& t, TForm1& f) {
+             t.WriteFile(u"items.csv"_s, "X;Y\r\n4;1\r\n5;-1\r\n");
+             f.OpenItemsFile(t.Path(u"items.csv"_s), true);
+         }},
+        {"paste", u"Zpět: Vložit položky ze schránky"_s,
+         [](THistoryTest&, TForm1& f) {
+             QGuiApplication::clipboard()->setText(u"7\t8\r\n9\t10\r\n"_s);
+             f.PasteItemsClick();
+         }},
+        {"a point dragged on a chart", u"Zpět: Uložit položku"_s,
+         [](THistoryTest&, TForm1& f) { f.SaveItemAt(3, u"3.25"_s, u"4.75"_s); }},
+        {"remove all", u"Zpět: Odebrat všechny položky"_s,
+         [](THistoryTest&, TForm1& f) { f.RemoveAllClick(); }},
+        {"a table edit", u"Zpět: Upravit položku v tabulce"_s,
+         [](THistoryTest& t, TForm1&) {
+             TItemTableModel& m = *t.Table().Model();
+             m.setData(m.index(0, TItemTableModel::YColumn), u"-6"_s);
+         }},
+        {"table rows removed", u"Zpět: Odebrat řádky tabulky"_s,
+         [](THistoryTest& t, TForm1&) {
+             TItemTableView& v = *t.Table().View();
+             v.selectionModel()->clearSelection();
+             v.selectionModel()->select(v.model()->index(0, 1), QItemSelectionModel::Select);
+             v.selectionModel()->select(v.model()->index(2, 1), QItemSelectionModel::Select);
+             t.Table().RemoveSelected();
+         }},
+        {"a block pasted into the table", u"Zpět: Vložit do tabulky"_s,
+         [](THistoryTest& t, TForm1&) {
+             TItemTableView& v = *t.Table().View();
+             v.setCurrentIndex(v.model()->index(1, TItemTableModel::XColumn));
+             t.Table().PasteBlock(u"10\t11\n12\t13\n14\t15\n"_s);
+         }},
+        {"a row inserted in the table", u"Zpět: Přidat položku"_s,
+         [](THistoryTest& t, TForm1&) { t.Table().AddRow(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetProgramState(0);
+        Form().History = TItemHistory();
+        Form().CheckBox2->setChecked(false);
+        ThreeItems();
+        // The removal of the only item starts from one item.
+        for (std::int32_t i = 1; i <= c.Removed; ++i)
+            Form().Button3->click();
+        Form().RefreshFit();
+        const TShown before(Form());
+        c.Run(*this, Form());
+        const TShown after(Form());
+        EXPECT_EQ(Form().UndoAction->text(), c.UndoCaption);
+        EXPECT_TRUE(Form().UndoAction->isEnabled());
+        EXPECT_FALSE(Form().RedoAction->isEnabled());
+
+        Form().UndoClick();
+        ExpectSame(TShown(Form()), before);
+        EXPECT_EQ(Form().RedoAction->text(), u"Znovu: "_s + c.UndoCaption.mid(6));
+        Form().RedoClick();
+        ExpectSame(TShown(Form()), after);
+        EXPECT_TRUE(Dialogs.Boxes.size() <= 1); // the question of "remove all" or of the rows
+        Dialogs.Boxes.clear();
+    }
+}
+
+TEST_F(THistoryTest, MovingTheCurrentItemAndAnUnchangedSaveAreNoSteps) {
+    ThreeItems();
+    const QString top = Form().UndoAction->text();
+    Form().BitBtn1->click();
+    Form().Button2->click();
+    EXPECT_EQ(Form().UndoAction->text(), top);
+    Form().UndoClick();
+    EXPECT_EQ(ItemList.Count, 3);
+    EXPECT_EQ(ItemList.Y[3], 0x0p+0) << "the save of item 3 went back, not the move";
+}
+
+TEST_F(THistoryTest, NothingToUndoOrRedoLeavesTheEntriesDisabledAndTheWindowAlone) {
+    EXPECT_EQ(Form().UndoAction->text(), u"Zpět"_s);
+    EXPECT_EQ(Form().RedoAction->text(), u"Znovu"_s);
+    EXPECT_FALSE(Form().UndoAction->isEnabled());
+    EXPECT_FALSE(Form().RedoAction->isEnabled());
+    Form().UndoClick();
+    Form().RedoClick();
+    EXPECT_EQ(Form().Edit1->text(), u"---"_s);
+}
+
+// The fit of the redone state faults again, as it did the first time; the list comes back all
+// the same, and undoing it gives the last good fit.
+TEST_F(THistoryTest, UndoAndRedoAcrossAFitFault) {
+    Typed(u"1"_s, u"2"_s);
+    Typed(u"2"_s, u"3"_s);
+    Form().Button1->click();
+    const TShown added(Form());
+    Form().Edit10->setText(u"1e200"_s);
+    Form().Button2->click();
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Text, u"Floating point overflow."_s);
+    EXPECT_EQ(ItemList.X[3], 0x1.4e718d7d7625ap+664);
+
+    Form().UndoAction->trigger();
+    ExpectSame(TShown(Form()), added);
+    Form().RedoAction->trigger();
+    ASSERT_EQ(Dialogs.Boxes.size(), 2u);
+    EXPECT_EQ(Dialogs.Boxes[1].Text, u"Floating point overflow."_s);
+    EXPECT_EQ(ItemList.X[3], 0x1.4e718d7d7625ap+664);
+    EXPECT_EQ(Form().Edit10->text(), u"1E200"_s);
+    EXPECT_EQ(Form().Edit3->text(), added.Fields[3]);
+    Form().UndoAction->trigger();
+    ExpectSame(TShown(Form()), added);
+}
+
+TEST_F(THistoryTest, RemoveAllAsksWithCzechPluralsAndEndsAsTheLastRemoveEnds) {
+    struct Case {
+        std::int32_t Count;
+        QString Question;
+    } const cases[] = {
+        {1, u"Odebrat 1 položku?"_s},
+        {3, u"Odebrat všechny 3 položky?"_s},
+        {5, u"Odebrat všech 5 položek?"_s},
+        {22, u"Odebrat všech 22 položek?"_s},
+        {10000, u"Odebrat všech 10\u00a0000 položek?"_s},
+    };
+    Dialogs.Answer = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Count);
+        ItemList.Count = c.Count;
+        ItemList.Current = 1;
+        Dialogs.Boxes.clear();
+        Form().RemoveAllClick();
+        ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+        EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::Question);
+        EXPECT_EQ(Dialogs.Boxes[0].Text, c.Question);
+        EXPECT_EQ(ItemList.Count, c.Count);
+    }
+    ResetProgramState(0);
+    Dialogs.Boxes.clear();
+    Form().RemoveAllClick();
+    EXPECT_TRUE(Dialogs.Boxes.empty()) << "an empty list is not asked about";
+
+    Form().History = TItemHistory();
+    ThreeItems();
+    const QStringList fit = {Form().Edit3->text(), Form().Edit6->text(), Form().Edit7->text()};
+    Form().Memo1->setPlainText(Marker);
+    Dialogs.Answer = true;
+    Form().RemoveAllClick();
+    EXPECT_EQ(ItemList.Count, 0);
+    EXPECT_EQ(ItemList.Current, 0);
+    EXPECT_EQ(QStringList({Form().Edit1->text(), Form().Edit10->text(), Form().Edit2->text()}),
+              QStringList({u"0 z 0"_s, u"0"_s, u"0"_s}));
+    EXPECT_EQ(QStringList({Form().Edit3->text(), Form().Edit6->text(), Form().Edit7->text()}), fit);
+    EXPECT_EQ(MemoTextOf(Form()), Marker);
+}
+
+// A 10 000-item list changed whole, again and again: the history keeps its cap and at least the
+// last 100 steps, and arrays a step leaves alone are shared.
+TEST_F(THistoryTest, HistoryKeepsItsMemoryCapAndShares) {
+    auto list = std::make_unique<TItemList>();
+    TItemHistory history;
+    constexpr std::size_t ArrayBytes = MaxItems * sizeof(double);
+    for (std::int32_t i = 1; i <= MaxItems; ++i) {
+        list->AddItem();
+        list->StoreX(i);
+    }
+    history.Begin(*list);
+    history.End(u"Otevřít položky"_s, *list);
+    EXPECT_EQ(history.Bytes(), 2 * ArrayBytes);
+    // A save of Y alone adds one array.
+    history.Begin(*list);
+    list->StoreY(1.5);
+    history.End(u"Uložit položku"_s, *list);
+    EXPECT_EQ(history.Bytes(), 3 * ArrayBytes);
+
+    for (int step = 0; step < 1000; ++step) {
+        history.Begin(*list);
+        list->X[1 + step % MaxItems] = -step;
+        list->Y[1 + step % MaxItems] = step;
+        history.End(u"Otevřít položky"_s, *list);
+        ASSERT_LE(history.Bytes(), TItemHistory::MemoryCap);
+    }
+    EXPECT_GE(history.StepCount(), 100u);
+    EXPECT_LT(history.StepCount(), 1000u);
+    // 64 MiB hold 419 whole states of two arrays; the oldest went.
+    EXPECT_EQ(history.StepCount(), TItemHistory::MemoryCap / (2 * ArrayBytes) - 1);
+    std::size_t undone = 0;
+    while (history.CanUndo()) {
+        RestoreItems(history.Undo(), *list);
+        ++undone;
+    }
+    EXPECT_EQ(undone, history.StepCount());
+    // Back to the list before the oldest step kept: the step before it is still done.
+    const std::size_t oldest = 1000 - undone;
+    EXPECT_EQ(list->Y[oldest], static_cast<double>(oldest - 1));
+    EXPECT_EQ(list->Y[oldest + 1], 0x0p+0);
+}
+
+// Closing over items that are in no file asks; the three answers, and the lists that close at once.
+TEST_F(THistoryTest, ClosingAsksOnlyAboutUnsavedItems) {
+    struct Case {
+        const char* Name;
+        std::function<void(THistoryTest&, TForm1&)> Prepare;
+        TSaveAnswer Answer;
+        bool SaveDialogGivesName;
+        bool Asked;
+        bool Closes;
+    };
+    const Case cases[] = {
+        {"never changed", [](THistoryTest&, TForm1&) {}, TSaveAnswer::Cancel, false, false, true},
+        {"typed, Zrušit", [](THistoryTest& t, TForm1&) { t.ThreeItems(); }, TSaveAnswer::Cancel, false, true,
+         false},
+        {"typed, Neukládat", [](THistoryTest& t, TForm1&) { t.ThreeItems(); }, TSaveAnswer::Discard, false,
+         true, true},
+        {"typed, Uložit and saved", [](THistoryTest& t, TForm1&) { t.ThreeItems(); }, TSaveAnswer::Save, true,
+         true, true},
+        {"typed, Uložit and the dialog cancelled", [](THistoryTest& t, TForm1&) { t.ThreeItems(); },
+         TSaveAnswer::Save, false, true, false},
+        {"saved",
+         [](THistoryTest& t, TForm1& f) {
+             t.ThreeItems();
+             t.Dialogs.FileName = t.Path(u"saved.csv"_s);
+             f.SaveItemsClick();
+         },
+         TSaveAnswer::Cancel, false, false, true},
+        {"opened",
+         [](THistoryTest& t, TForm1& f) {
+             t.WriteFile(u"items.csv"_s, "1;2\r\n");
+             f.OpenItemsFile(t.Path(u"items.csv"_s), false);
+         },
+         TSaveAnswer::Cancel, false, false, true},
+        {"opened, then changed",
+         [](THistoryTest& t, TForm1& f) {
+             t.WriteFile(u"items.csv"_s, "1;2\r\n");
+             f.OpenItemsFile(t.Path(u"items.csv"_s), false);
+             f.Button1->click();
+         },
+         TSaveAnswer::Cancel, false, true, false},
+        {"changed and changed back",
+         [](THistoryTest&, TForm1& f) {
+             f.Button1->click();
+             f.Button3->click();
+         },
+         TSaveAnswer::Cancel, false, false, true},
+        {"opened, changed and undone",
+         [](THistoryTest& t, TForm1& f) {
+             t.WriteFile(u"items.csv"_s, "1;2\r\n");
+             f.OpenItemsFile(t.Path(u"items.csv"_s), false);
+             f.Button1->click();
+             f.UndoClick();
+         },
+         TSaveAnswer::Cancel, false, false, true},
+    };
+    // A closed window must not end the test's application.
+    QApplication::setQuitOnLastWindowClosed(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetProgramState(0);
+        Form().History = TItemHistory();
+        Form().show();
+        c.Prepare(*this, Form());
+        Dialogs.Boxes.clear();
+        QFile::remove(Path(u"answer.csv"_s));
+        Dialogs.SaveAnswer = c.Answer;
+        Dialogs.FileName = c.SaveDialogGivesName ? Path(u"answer.csv"_s) : QString();
+        EXPECT_EQ(Form().close(), c.Closes);
+        EXPECT_EQ(Form().isVisible(), !c.Closes);
+        ASSERT_EQ(!Dialogs.Boxes.empty(), c.Asked);
+        if (c.Asked) {
+            EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::SaveQuestion);
+            EXPECT_EQ(Dialogs.Boxes[0].Text, u"Uložit změny v seznamu položek?"_s);
+        }
+        if (c.Answer == TSaveAnswer::Save) {
+            ASSERT_EQ(Dialogs.Boxes.size(), 2u);
+            EXPECT_EQ(Dialogs.Boxes[1].Kind, TRecordedBox::SaveFile);
+            EXPECT_EQ(QFile::exists(Path(u"answer.csv"_s)), c.SaveDialogGivesName);
+        }
+    }
+    QApplication::setQuitOnLastWindowClosed(true);
+}
+
+// Items left at a session's end come back at the next start when the user wants them, and are
+// then still unsaved; the file is offered once.
+TEST_F(THistoryTest, RecoveryFileIsOfferedOnce) {
+    const QString file = Path(u"data/neulozene-polozky.csv"_s);
+    for (const bool restore : {false, true}) {
+        SCOPED_TRACE(restore);
+        ResetProgramState(0);
+        Form().History = TItemHistory();
+        AddTyped(u"1.5"_s, u"-2"_s);
+        AddTyped(u"1e-7"_s, u"3"_s);
+        Form().SaveRecovery(file);
+        ASSERT_TRUE(QFile::exists(file));
+        ResetProgramState(0);
+        Form().History = TItemHistory();
+        Form().ShowCurrentItem();
+        Dialogs.Boxes.clear();
+        Dialogs.Answer = restore;
+        Form().OfferRecovery(file);
+        ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+        EXPECT_EQ(Dialogs.Boxes[0].Text, u"Obnovit položky z minula?"_s);
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_EQ(ItemList.Count, restore ? 2 : 0);
+        EXPECT_EQ(Form().History.Modified(ItemList), restore);
+        if (restore) {
+            EXPECT_EQ(ItemList.X[1], 0x1.8p+0);
+            EXPECT_EQ(ItemList.X[2], 0x1.ad7f29abcaf48p-24);
+            EXPECT_EQ(Form().UndoAction->text(), u"Zpět: Obnovit položky z minula"_s);
+        }
+        Form().OfferRecovery(file);
+        EXPECT_EQ(Dialogs.Boxes.size(), 1u);
+    }
+}
+
+TEST_F(THistoryTest, ContextMenuEntriesFollowTheSixAndKeysActOutsideTheFields) {
+    ShowActive();
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->actions())
+                shown << a->text();
+            menu->close();
+        }
+    });
+    const QPoint at(20, 20);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, Form().Image1->mapToGlobal(at), Qt::NoModifier);
+    QApplication::sendEvent(Form().Image1, &click);
+    EXPECT_EQ(shown.mid(7), QStringList({u""_s, u"Zpět"_s, u"Znovu"_s, u"Odebrat všechny položky"_s,
+                                         u"Tabulka položek…"_s}));
+    EXPECT_EQ(Form().UndoAction->shortcut().toString(), u"Ctrl+Z"_s);
+    EXPECT_EQ(Form().RedoAction->shortcuts(),
+              QList<QKeySequence>({QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)}));
+    EXPECT_EQ(Form().ItemTableAction->shortcut().toString(), u"Ctrl+L"_s);
+}
+
+TEST_F(THistoryTest, KeysUndoAndRedoOutsideTheTextFields) {
+    ShowActive();
+    Typed(u"1"_s, u"2"_s);
+    Typed(u"3"_s, u"4"_s);
+    Form().Button3->click();
+    ASSERT_EQ(ItemList.Count, 1);
+    struct Case {
+        const char* Name;
+        QWidget* Focus;
+    } const cases[] = {{"Odebrat položku", Form().Button3}, {"Nahoru", Form().BitBtn1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Focus->setFocus();
+        QTest::keyClick(c.Focus, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(ItemList.Count, 2);
+        QTest::keyClick(c.Focus, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(ItemList.Count, 1);
+        QTest::keyClick(c.Focus, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(c.Focus, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(ItemList.Count, 1);
+    }
+    // In a value field and in the memo Ctrl+Z undoes the typing there, not the list.
+    for (QWidget* field : {static_cast<QWidget*>(Form().Edit10), static_cast<QWidget*>(Form().Memo1)}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(field, u"9"_s);
+        const QString typed = field->property(field == Form().Memo1 ? "plainText" : "text").toString();
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_NE(field->property(field == Form().Memo1 ? "plainText" : "text").toString(), typed);
+        EXPECT_EQ(ItemList.Count, 1);
+    }
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+}
+
+} // namespace

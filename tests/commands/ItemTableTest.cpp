@@ -1,0 +1,197 @@
+// The table of items: a grid over the list that follows the main window and changes items only
+// as the main window's commands change them.
+#include "tests/commands/CommandTest.h"
+
+#include "app/ItemHistory.h"
+#include "app/ItemTableWindow.h"
+#include "model/ItemList.h"
+#include "regression/Fit.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <bit>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Doubles as their bits, so that equal means the same bits, also for -0 and NaN.
+inline std::vector<std::uint64_t> Bits(const double* Values, std::size_t Count) {
+    std::vector<std::uint64_t> bits(Count);
+    for (std::size_t i = 0; i < Count; ++i)
+        bits[i] = std::bit_cast<std::uint64_t>(Values[i]);
+    return bits;
+}
+
+inline std::vector<std::uint64_t> Bits(const TFitResult& Fit) {
+    const double fields[] = {Fit.MaxX,          Fit.MaxY,       Fit.SumX,    Fit.SumY,
+                             Fit.SumXY,         Fit.SumXX,      Fit.Slope,   Fit.Intercept,
+                             Fit.ResidualSumSq, Fit.TotalSumSq, Fit.RSquared};
+    return Bits(fields, std::size(fields));
+}
+
+class TItemTableTest : public TCommandWindowTest {
+protected:
+    void SetUp() override {
+        TCommandWindowTest::SetUp();
+        Form().DecimalSeparator = u'.';
+        for (const auto& [x, y] : {std::pair{u"1"_s, u"2"_s}, {u"2"_s, u"3"_s}, {u"3"_s, u"5"_s}})
+            AddTyped(x, y);
+        Form().ItemTableClick();
+    }
+    TItemTableWindow& Table() { return *Form().ItemTable; }
+    TItemTableModel& Model() { return *Table().Model(); }
+    QString Cell(int Row, int Column) { return Model().index(Row, Column).data().toString(); }
+};
+
+TEST_F(TItemTableTest, RowsColumnsAndTheCurrentItemFollowTheMainWindow) {
+    EXPECT_EQ(Table().windowTitle(), u"Tabulka položek"_s);
+    EXPECT_FALSE(Table().isModal());
+    ASSERT_EQ(Model().rowCount(), 3);
+    ASSERT_EQ(Model().columnCount(), 5);
+    QStringList headers;
+    for (int c = 0; c < 5; ++c)
+        headers << Model().headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headers, QStringList({u"Číslo"_s, u"X"_s, u"Y"_s, u"ŷ"_s, u"Odchylka"_s}));
+    // a = 1.5, b = 1/3: ŷ(2) = 3.33…, its residual −0.33…
+    EXPECT_EQ(QStringList({Cell(1, 0), Cell(1, 1), Cell(1, 2), Cell(1, 3), Cell(1, 4)}),
+              QStringList({u"2"_s, u"2"_s, u"3"_s, u"3.33333333333333"_s, u"-0.333333333333333"_s}));
+    EXPECT_EQ(Table().View()->currentIndex().row(), 2);
+    EXPECT_FALSE(Model().flags(Model().index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(Model().flags(Model().index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(Model().flags(Model().index(0, 3)) & Qt::ItemIsEditable);
+
+    Form().BitBtn2Click();
+    EXPECT_EQ(Table().View()->currentIndex().row(), 1);
+    // A row chosen in the grid becomes the current item of the main window.
+    Table().View()->setCurrentIndex(Model().index(0, 2));
+    EXPECT_EQ(ItemList.Current, 1);
+    EXPECT_EQ(Form().Edit1->text(), u"1 z 3"_s);
+
+    // Save with a rejected value changes the list without a fit: ŷ and the residual go.
+    Form().Edit10->setText(u"abc"_s);
+    Form().Edit2->setText(u"9"_s);
+    Form().Button2->click();
+    EXPECT_EQ(Model().columnCount(), 3);
+    EXPECT_EQ(Cell(0, 2), u"9"_s);
+    Form().Button1->click();
+    EXPECT_EQ(Model().rowCount(), 4);
+    EXPECT_EQ(Model().columnCount(), 5);
+    EXPECT_EQ(Table().View()->currentIndex().row(), 3);
+}
+
+// The same text typed into a cell and into the main window's field, then saved, gives the same
+// items, fit and fields.
+TEST_F(TItemTableTest, ACellEditWritesExactlyWhatASaveWrites) {
+    struct Case {
+        const char* Name;
+        int Column;
+        QString Text;
+    } const cases[] = {
+        {"a comma", TItemTableModel::XColumn, u"2,5"_s},
+        {"an exponent", TItemTableModel::YColumn, u"1e3"_s},
+        {"blanks", TItemTableModel::XColumn, u" 7 "_s},
+        {"seventeen digits", TItemTableModel::YColumn, u"0.30000000000000004"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Model().setData(Model().index(1, c.Column), c.Text);
+        const std::vector<double> x(ItemList.X + 1, ItemList.X + 4), y(ItemList.Y + 1, ItemList.Y + 4);
+        const TFitResult fit = FitResult;
+        const QStringList fields = {Form().Edit1->text(), Form().Edit10->text(), Form().Edit2->text(),
+                                    Form().Edit3->text()};
+        Form().UndoAction->trigger();
+
+        ItemList.Current = 2;
+        Form().ShowCurrentItem();
+        (c.Column == TItemTableModel::XColumn ? Form().Edit10 : Form().Edit2)->setText(c.Text);
+        Form().Button2->click();
+        EXPECT_EQ(Bits(x.data(), 3), Bits(ItemList.X + 1, 3));
+        EXPECT_EQ(Bits(y.data(), 3), Bits(ItemList.Y + 1, 3));
+        EXPECT_EQ(Bits(fit), Bits(FitResult));
+        EXPECT_EQ(QStringList({Form().Edit1->text(), Form().Edit10->text(), Form().Edit2->text(),
+                               Form().Edit3->text()}),
+                  fields);
+        Form().UndoAction->trigger();
+    }
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+}
+
+TEST_F(TItemTableTest, ABadCellValueGetsSavesMessageAndChangesNothing) {
+    struct Case {
+        int Column;
+        QString Text;
+        QString Message;
+    } const cases[] = {
+        {TItemTableModel::XColumn, u"abc"_s, u"POZOR, výraz X není reálné číslo, hodnota nebyla změněna!"_s},
+        {TItemTableModel::YColumn, u""_s, u"POZOR, výraz Y není reálné číslo, hodnota nebyla změněna!"_s},
+    };
+    const QString undo = Form().UndoAction->text();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Message.toStdString());
+        Dialogs.Boxes.clear();
+        ItemList.X[2] = 0x1.3333333333333p+1; // 2.4, with all 17 digits
+        EXPECT_FALSE(Model().setData(Model().index(1, c.Column), c.Text));
+        ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+        EXPECT_EQ(Dialogs.Boxes[0].Text, c.Message);
+        EXPECT_EQ(ItemList.X[2], 0x1.3333333333333p+1);
+        EXPECT_EQ(ItemList.Y[2], 0x1.8p+1);
+        EXPECT_EQ(Form().UndoAction->text(), undo);
+    }
+    Dialogs.Boxes.clear();
+    EXPECT_FALSE(Model().setData(Model().index(1, 1), u"1e999"_s));
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Text, u"Floating point overflow."_s);
+}
+
+TEST_F(TItemTableTest, KeysRemoveAddAndPasteAsOneStepEach) {
+    Table().View()->selectionModel()->setCurrentIndex(Model().index(0, 1),
+                                                      QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(Table().View(), Qt::Key_Delete);
+    EXPECT_EQ(ItemList.Count, 2);
+    EXPECT_EQ(ItemList.X[1], 0x1p+1);
+    EXPECT_EQ(Form().UndoAction->text(), u"Zpět: Odebrat položku"_s);
+    QTest::keyClick(Table().View(), Qt::Key_Insert);
+    EXPECT_EQ(ItemList.Count, 3);
+    EXPECT_EQ(Form().Edit1->text(), u"3 z 3"_s);
+
+    // Two rows asked about; "Ne" keeps them.
+    auto* selection = Table().View()->selectionModel();
+    selection->select(Model().index(0, 1), QItemSelectionModel::ClearAndSelect);
+    selection->select(Model().index(1, 1), QItemSelectionModel::Select);
+    Dialogs.Answer = false;
+    QTest::keyClick(Table().View(), Qt::Key_Delete);
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Text, u"Odebrat 2 vybrané položky?"_s);
+    EXPECT_EQ(ItemList.Count, 3);
+
+    // A block with a bad cell changes nothing; a good one lands at the current cell.
+    Table().View()->setCurrentIndex(Model().index(2, 2));
+    Dialogs.Boxes.clear();
+    QGuiApplication::clipboard()->setText(u"4\n5x\n"_s);
+    QTest::keyClick(Table().View(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::Error);
+    EXPECT_EQ(Dialogs.Boxes[0].Text, u"Obsah schránky nelze vložit. Řádek 2: „5x“ není reálné číslo."_s);
+    EXPECT_EQ(ItemList.Count, 3);
+    EXPECT_EQ(ItemList.Y[3], 0x0p+0);
+    EXPECT_THROW(Table().PasteBlock(u"4\t5\n"_s), std::runtime_error) << "wider than what is left of Y";
+    Table().PasteBlock(u"4\n6\r\n"_s);
+    EXPECT_EQ(ItemList.Count, 4);
+    EXPECT_EQ(ItemList.Y[3], 0x1p+2);
+    EXPECT_EQ(ItemList.X[4], 0x0p+0);
+    EXPECT_EQ(ItemList.Y[4], 0x1.8p+2);
+    EXPECT_EQ(Form().UndoAction->text(), u"Zpět: Vložit do tabulky"_s);
+    Form().UndoAction->trigger();
+    EXPECT_EQ(ItemList.Count, 3);
+    EXPECT_EQ(ItemList.Y[3], 0x0p+0);
+}
+
+} // namespace
