@@ -444,8 +444,10 @@ TEST_F(THistoryTest, ContextMenuEntriesFollowTheSixAndKeysActOutsideTheFields) {
     const QPoint at(20, 20);
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, Form().Image1->mapToGlobal(at), Qt::NoModifier);
     QApplication::sendEvent(Form().Image1, &click);
-    EXPECT_EQ(shown.mid(7), QStringList({u""_s, u"Zpět"_s, u"Znovu"_s, u"Odebrat všechny položky"_s,
-                                         u"Tabulka položek…"_s}));
+    // After the six, with the other windows' entries around them.
+    EXPECT_EQ(
+        shown.mid(shown.indexOf(u"Zpět"_s) - 1, 5),
+        QStringList({u""_s, u"Zpět"_s, u"Znovu"_s, u"Odebrat všechny položky"_s, u"Tabulka položek…"_s}));
     EXPECT_EQ(Form().UndoAction->shortcut().toString(), u"Ctrl+Z"_s);
     EXPECT_EQ(Form().RedoAction->shortcuts(),
               QList<QKeySequence>({QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)}));
