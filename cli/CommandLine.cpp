@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/StatisticsOutput.h"
 #include "datafile/DataFile.h"
 #include "model/ItemList.h"
 #include "model/NumberEntry.h"
@@ -7,6 +8,7 @@
 #include "textfile/TextFile.h"
 
 #include <cstdlib>
+#include <sstream>
 #include <string_view>
 
 #ifndef REGRESE_VERSION
@@ -29,6 +31,32 @@ std::string Ascii(const std::u16string& Text) {
     return out;
 }
 
+void PrintFit(std::ostream& Out) {
+    Out << "a = " << Ascii(FormatNumber(FitResult.Slope, u'.')) << '\n'
+        << "b = " << Ascii(FormatNumber(FitResult.Intercept, u'.')) << '\n'
+        << "R2 = " << Ascii(FormatNumber(FitResult.RSquared, u'.')) << '\n';
+}
+
+// The statistics are computed only when asked for. They are all computed before anything is
+// printed, so that a fault leaves standard output empty, as a fault of the fit does.
+int PrintFitStatistics(const TCommandLine& Line, std::ostream& Out, std::ostream& Err) {
+    std::ostringstream text;
+    try {
+        const TStatistics stats = ComputeStatistics(ItemList, Line.Origin, FitResult, Line.Level);
+        if (Line.Stats)
+            PrintStatistics(stats, text);
+        else
+            PrintFit(text);
+        for (double x : Line.At)
+            PrintPrediction(x, Predict(stats, x), text);
+    } catch (const EFloatingPointError& e) {
+        Err << e.what() << '\n';
+        return 1;
+    }
+    Out << text.str();
+    return 0;
+}
+
 bool IsSet(const char* Name) {
     const char* value = std::getenv(Name);
     return value && *value;
@@ -38,10 +66,23 @@ bool IsSet(const char* Name) {
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     TCommandLine line;
-    bool fit = false, options = true;
+    bool fit = false, options = true, statistics = false;
     std::vector<std::string> files;
-    for (const std::string& a : Arguments) {
-        if (options && a == "--") {
+    for (std::size_t i = 0; i < Arguments.size(); ++i) {
+        const std::string& a = Arguments[i];
+        if (options && (a == "--at" || a == "--level")) {
+            // The value is the next argument, also when it starts with a minus.
+            const auto value = i + 1 < Arguments.size() ? ReadArgumentNumber(Arguments[++i]) : std::nullopt;
+            if (!value || (a == "--level" && !(*value > 0.0 && *value < 1.0)))
+                return Usage(a + " needs " + (a == "--at" ? "a number" : "a level between 0 and 1"));
+            if (a == "--at")
+                line.At.push_back(*value);
+            else
+                line.Level = *value;
+            statistics = true;
+        } else if (options && a == "--stats") {
+            line.Stats = statistics = true;
+        } else if (options && a == "--") {
             options = false;
         } else if (options && (a == "--help" || a == "-h")) {
             line.Mode = TCommandLine::TMode::Help;
@@ -63,6 +104,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
         return Usage("more than one file");
     if (line.Origin && !fit)
         return Usage("--origin belongs to --fit");
+    if (statistics && !fit)
+        return Usage("--stats, --at and --level belong to --fit");
     if (fit && files.empty())
         return Usage("--fit needs a file");
     if (!files.empty())
@@ -73,7 +116,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
 
 std::string UsageText() {
     return "Usage: regrese [FILE]\n"
-           "       regrese --fit FILE [--origin]\n"
+           "       regrese --fit FILE [--origin] [--stats] [--level P] [--at X]...\n"
            "       regrese --help | --version\n"
            "\n"
            "Without arguments, opens the window. With FILE, opens the window with the items of\n"
@@ -82,6 +125,12 @@ std::string UsageText() {
            "  --fit FILE   fit a straight line to the items of FILE without a window and print\n"
            "               a, b and R2; exit code 0, 1 when the fit fails, 2 when FILE is bad\n"
            "  --origin     with --fit: the line passes through the origin (b = 0)\n"
+           "  --stats      with --fit: print n, a, b, R2, R2adj, r, SSE, s, the standard errors,\n"
+           "               t, p, the confidence intervals, F and p_F instead of a, b and R2\n"
+           "  --level P    with --fit: the confidence level of the intervals, 0 < P < 1\n"
+           "               (default 0.95)\n"
+           "  --at X       with --fit: predict y at X, with the confidence interval of the mean\n"
+           "               and the prediction interval; may be repeated\n"
            "  --help       show this help and exit\n"
            "  --version    show the version and exit\n";
 }
@@ -91,11 +140,19 @@ std::string VersionText() {
 }
 
 int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream& Err) {
+    TCommandLine line;
+    line.Mode = TCommandLine::TMode::Fit;
+    line.File = File;
+    line.Origin = Origin;
+    return RunFit(line, Out, Err);
+}
+
+int RunFit(const TCommandLine& Line, std::ostream& Out, std::ostream& Err) {
     TDataItems items;
     try {
-        items = ReadDataFile(File, static_cast<std::size_t>(MaxItems));
+        items = ReadDataFile(Line.File, static_cast<std::size_t>(MaxItems));
         if (items.X.empty())
-            throw DataFileError("Soubor \"" + FullPath(File) + "\" neobsahuje žádné položky.");
+            throw DataFileError("Soubor \"" + FullPath(Line.File) + "\" neobsahuje žádné položky.");
     } catch (const DataFileError& e) {
         Err << e.what() << '\n';
         return 2;
@@ -103,14 +160,14 @@ int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream
     ItemList = TItemList{};
     AppendItems(ItemList, items);
     try {
-        ComputeFit(ItemList, Origin, FitResult);
+        ComputeFit(ItemList, Line.Origin, FitResult);
     } catch (const EFloatingPointError& e) {
         Err << e.what() << '\n';
         return 1;
     }
-    Out << "a = " << Ascii(FormatNumber(FitResult.Slope, u'.')) << '\n'
-        << "b = " << Ascii(FormatNumber(FitResult.Intercept, u'.')) << '\n'
-        << "R2 = " << Ascii(FormatNumber(FitResult.RSquared, u'.')) << '\n';
+    if (Line.Stats || !Line.At.empty())
+        return PrintFitStatistics(Line, Out, Err);
+    PrintFit(Out);
     return 0;
 }
 

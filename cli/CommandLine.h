@@ -12,7 +12,10 @@ struct TCommandLine {
     TMode Mode = TMode::Window;
     std::string File; // the items to open, or to fit
     bool Origin = false;
-    std::string Error; // why the arguments were not understood (Mode Usage)
+    std::string Error;      // why the arguments were not understood (Mode Usage)
+    bool Stats = false;     // --stats: the statistics of the fit
+    double Level = 0.95;    // --level: of the confidence and prediction intervals
+    std::vector<double> At; // --at: where to predict, in the order given
 };
 
 // Arguments after the program's name.
@@ -24,6 +27,9 @@ std::string VersionText();
 // `regrese --fit`: the file's items fitted, a, b and R² printed to Out with a decimal point.
 // Returns 0; 1 after a fault of the fit; 2 when the file cannot be read. Messages go to Err.
 int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream& Err);
+// The same with --stats and --at: the statistics replace the three lines, the predictions follow.
+// A value beyond the double range is the fit's fault, exit code 1.
+int RunFit(const TCommandLine& Line, std::ostream& Out, std::ostream& Err);
 
 // Whether a window system can be reached at all, judged from the environment as Qt does: a
 // platform named in QT_QPA_PLATFORM, or DISPLAY, or WAYLAND_DISPLAY.
