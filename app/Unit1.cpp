@@ -89,6 +89,7 @@ TForm1::TForm1(IDialogs& DialogSink, QWidget* Parent) : QWidget(Parent), Dialogs
     Timer3->setInterval(100);
     ConnectHandlers();
     CreateDataActions();
+    CreateStatisticsActions();
     Timer3->start();
 
     const QString point = QLocale::system().decimalPoint();

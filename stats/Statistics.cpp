@@ -203,19 +203,10 @@ void Infer(const TSums& Sums, const TCentred& C, std::int32_t Count, TStatistics
     const bool spread = Stats.Intercept ? C.Sxx > Extended(0) : Sums.XX > Extended(0);
     if (!spread)
         return;
-    const bool levelValid = Stats.Level > 0.0 && Stats.Level < 1.0;
-    if (levelValid)
-        Stats.TQuantile = StudentQuantile((1.0 + Stats.Level) / 2.0, df);
-    const Extended q = Stats.TQuantile;
-
     const Extended divisor = Stats.Intercept ? C.Sxx : Sums.XX;
     Stats.SeA = Root(Round(C.Sse / (divisor * df)));
     Stats.TA = TValue(Round, Stats.A, Stats.SeA);
     Stats.PA = TwoSidedP(Stats.TA, df);
-    if (levelValid) {
-        Stats.CiALo = Round(Stats.A - q * Stats.SeA);
-        Stats.CiAHi = Round(Stats.A + q * Stats.SeA);
-    }
     if (!Stats.Intercept) {
         Stats.F = std::isinf(Stats.TA) ? Infinity : Round(Extended(Stats.TA) * Stats.TA);
         Stats.PF = Stats.PA;
@@ -225,10 +216,6 @@ void Infer(const TSums& Sums, const TCentred& C, std::int32_t Count, TStatistics
     Stats.SeB = Root(Round(C.Sse * Sums.XX / (C.Sxx * n * df)));
     Stats.TB = TValue(Round, Stats.B, Stats.SeB);
     Stats.PB = TwoSidedP(Stats.TB, df);
-    if (levelValid) {
-        Stats.CiBLo = Round(Stats.B - q * Stats.SeB);
-        Stats.CiBHi = Round(Stats.B + q * Stats.SeB);
-    }
     if (C.Sse == Extended(0)) {
         Stats.F = C.Syy > Extended(0) ? Infinity : NotAvailable;
         Stats.PF = C.Syy > Extended(0) ? 0.0 : NotAvailable;
@@ -240,7 +227,30 @@ void Infer(const TSums& Sums, const TCentred& C, std::int32_t Count, TStatistics
     }
 }
 
+// The quantile and the intervals of the estimates at Stats.Level; none without a standard error.
+void Intervals(TStatistics& Stats, TRounder& Round) {
+    Stats.TQuantile = Stats.CiALo = Stats.CiAHi = Stats.CiBLo = Stats.CiBHi = NotAvailable;
+    if (std::isnan(Stats.SeA) || !(Stats.Level > 0.0 && Stats.Level < 1.0))
+        return;
+    Stats.TQuantile = StudentQuantile((1.0 + Stats.Level) / 2.0, Stats.Df);
+    const Extended q = Stats.TQuantile;
+    Stats.CiALo = Round(Stats.A - q * Stats.SeA);
+    Stats.CiAHi = Round(Stats.A + q * Stats.SeA);
+    if (std::isnan(Stats.SeB))
+        return;
+    Stats.CiBLo = Round(Stats.B - q * Stats.SeB);
+    Stats.CiBHi = Round(Stats.B + q * Stats.SeB);
+}
+
 } // namespace
+
+void ApplyLevel(TStatistics& Stats, double Level) {
+    const bool flagsWereClear = RaisedFaults() == 0;
+    Stats.Level = Level;
+    TRounder round;
+    Intervals(Stats, round);
+    round.ThrowIfOverflowed(flagsWereClear);
+}
 
 double StudentQuantile(double P, std::int32_t Df) {
     if (Df < 1 || !(P > 0.0 && P < 1.0))
@@ -281,6 +291,7 @@ TStatistics ComputeStatistics(const TItemList& Items, bool ThroughOrigin, const 
     stats.Sse = round(centred.Sse);
     Describe(sums, centred, count, stats, round);
     Infer(sums, centred, count, stats, round);
+    Intervals(stats, round);
     round.ThrowIfOverflowed(flagsWereClear);
     return stats;
 }
