@@ -158,7 +158,12 @@ TStatisticsWindow::TStatisticsWindow(TForm1& Owner)
     setFont(Owner.font());
     BuildControls();
     connect(&Form, &TForm1::ChartDrawn, this, [this] { Guarded(Form.Dialogs, [this] { Refresh(); }); });
-    RefreshFromList();
+    // A list that cannot be fitted is reported as the main window reports it; the window still
+    // opens, with nothing to show until the next fit.
+    Stats.Intercept = !Form.CheckBox1->isChecked();
+    ShowStatistics();
+    ShowPrediction();
+    Guarded(Form.Dialogs, [this] { RefreshFromList(); });
 }
 
 void TStatisticsWindow::BuildControls() {
