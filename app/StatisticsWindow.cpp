@@ -198,6 +198,9 @@ void TStatisticsWindow::BuildControls() {
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->horizontalHeader()->setStretchLastSection(true);
     Table->setWordWrap(false);
+    // Widths set once: measuring the texts after every fit would cost more than the statistics.
+    Table->setColumnWidth(0, 250);
+    Table->setColumnWidth(1, 170);
     const int rowHeight = QFontMetrics(font()).height() + 6;
     Table->verticalHeader()->setDefaultSectionSize(rowHeight);
 
@@ -225,7 +228,7 @@ void TStatisticsWindow::BuildControls() {
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(1, 1);
 
-    auto* residuals = new QWidget(this);
+    auto* residuals = ResidualPage = new QWidget(this);
     auto* residualLayout = new QVBoxLayout(residuals);
     Plot = new TResidualPlot(residuals);
     residualLayout->addWidget(Plot, 0, Qt::AlignLeft);
@@ -254,6 +257,7 @@ void TStatisticsWindow::BuildControls() {
     resize(860, 600);
 
     const auto guarded = [this](auto Run) { return [this, Run] { Guarded(Form.Dialogs, Run); }; };
+    connect(Tabs, &QTabWidget::currentChanged, this, [this] { ShowResiduals(); });
     connect(CopyButton, &QPushButton::clicked, this, guarded([this] { CopyClick(); }));
     connect(PredictButton, &QPushButton::clicked, this, guarded([this] { PredictClick(); }));
     connect(PredictionX, &QLineEdit::returnPressed, this, guarded([this] { PredictClick(); }));
@@ -273,16 +277,39 @@ void TStatisticsWindow::Compute(const TFitResult& Fit) {
         stats.Intercept = !Origin;
     // Only a complete result replaces what the window shows.
     Stats = std::move(stats);
-    std::vector<double> x, y;
-    CopyItems(x, y);
-    Plot->SetData(x, Stats.Residuals);
-    Residuals.SetData(std::move(x), std::move(y), Stats, Form.DecimalSeparator, DigitsBox->value());
+    ResidualsOutdated = true;
+    ShowResiduals();
     ShowStatistics();
     ShowPrediction();
 }
 
+// A closed window computes nothing; it catches up when it is shown again.
+// The residuals' table and plot are filled only while their page is shown: ten thousand rows
+// laid out anew after every fit would cost the commands more than the statistics do.
+void TStatisticsWindow::ShowResiduals() {
+    if (!ResidualsOutdated || Tabs->currentWidget() != ResidualPage)
+        return;
+    ResidualsOutdated = false;
+    std::vector<double> x, y;
+    CopyItems(x, y);
+    Plot->SetData(x, Stats.Residuals);
+    Residuals.SetData(std::move(x), std::move(y), Stats, Form.DecimalSeparator, DigitsBox->value());
+}
+
 void TStatisticsWindow::Refresh() {
+    if (!isVisible()) {
+        Outdated = true;
+        return;
+    }
     Compute(FitResult);
+}
+
+void TStatisticsWindow::showEvent(QShowEvent* Event) {
+    QWidget::showEvent(Event);
+    if (Outdated) {
+        Outdated = false;
+        Guarded(Form.Dialogs, [this] { RefreshFromList(); });
+    }
 }
 
 void TStatisticsWindow::RefreshFromList() {
@@ -309,8 +336,6 @@ void TStatisticsWindow::ShowStatistics() {
         }
         Table->item(i, 1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    Table->resizeColumnToContents(0);
-    Table->resizeColumnToContents(1);
     Table->setUpdatesEnabled(true);
     const bool enough = Stats.N < 1 || HasInference(Stats);
     Note->setText(enough ? QString() : Text(NotEnoughItemsText(Stats)));

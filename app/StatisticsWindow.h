@@ -101,10 +101,14 @@ public:
 
     const TStatistics& Statistics() const { return Stats; }
 
+protected:
+    void showEvent(QShowEvent* Event) override;
+
 private:
     void BuildControls();
     void ShowStatistics();
     void ShowPrediction();
+    void ShowResiduals();
     void Compute(const TFitResult& Fit);
 
     TForm1& Form;
@@ -113,4 +117,7 @@ private:
     bool HasPrediction = false;
     double PredictionAt = 0.0;
     bool Origin = false;
+    bool Outdated = false; // a fit came while the window was closed
+    bool ResidualsOutdated = false;
+    QWidget* ResidualPage = nullptr;
 };

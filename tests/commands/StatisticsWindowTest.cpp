@@ -80,6 +80,9 @@ TEST_F(TStatisticsWindowTest, FollowsTheMainWindowsFit) {
     EXPECT_EQ(Value(w, u"Úsek b"_s), Form().Edit6->text());
     EXPECT_EQ(Value(w, u"Koeficient determinace R²"_s), Form().Edit7->text());
     EXPECT_EQ(Value(w, u"F-statistika"_s), u"27"_s);
+    // The residuals are laid out when their page is shown.
+    EXPECT_EQ(w.ResidualTable->model()->rowCount(), 0);
+    w.Tabs->setCurrentIndex(2);
     EXPECT_EQ(w.ResidualTable->model()->rowCount(), 3);
 
     // The Add fits the new item at (0, 0); its save faults.
@@ -136,6 +139,7 @@ TEST_F(TStatisticsWindowTest, LevelIsTheProgramsAndDigitsAreTheWindowsOwn) {
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(Value(w, u"Kvantil t (99\u00a0%)"_s), u"63.6567411628715"_s);
     w.DigitsBox->setValue(3);
+    w.Tabs->setCurrentIndex(2);
     EXPECT_EQ(Value(w, u"Interval spolehlivosti pro a (99\u00a0%)"_s),
               u"(-16,9; 19,9)"_s.replace(u',', u'.'));
     EXPECT_EQ(Value(w, u"Úsek b"_s), u"0.333"_s);
@@ -178,6 +182,7 @@ TEST_F(TStatisticsWindowTest, CopiesTheTableForASpreadsheet) {
 TEST_F(TStatisticsWindowTest, ResidualPlotAndExplanation) {
     AddWorkedExample();
     TStatisticsWindow& w = Open();
+    w.Tabs->setCurrentIndex(2);
     const QImage& plot = w.Plot->Picture();
     EXPECT_EQ(plot.size(), QSize(342, 184));
     EXPECT_EQ(plot.pixel(170, 92), qRgb(0, 0, 0));
