@@ -200,7 +200,7 @@ void TStatisticsWindow::BuildControls() {
     Table->setWordWrap(false);
     // Widths set once: measuring the texts after every fit would cost more than the statistics.
     Table->setColumnWidth(0, 250);
-    Table->setColumnWidth(1, 170);
+    Table->setColumnWidth(1, 270);
     const int rowHeight = QFontMetrics(font()).height() + 6;
     Table->verticalHeader()->setDefaultSectionSize(rowHeight);
 
@@ -254,7 +254,7 @@ void TStatisticsWindow::BuildControls() {
     layout->addLayout(top);
     layout->addWidget(Note);
     layout->addWidget(Tabs, 1);
-    resize(860, 600);
+    resize(960, 600);
 
     const auto guarded = [this](auto Run) { return [this, Run] { Guarded(Form.Dialogs, Run); }; };
     connect(Tabs, &QTabWidget::currentChanged, this, [this] { ShowResiduals(); });
