@@ -12,7 +12,7 @@ class QPlainTextEdit;
 // line end a "\n", as the memo has it.
 QString DecodeText(const QByteArray& Bytes);
 
-// The one way a file gets into the memo. Throws TextFileError naming the file's full path and a
+// The one way a file gets into the memo. Throws ETextFileError naming the file's full path and a
 // reason when the file cannot be read or shown (a line too long for the memo, memory running
 // out); the memo is then as it was. A text the memo already holds leaves it untouched.
 void LoadTextFile(QPlainTextEdit& Memo, const QString& FileName);

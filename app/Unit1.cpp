@@ -4,7 +4,6 @@
 #include "app/TextLoading.h"
 #include "fonts/WindowFonts.h"
 #include "model/ItemList.h"
-#include "ui_Unit1.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -36,46 +35,9 @@ TForm1::TForm1(IDialogs& DialogSink, QWidget* Parent) : QWidget(Parent), Dialogs
     // from the start rather than in the platform's first.
     setFont(WindowFont(11));
 
-    Ui::TForm1 ui;
-    ui.setupUi(this);
-    Memo1 = ui.Memo1;
-    Edit1 = ui.Edit1;
-    Button1 = ui.Button1;
-    Button2 = ui.Button2;
-    Edit2 = ui.Edit2;
-    Label1 = ui.Label1;
-    Label2 = ui.Label2;
-    Button3 = ui.Button3;
-    Label3 = ui.Label3;
-    Image1 = ui.Image1;
-    BitBtn1 = ui.BitBtn1;
-    BitBtn2 = ui.BitBtn2;
-    Label4 = ui.Label4;
-    Label5 = ui.Label5;
-    Edit3 = ui.Edit3;
-    Label7 = ui.Label7;
-    Edit4 = ui.Edit4;
-    Edit5 = ui.Edit5;
-    Button4 = ui.Button4;
-    Label9 = ui.Label9;
-    Label10 = ui.Label10;
-    Edit6 = ui.Edit6;
-    Edit7 = ui.Edit7;
-    Edit8 = ui.Edit8;
-    Edit9 = ui.Edit9;
-    Label13 = ui.Label13;
+    setupUi(this);
     Timer1 = new QTimer(this);
     Timer2 = new QTimer(this);
-    Button5 = ui.Button5;
-    Edit10 = ui.Edit10;
-    Label14 = ui.Label14;
-    CheckBox1 = ui.CheckBox1;
-    Button6 = ui.Button6;
-    Image2 = ui.Image2;
-    CheckBox2 = ui.CheckBox2;
-    Label6 = ui.Label6;
-    Label8 = ui.Label8;
-    Image3 = ui.Image3;
     Timer3 = new QTimer(this);
 
     ApplyFonts();

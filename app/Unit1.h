@@ -8,8 +8,9 @@
 // writes the fields back and asks the chart to draw; anything it throws ends up in the error box
 // and the event loop goes on.
 //
-// The controls come from Unit1.ui. Handlers of the item commands and the commentary panel live in
-// Unit1Commands.cpp, those of the attention effects in Unit1Effects.cpp.
+// The controls come from Unit1.ui: the window inherits the form's generated class privately and
+// makes each control public under its own name. Handlers of the item commands and the commentary
+// panel live in Unit1Commands.cpp, those of the attention effects in Unit1Effects.cpp.
 
 #include "app/Banner.h"
 #include "app/BoldPainter.h"
@@ -17,6 +18,7 @@
 #include "app/Dialogs.h"
 #include "app/Hints.h"
 #include "app/ImageControl.h"
+#include "ui_Unit1.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -31,52 +33,54 @@ class QPainter;
 struct TDataItems;
 class TStatisticsWindow;
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private Ui::TForm1 {
     Q_OBJECT
 
 public:
     explicit TForm1(IDialogs& DialogSink, QWidget* Parent = nullptr);
     ~TForm1() override;
 
-    QPlainTextEdit* Memo1;
-    QLineEdit* Edit1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QLineEdit* Edit2;
-    QLabel* Label1;
-    QLabel* Label2;
-    QPushButton* Button3;
-    QLabel* Label3;
-    TImage* Image1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLineEdit* Edit3;
-    QLabel* Label7;
-    QLineEdit* Edit4;
-    QLineEdit* Edit5;
-    QPushButton* Button4;
-    QLabel* Label9;
-    QLabel* Label10;
-    QLineEdit* Edit6;
-    QLineEdit* Edit7;
-    QLineEdit* Edit8;
-    QLineEdit* Edit9;
-    QLabel* Label13;
-    QTimer* Timer1;
-    QTimer* Timer2;
-    QPushButton* Button5;
-    QLineEdit* Edit10;
-    QLabel* Label14;
-    QCheckBox* CheckBox1;
-    QPushButton* Button6;
-    TImage* Image2;
-    QCheckBox* CheckBox2;
-    QLabel* Label6;
-    QLabel* Label8;
-    TImage* Image3;
-    QTimer* Timer3;
+    // The controls, built by the layout (Unit1.ui); each line says the control's role.
+    using Ui::TForm1::BitBtn1;   // "Nahoru": the item before
+    using Ui::TForm1::BitBtn2;   // "Dolu": the item after
+    using Ui::TForm1::Button1;   // "Přidat položku": add an item after the last
+    using Ui::TForm1::Button2;   // "Uložit položku": store the typed X and Y into the current item
+    using Ui::TForm1::Button3;   // "Odebrat položku": remove the current item
+    using Ui::TForm1::Button4;   // "Zobrazit seznam položek": the listing into the memo
+    using Ui::TForm1::Button5;   // hidden and disabled, never acts
+    using Ui::TForm1::Button6;   // "Zobrazit teorii": the theory picture in the memo's place
+    using Ui::TForm1::CheckBox1; // "Průchod nulou": the line through the origin
+    using Ui::TForm1::CheckBox2; // "Zobrazit fragment programu": each command's fragment
+    using Ui::TForm1::Edit1;     // "k z N": the current item's position and the number of items
+    using Ui::TForm1::Edit10;    // X of the current item, typed or shown
+    using Ui::TForm1::Edit2;     // Y of the current item, typed or shown
+    using Ui::TForm1::Edit3;     // a: the slope of the last fit
+    using Ui::TForm1::Edit4;     // hidden, never read or written
+    using Ui::TForm1::Edit5;     // hidden, never read or written
+    using Ui::TForm1::Edit6;     // b: the intercept of the last fit
+    using Ui::TForm1::Edit7;     // R²: the coefficient of determination of the last fit
+    using Ui::TForm1::Edit8;     // hidden, never read or written
+    using Ui::TForm1::Edit9;     // hidden, never read or written
+    using Ui::TForm1::Image1;    // the scatter chart with the fitted line, 342 × 184
+    using Ui::TForm1::Image2;    // the small illustration of a regression line
+    using Ui::TForm1::Image3;    // the theory picture, laid under the memo
+    using Ui::TForm1::Label1;    // caption of Edit1
+    using Ui::TForm1::Label10;   // caption of Edit7 (R², with Label8's raised 2)
+    using Ui::TForm1::Label13;   // heading of the pictures
+    using Ui::TForm1::Label14;   // caption of Edit2 (Y)
+    using Ui::TForm1::Label2;    // caption of Edit10 (X)
+    using Ui::TForm1::Label3;    // heading of the stepping arrows
+    using Ui::TForm1::Label4;    // heading of the item commands
+    using Ui::TForm1::Label5;    // heading of the fit's results
+    using Ui::TForm1::Label6;    // the heading "Lineární regrese"
+    using Ui::TForm1::Label7;    // caption of Edit3 (a)
+    using Ui::TForm1::Label8;    // the raised "2" of R² over Label10
+    using Ui::TForm1::Label9;    // caption of Edit6 (b)
+    using Ui::TForm1::Memo1;     // the commentary: introduction, fragments, listing of the items
+    // The timers, which a layout cannot hold, made by the constructor.
+    QTimer* Timer1; // the save blink's fast cadence, 100 ms
+    QTimer* Timer2; // the save blink's slow cadence, 500 ms
+    QTimer* Timer3; // the credits banner, one character each 100 ms
 
     void FormCreate();
     void Button1Click();

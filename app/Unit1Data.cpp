@@ -4,6 +4,7 @@
 
 #include "datafile/DataFile.h"
 #include "model/ItemList.h"
+#include "model/NumberEntry.h"
 #include "textfile/TextFile.h"
 
 #include <QAction>
@@ -38,9 +39,7 @@ std::span<const double> ListY() {
 
 // "1 položku", "3 položky", "5 položek", thousands set apart as in the window's own messages.
 QString ItemCount(std::int32_t N) {
-    QString digits = QString::number(N);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u'\u00a0');
+    const QString digits = QString::fromStdU16String(FormatCount(static_cast<std::size_t>(N)));
     const char16_t* noun = N == 1 ? u"položku" : (N >= 2 && N <= 4 ? u"položky" : u"položek");
     return digits + u' ' + QString::fromUtf16(noun);
 }
@@ -140,10 +139,10 @@ void TForm1::PasteItemsClick() {
     TDataItems items;
     try {
         if (static_cast<std::size_t>(text.size()) > MaxTextFileBytes)
-            throw DataFileError("Je příliš dlouhý.");
+            throw EDataFileError("Je příliš dlouhý.");
         items = ParseDataText(text.toStdU16String(), room);
-    } catch (const DataFileError& e) {
-        throw DataFileError(std::string("Obsah schránky nelze vložit. ") + e.what());
+    } catch (const EDataFileError& e) {
+        throw EDataFileError(std::string("Obsah schránky nelze vložit. ") + e.what());
     }
     if (items.X.empty())
         return;

@@ -8,6 +8,7 @@
 #include "textfile/TextFile.h"
 
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string_view>
 
@@ -24,29 +25,23 @@ TCommandLine Usage(std::string Why) {
     return line;
 }
 
-std::string Ascii(const std::u16string& Text) {
-    std::string out;
-    for (char16_t c : Text)
-        out += static_cast<char>(c);
-    return out;
-}
-
-void PrintFit(std::ostream& Out) {
-    Out << "a = " << Ascii(FormatNumber(FitResult.Slope, u'.')) << '\n'
-        << "b = " << Ascii(FormatNumber(FitResult.Intercept, u'.')) << '\n'
-        << "R2 = " << Ascii(FormatNumber(FitResult.RSquared, u'.')) << '\n';
+void PrintFit(const TFitResult& Fit, std::ostream& Out) {
+    Out << "a = " << EncodeUtf8(FormatNumber(Fit.Slope, u'.')) << '\n'
+        << "b = " << EncodeUtf8(FormatNumber(Fit.Intercept, u'.')) << '\n'
+        << "R2 = " << EncodeUtf8(FormatNumber(Fit.RSquared, u'.')) << '\n';
 }
 
 // The statistics are computed only when asked for. They are all computed before anything is
 // printed, so that a fault leaves standard output empty, as a fault of the fit does.
-int PrintFitStatistics(const TCommandLine& Line, std::ostream& Out, std::ostream& Err) {
+int PrintFitStatistics(const TCommandLine& Line, const TItemList& List, const TFitResult& Fit,
+                       std::ostream& Out, std::ostream& Err) {
     std::ostringstream text;
     try {
-        const TStatistics stats = ComputeStatistics(ItemList, Line.Origin, FitResult, Line.Level);
+        const TStatistics stats = ComputeStatistics(List, Line.Origin, Fit, Line.Level);
         if (Line.Stats)
             PrintStatistics(stats, text);
         else
-            PrintFit(text);
+            PrintFit(Fit, text);
         for (double x : Line.At)
             PrintPrediction(x, Predict(stats, x), text);
     } catch (const EFloatingPointError& e) {
@@ -148,26 +143,30 @@ int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream
 }
 
 int RunFit(const TCommandLine& Line, std::ostream& Out, std::ostream& Err) {
+    const std::string& file = Line.File;
     TDataItems items;
     try {
-        items = ReadDataFile(Line.File, static_cast<std::size_t>(MaxItems));
+        items = ReadDataFile(file, static_cast<std::size_t>(MaxItems));
         if (items.X.empty())
-            throw DataFileError("Soubor \"" + FullPath(Line.File) + "\" neobsahuje žádné položky.");
-    } catch (const DataFileError& e) {
+            throw EDataFileError(FileMessage(file, "neobsahuje žádné položky"));
+    } catch (const EDataFileError& e) {
         Err << e.what() << '\n';
         return 2;
     }
-    ItemList = TItemList{};
-    AppendItems(ItemList, items);
+    // A list and a result of its own, zero as the window's are at start; the window's stay as
+    // they are. The list is too large for the stack.
+    const auto list = std::make_unique<TItemList>();
+    AppendItems(*list, items);
+    TFitResult fit{};
     try {
-        ComputeFit(ItemList, Line.Origin, FitResult);
+        ComputeFit(*list, Line.Origin, fit);
     } catch (const EFloatingPointError& e) {
         Err << e.what() << '\n';
         return 1;
     }
     if (Line.Stats || !Line.At.empty())
-        return PrintFitStatistics(Line, Out, Err);
-    PrintFit(Out);
+        return PrintFitStatistics(Line, *list, fit, Out, Err);
+    PrintFit(fit, Out);
     return 0;
 }
 

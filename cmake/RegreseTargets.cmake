@@ -1,6 +1,14 @@
 # Project-wide warnings and the one way a test executable is added.
 include(GoogleTest)
 
+# Where the build's extended type is the x87 unit's, the model and the fit are built a second time
+# over the software type (regrese_model_soft, regrese_regression_soft), so that one benchmark run
+# measures both.
+set(REGRESE_SOFT_BESIDE OFF)
+if(REGRESE_BUILD_BENCH AND NOT REGRESE_SOFT_EXTENDED AND CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
+    set(REGRESE_SOFT_BESIDE ON)
+endif()
+
 # Qt, GoogleTest and Google Benchmark come in through imported targets, whose headers CMake
 # includes as system headers, so these flags judge only our own code.
 function(regrese_warnings Target)

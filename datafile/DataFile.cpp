@@ -14,36 +14,6 @@
 
 namespace {
 
-// UTF-16 to UTF-8, for the messages; the decoded text is valid UTF-16.
-std::string Utf8(std::u16string_view Text) {
-    std::string out;
-    out.reserve(Text.size());
-    for (std::size_t i = 0; i < Text.size(); ++i) {
-        char32_t c = Text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 &&
-            Text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (Text[i + 1] - 0xDC00u);
-            ++i;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 // A message shows at most this much of the offending text; a line can be megabytes long.
 constexpr std::size_t ShownTextLimit = 60;
 
@@ -51,11 +21,11 @@ std::string Quoted(std::u16string_view Text) {
     std::u16string shown(Text.substr(0, ShownTextLimit));
     if (Text.size() > ShownTextLimit)
         shown += u'…';
-    return "„" + Utf8(shown) + "“";
+    return "„" + EncodeUtf8(shown) + "“";
 }
 
 [[noreturn]] void LineError(std::size_t Line, const std::string& What) {
-    throw DataFileError("Řádek " + std::to_string(Line) + ": " + What);
+    throw EDataFileError("Řádek " + std::to_string(Line) + ": " + What);
 }
 
 std::u16string_view TrimSpaces(std::u16string_view Text) {
@@ -186,14 +156,6 @@ TFieldKind ReadValue(const TField& Field, double& Value) {
     return TFieldKind::Number;
 }
 
-std::string FormatCount(std::size_t Count) {
-    // A no-break space between thousands, as the window's own messages write 10 000.
-    std::string digits = std::to_string(Count);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, "\u00a0");
-    return digits;
-}
-
 void AppendShortest(std::string& Out, double Value, char Decimal) {
     char text[32];
     const auto written = std::to_chars(text, text + sizeof text, Value);
@@ -217,7 +179,7 @@ void FormatLines(Text& Out, std::span<const double> X, std::span<const double> Y
 }
 
 [[noreturn]] void ThrowSystemError(const std::string& Path, const char* What, int Error) {
-    throw DataFileError("Soubor \"" + Path + "\" " + What + ". " + std::strerror(Error));
+    throw EDataFileError(FileMessage(Path, What, std::strerror(Error)));
 }
 
 } // namespace
@@ -257,12 +219,12 @@ TDataItems ParseDataText(std::u16string_view Text, std::size_t MaxCount) {
         }
         if (items.X.size() >= MaxCount)
             LineError(number, "další položka se do seznamu nevejde, seznam pojme nejvýše " +
-                                  FormatCount(static_cast<std::size_t>(MaxItems)) + " položek.");
+                                  EncodeUtf8(FormatCount(static_cast<std::size_t>(MaxItems))) + " položek.");
         items.X.push_back(values[0]);
         items.Y.push_back(values[1]);
     }
     if (first)
-        throw DataFileError("Neobsahuje žádné hodnoty.");
+        throw EDataFileError("Neobsahuje žádné hodnoty.");
     return items;
 }
 
@@ -270,13 +232,13 @@ TDataItems ReadDataFile(const std::string& Path, std::size_t MaxCount) {
     std::string bytes;
     try {
         bytes = ReadTextFileBytes(Path);
-    } catch (const TextFileError& e) {
-        throw DataFileError(e.what());
+    } catch (const ETextFileError& e) {
+        throw EDataFileError(e.what());
     }
     try {
         return ParseDataText(DecodeTextBytes(bytes), MaxCount);
-    } catch (const DataFileError& e) {
-        throw DataFileError("Soubor \"" + FullPath(Path) + "\" nelze načíst. " + e.what());
+    } catch (const EDataFileError& e) {
+        throw EDataFileError(FileMessage(Path, "nelze načíst", e.what()));
     }
 }
 

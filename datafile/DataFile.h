@@ -3,7 +3,7 @@
 // two-column form. Plain C++, no Qt.
 //
 // Reading is all or nothing: either every line of the text is understood and the items come
-// back, or a DataFileError says which line and text were not, and nothing is returned.
+// back, or an EDataFileError says which line and text were not, and nothing is returned.
 
 #include <cstddef>
 #include <span>
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-class DataFileError : public std::runtime_error {
+class EDataFileError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
@@ -29,7 +29,7 @@ void AppendItems(TItemList& List, const TDataItems& Items);
 // Decoded text (lines ended by CR LF, CR or LF) to items. The separator is a tab, else a
 // semicolon, else a comma, whichever occurs first in that order of preference outside double
 // quotes anywhere in the text. A first line that is not all numbers is a header; blank lines are
-// skipped. Throws DataFileError with a message such as "Řádek 7: „abc“ není reálné číslo." when a
+// skipped. Throws EDataFileError with a message such as "Řádek 7: „abc“ není reálné číslo." when a
 // line is not two numbers, a value is out of range, or there are more than MaxCount items.
 // An empty text, or one of blank lines only, is an error; a header alone gives no items.
 TDataItems ParseDataText(std::u16string_view Text, std::size_t MaxCount);
@@ -50,5 +50,5 @@ std::u16string FormatClipboardText(std::span<const double> X, std::span<const do
 
 // Replaces Path with Bytes so that a reader sees either the old file whole or the new one whole:
 // written to a new file in the same folder, flushed to the disk, then renamed over Path. Throws
-// DataFileError naming the full path and the system's reason; the old file is then untouched.
+// EDataFileError naming the full path and the system's reason; the old file is then untouched.
 void WriteFileAtomically(const std::string& Path, std::string_view Bytes);

@@ -1,6 +1,6 @@
 // Arbitrary bytes as a data file, decoded as the program decodes its texts; aborts when an
 // invariant breaks:
-// - a read either gives items or throws DataFileError, nothing else;
+// - a read either gives items or throws EDataFileError, nothing else;
 // - a successful read has at most the bound's items, X and Y alike many, every value finite;
 // - the items written under either separator read back bit for bit.
 
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     TDataItems items;
     try {
         items = ParseDataText(DecodeTextBytes(bytes), bound);
-    } catch (const DataFileError&) {
+    } catch (const EDataFileError&) {
         return 0;
     }
     if (items.X.size() > bound || items.X.size() != items.Y.size())

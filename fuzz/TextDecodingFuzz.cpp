@@ -49,32 +49,6 @@ bool IsWellFormed(std::u16string_view Text) {
     return true;
 }
 
-std::string Utf8WithMark(std::u16string_view Text) {
-    std::string out = "\xEF\xBB\xBF";
-    for (std::size_t i = 0; i < Text.size(); ++i) {
-        char32_t point = Text[i];
-        if (IsHigh(Text[i]))
-            point = 0x10000 + ((point - 0xD800) << 10) + (Text[++i] - 0xDC00u);
-        const auto put = [&out](char32_t Bits) { out += static_cast<char>(Bits); };
-        if (point < 0x80) {
-            put(point);
-        } else if (point < 0x800) {
-            put(0xC0 | (point >> 6));
-            put(0x80 | (point & 0x3F));
-        } else if (point < 0x10000) {
-            put(0xE0 | (point >> 12));
-            put(0x80 | ((point >> 6) & 0x3F));
-            put(0x80 | (point & 0x3F));
-        } else {
-            put(0xF0 | (point >> 18));
-            put(0x80 | ((point >> 12) & 0x3F));
-            put(0x80 | ((point >> 6) & 0x3F));
-            put(0x80 | (point & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::string Utf16LeWithMark(std::u16string_view Text) {
     std::string out = "\xFF\xFE";
     for (const char16_t unit : Text) {
@@ -100,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         Fail("not valid UTF-16 with CR LF line ends", bytes);
     if (text.size() > 2 * Size)
         Fail("more than two code units per byte", bytes);
-    if (DecodeTextBytes(Utf8WithMark(text)) != text)
+    if (DecodeTextBytes("\xEF\xBB\xBF" + EncodeUtf8(text)) != text)
         Fail("UTF-8 behind a mark does not decode to the same text", bytes);
     if (DecodeTextBytes(Utf16LeWithMark(text)) != text)
         Fail("UTF-16 LE behind a mark does not decode to the same text", bytes);

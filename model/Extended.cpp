@@ -109,6 +109,66 @@ TExtended TExtended::DivideByZero(TExtended A, TExtended B) {
     return Infinity(SignBit(A) != SignBit(B));
 }
 
+TExtended TExtended::AddGeneral(TExtended A, TExtended B, bool Subtract) {
+    if (!IsFinite(A) || !IsFinite(B))
+        return AddSpecial(A, B, Subtract);
+    if (Subtract)
+        B = -B;
+    if (B.Sig == 0) {
+        // x + 0 is x, except that −0 + +0 is +0 when rounding to nearest.
+        if (A.Sig == 0)
+            return FromBits(A.SignExp & B.SignExp, 0);
+        return A;
+    }
+    if (A.Sig == 0)
+        return B;
+    const TUnpacked first = Unpack(A), second = Unpack(B);
+    // The larger magnitude first.
+    const bool swap = first.Exponent < second.Exponent ||
+                      (first.Exponent == second.Exponent && first.Significand < second.Significand);
+    const TUnpacked a{swap ? second.Negative : first.Negative, swap ? second.Exponent : first.Exponent,
+                      swap ? second.Significand : first.Significand};
+    const TUnpacked b{swap ? first.Negative : second.Negative, swap ? first.Exponent : second.Exponent,
+                      swap ? first.Significand : second.Significand};
+    // Both significands sit with their top bit at bit 126, leaving room for a carry above and 63
+    // bits below; the smaller one shifts right, the bits it loses beyond bit 0 kept as one sticky
+    // bit. Only an alignment of more than 63 places loses bits, and then the difference loses at
+    // most one leading place, so the sticky bit stays far below the rounding position.
+    const Wide x = Wide{a.Significand} << 63;
+    Wide y = Wide{b.Significand} << 63;
+    const int d = a.Exponent - b.Exponent;
+    if (d >= 128)
+        y = 1;
+    else if (d > 63)
+        y = (y >> d) | Wide{(y & ((Wide{1} << d) - 1)) != 0};
+    else
+        y >>= d;
+    // x − y as x + (−y) in two's complement; x ≥ y, so nothing wraps.
+    const Wide flip = a.Negative == b.Negative ? 0 : ~Wide{0};
+    const Wide sum = x + ((y ^ flip) - flip);
+    if (sum == 0)
+        return TExtended();
+    const std::uint64_t high = static_cast<std::uint64_t>(sum >> 64);
+    const int zeros =
+        high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(sum));
+    return Round(a.Negative, a.Exponent + 1 - zeros, sum << zeros);
+}
+
+TExtended TExtended::MultiplyGeneral(TExtended A, TExtended B) {
+    if (!IsFinite(A) || !IsFinite(B))
+        return MultiplySpecial(A, B);
+    const bool negative = SignBit(A) != SignBit(B);
+    if (A.Sig == 0 || B.Sig == 0)
+        return FromBits(negative ? SignBitMask : 0, 0);
+    const TUnpacked a = Unpack(A), b = Unpack(B);
+    Wide product = Wide{a.Significand} * b.Significand;
+    // A product of significands below 2 has its top bit one place lower.
+    const int low = 1 - static_cast<int>(product >> 127);
+    product <<= low;
+    const int exponent = a.Exponent + b.Exponent - Bias + 1 - low;
+    return Round(negative, exponent, product);
+}
+
 bool TExtended::Unordered(TExtended A, TExtended B, bool Signalling) {
     if (!IsNan(A) && !IsNan(B))
         return false;
@@ -142,7 +202,7 @@ double TExtended::ToDoubleSpecial(TExtended A) {
     }
     if (A.Sig == 0)
         return std::bit_cast<double>(sign);
-    const Unpacked a = Unpack(A);
+    const TUnpacked a = Unpack(A);
     const int exponent = a.Exponent - Bias;
     if (exponent > 1023) {
         Raise(ExtendedOverflow);
@@ -169,7 +229,7 @@ std::int64_t RoundToInt64(TExtended A) {
     }
     if (A.Sig == 0)
         return 0;
-    const TExtended::Unpacked a = TExtended::Unpack(A);
+    const TExtended::TUnpacked a = TExtended::Unpack(A);
     const int exponent = a.Exponent - TExtended::Bias;
     if (exponent > 63) {
         TExtended::Raise(ExtendedInvalid);

@@ -21,7 +21,7 @@
 #include <limits>
 
 // The bits of the fault flags, the same as the x87 status word's.
-enum ExtendedFault : unsigned {
+enum TExtendedFault : unsigned {
     ExtendedInvalid = 0x01,
     ExtendedDivisionByZero = 0x04,
     ExtendedOverflow = 0x08,
@@ -53,8 +53,8 @@ public:
     // raises overflow.
     explicit operator double() const;
 
-    friend TExtended operator+(TExtended A, TExtended B) { return Add(A, B, false); }
-    friend TExtended operator-(TExtended A, TExtended B) { return Add(A, B, true); }
+    [[gnu::always_inline]] friend TExtended operator+(TExtended A, TExtended B) { return Add(A, B, false); }
+    [[gnu::always_inline]] friend TExtended operator-(TExtended A, TExtended B) { return Add(A, B, true); }
     friend TExtended operator*(TExtended A, TExtended B);
     friend TExtended operator/(TExtended A, TExtended B);
     friend constexpr TExtended operator-(TExtended A) { return FromBits(A.SignExp ^ SignBitMask, A.Sig); }
@@ -90,12 +90,12 @@ private:
 
     // A finite value as Significand · 2^(Exponent − Bias − 63) with the top bit of the significand
     // set, so that subnormals take exponents below 1; a zero has significand 0.
-    struct Unpacked {
+    struct TUnpacked {
         bool Negative;
         int Exponent;
         std::uint64_t Significand;
     };
-    static Unpacked Unpack(TExtended A) {
+    static TUnpacked Unpack(TExtended A) {
         const int e = A.Exponent();
         if (e != 0 || A.Sig == 0)
             return {SignBit(A), e, A.Sig};
@@ -134,6 +134,32 @@ private:
         return FromBits(static_cast<std::uint16_t>((Negative ? SignBitMask : 0) | Exponent), high);
     }
 
+    // An exponent field of a normal number, neither zero (zeros, subnormals) nor all ones.
+    static constexpr bool IsNormalExponent(int Exponent) {
+        return static_cast<unsigned>(Exponent - 1) < MaxExponent - 1;
+    }
+    // An exponent that stays normal when the rounding carries into it.
+    static constexpr bool IsRoundedNormal(int Exponent) {
+        return static_cast<unsigned>(Exponent - 1) < MaxExponent - 2;
+    }
+    // Exponents at least 256 places from both ends of the range, where sums of numbers at most 64
+    // places apart neither overflow nor become subnormal.
+    static constexpr bool IsMidRange(int Exponent) {
+        return static_cast<unsigned>(Exponent - 256) <= MaxExponent - 512;
+    }
+    // Round for a result that neither underflows nor overflows: SignExponent is the result's
+    // field before rounding, High has its top bit set and Low holds the exact bits below it.
+    static TExtended RoundNormal(int SignExponent, std::uint64_t High, std::uint64_t Low) {
+        // Up when above half, or at half with an odd last bit: when the bits below, plus just
+        // under half and the last bit, carry.
+        const std::uint64_t below = Low + ((std::uint64_t{1} << 63) - 1 + (High & 1));
+        const std::uint64_t rounded = High + static_cast<std::uint64_t>(below < Low);
+        // All ones rounding up wraps to zero: the significand becomes 2^63 and the exponent grows.
+        if (rounded == 0) [[unlikely]]
+            return FromBits(static_cast<std::uint16_t>(SignExponent + 1), std::uint64_t{1} << 63);
+        return FromBits(static_cast<std::uint16_t>(SignExponent), rounded);
+    }
+
     static void Raise(unsigned Raised);
     static TExtended Overflow(bool Negative);
     // Operations with an infinity or a NaN among the operands, and their faults.
@@ -146,6 +172,9 @@ private:
     static double ToDoubleSpecial(TExtended A);
 
     static TExtended Add(TExtended A, TExtended B, bool Subtract);
+    // Every case Add and the multiplication leave out of their common one.
+    static TExtended AddGeneral(TExtended A, TExtended B, bool Subtract);
+    static TExtended MultiplyGeneral(TExtended A, TExtended B);
 
     static bool Ordered(TExtended A, TExtended B) {
         return (IsFinite(A) && IsFinite(B)) || !Unordered(A, B, true);
@@ -179,13 +208,17 @@ constexpr TExtended::TExtended(std::int64_t Value) {
 
 inline TExtended::TExtended(double Value) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(Value);
-    const int e = static_cast<int>(bits >> 52) & 0x7ff;
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    // A normal double, exponent field 1 to 7FE: the arithmetic shift brings the sign down to bit
+    // 15 beside the exponent field, which then takes this format's bias.
+    if ((((bits >> 52) + 1) & 0x7fe) != 0) {
+        Sig = (bits << 11) | (std::uint64_t{1} << 63);
+        SignExp =
+            static_cast<std::uint16_t>(((static_cast<std::int64_t>(bits) >> 52) & 0x87ff) + (Bias - 1023));
+        return;
+    }
     const std::uint16_t sign = (bits >> 63) != 0 ? SignBitMask : std::uint16_t{0};
-    if (e != 0 && e != 0x7ff) {
-        Sig = (std::uint64_t{1} << 63) | (fraction << 11);
-        SignExp = static_cast<std::uint16_t>(sign | (e - 1023 + Bias));
-    } else if (e == 0) {
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if ((bits & (std::uint64_t{0x7ff} << 52)) == 0) {
         // Zero, or a subnormal double, which is a normal number here.
         if (fraction == 0) {
             SignExp = sign;
@@ -199,65 +232,59 @@ inline TExtended::TExtended(double Value) {
     }
 }
 
-inline TExtended TExtended::Add(TExtended A, TExtended B, bool Subtract) {
-    if (!IsFinite(A) || !IsFinite(B))
-        return AddSpecial(A, B, Subtract);
-    if (Subtract)
-        B = -B;
-    if (B.Sig == 0) {
-        // x + 0 is x, except that −0 + +0 is +0 when rounding to nearest.
-        if (A.Sig == 0)
-            return FromBits(A.SignExp & B.SignExp, 0);
-        return A;
+// Inlined, because the common case is short and comes often; selections written without
+// branches, as the signs and magnitudes of a running sum's terms follow no pattern a branch could
+// learn.
+[[gnu::always_inline]] inline TExtended TExtended::Add(TExtended A, TExtended B, bool Subtract) {
+    const int ea = A.Exponent(), eb = B.Exponent();
+    const int d = ea - eb;
+    // The common case: normal numbers less than 64 places apart, whose exact sum fits 128 bits,
+    // and far enough from both ends of the range that the sum stays normal.
+    if (IsMidRange(ea) && static_cast<unsigned>(d + 63) <= 126) {
+        const auto signExpB = static_cast<std::uint16_t>(B.SignExp ^ (Subtract ? SignBitMask : 0));
+        // The larger magnitude first: in the canonical encodings magnitudes order as the exponent
+        // fields and then the significands do.
+        const bool swap = ((static_cast<Wide>(ea) << 64) | A.Sig) < ((static_cast<Wide>(eb) << 64) | B.Sig);
+        const std::uint64_t big = swap ? B.Sig : A.Sig;
+        const std::uint64_t small = swap ? A.Sig : B.Sig;
+        const std::uint16_t signExp = swap ? signExpB : A.SignExp;
+        const int shift = swap ? -d : d;
+        // The larger significand's top bit at bit 126, the smaller one below it by the shift; the
+        // smaller one negated (in two's complement, all bits flipped and one added) when the signs
+        // differ.
+        const Wide x = Wide{big} << 63;
+        const auto differ = static_cast<std::uint64_t>((A.SignExp ^ signExpB) >> 15);
+        const std::uint64_t flip = 0 - differ;
+        const Wide y = (Wide{((small >> 1) >> shift) ^ flip} << 64) | ((small << (63 - shift)) ^ flip);
+        const Wide sum = x + y + differ;
+        const auto high = static_cast<std::uint64_t>(sum >> 64);
+        // Unless the difference lost more than 63 places (or is zero).
+        if (high != 0) {
+            const int zeros = std::countl_zero(high);
+            const auto low = static_cast<std::uint64_t>(sum);
+            return RoundNormal(signExp + 1 - zeros, (high << zeros) | ((low >> 1) >> (63 - zeros)),
+                               low << zeros);
+        }
     }
-    if (A.Sig == 0)
-        return B;
-    const Unpacked first = Unpack(A), second = Unpack(B);
-    // The larger magnitude first. Signs and magnitudes of a running sum's terms follow no pattern,
-    // so here and below the choices are selections rather than branches.
-    const bool swap = first.Exponent < second.Exponent ||
-                      (first.Exponent == second.Exponent && first.Significand < second.Significand);
-    const Unpacked a{swap ? second.Negative : first.Negative, swap ? second.Exponent : first.Exponent,
-                     swap ? second.Significand : first.Significand};
-    const Unpacked b{swap ? first.Negative : second.Negative, swap ? first.Exponent : second.Exponent,
-                     swap ? first.Significand : second.Significand};
-    // Both significands sit with their top bit at bit 126, leaving room for a carry above and 63
-    // bits below; the smaller one shifts right, the bits it loses beyond bit 0 kept as one sticky
-    // bit. Only an alignment of more than 63 places loses bits, and then the difference loses at
-    // most one leading place, so the sticky bit stays far below the rounding position.
-    const Wide x = Wide{a.Significand} << 63;
-    Wide y = Wide{b.Significand} << 63;
-    const int d = a.Exponent - b.Exponent;
-    if (d >= 128)
-        y = 1;
-    else if (d > 63)
-        y = (y >> d) | Wide{(y & ((Wide{1} << d) - 1)) != 0};
-    else
-        y >>= d;
-    // x − y as x + (−y) in two's complement; x ≥ y, so nothing wraps.
-    const Wide flip = a.Negative == b.Negative ? 0 : ~Wide{0};
-    const Wide sum = x + ((y ^ flip) - flip);
-    if (sum == 0)
-        return TExtended();
-    const std::uint64_t high = static_cast<std::uint64_t>(sum >> 64);
-    const int zeros =
-        high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(sum));
-    return Round(a.Negative, a.Exponent + 1 - zeros, sum << zeros);
+    return AddGeneral(A, B, Subtract);
 }
 
 inline TExtended operator*(TExtended A, TExtended B) {
-    if (!IsFinite(A) || !IsFinite(B))
-        return TExtended::MultiplySpecial(A, B);
-    const bool negative = SignBit(A) != SignBit(B);
-    if (A.Sig == 0 || B.Sig == 0)
-        return TExtended::FromBits(negative ? TExtended::SignBitMask : 0, 0);
-    const TExtended::Unpacked a = TExtended::Unpack(A), b = TExtended::Unpack(B);
-    TExtended::Wide product = TExtended::Wide{a.Significand} * b.Significand;
-    // A product of significands below 2 has its top bit one place lower.
-    const int low = 1 - static_cast<int>(product >> 127);
-    product <<= low;
-    const int exponent = a.Exponent + b.Exponent - TExtended::Bias + 1 - low;
-    return TExtended::Round(negative, exponent, product);
+    const int ea = A.Exponent(), eb = B.Exponent();
+    if (TExtended::IsNormalExponent(ea) && TExtended::IsNormalExponent(eb)) {
+        using Wide = TExtended::Wide;
+        const Wide product = Wide{A.Sig} * B.Sig;
+        // A product of significands below 2 has its top bit one place lower.
+        const auto top = static_cast<int>(product >> 127);
+        const int exponent = ea + eb - TExtended::Bias + top;
+        if (TExtended::IsRoundedNormal(exponent)) {
+            const Wide normalised = product << (1 - top);
+            return TExtended::RoundNormal(((A.SignExp ^ B.SignExp) & TExtended::SignBitMask) | exponent,
+                                          static_cast<std::uint64_t>(normalised >> 64),
+                                          static_cast<std::uint64_t>(normalised));
+        }
+    }
+    return TExtended::MultiplyGeneral(A, B);
 }
 
 inline TExtended operator/(TExtended A, TExtended B) {
@@ -268,7 +295,7 @@ inline TExtended operator/(TExtended A, TExtended B) {
     const bool negative = SignBit(A) != SignBit(B);
     if (A.Sig == 0)
         return TExtended::FromBits(negative ? TExtended::SignBitMask : 0, 0);
-    const TExtended::Unpacked a = TExtended::Unpack(A), b = TExtended::Unpack(B);
+    const TExtended::TUnpacked a = TExtended::Unpack(A), b = TExtended::Unpack(B);
     // The quotient of the significands to 128 bits in two long divisions, the top bit at bit 127,
     // and the remainder as a sticky bit.
     using Wide = TExtended::Wide;
@@ -298,20 +325,19 @@ inline bool operator==(TExtended A, TExtended B) {
 inline TExtended::operator double() const {
     const int e = Exponent();
     // Normal doubles, the common case: exponents −1022 to 1023 before rounding.
-    if (e >= Bias - 1022 && e <= Bias + 1023) {
-        std::uint64_t fraction = Sig >> 11;
-        const std::uint64_t rest = Sig & 0x7ff;
-        fraction +=
-            static_cast<std::uint64_t>(rest > 0x400) | (static_cast<std::uint64_t>(rest == 0x400) & fraction);
-        // The carry out of the fraction runs into the exponent field, as it should; past the top
-        // exponent it gives the bits of infinity, which is an overflow.
-        const std::uint64_t bits = (static_cast<std::uint64_t>(e - Bias + 1022) << 52) + fraction;
-        if ((bits >> 52) >= 0x7ff) {
+    if (static_cast<unsigned>(e - (Bias - 1022)) <= 2045) {
+        // Up when the 11 bits below, plus just under half and the last bit kept, carry.
+        const std::uint64_t fraction = Sig >> 11;
+        const std::uint64_t up = ((Sig & 0x7ff) + 0x3ff + (fraction & 1)) >> 11;
+        // The integer bit and a carry out of the fraction run into the exponent field, as they
+        // should; past the top exponent they give the bits of infinity, which is an overflow.
+        const std::uint64_t bits = (static_cast<std::uint64_t>(e - Bias + 1022) << 52) + fraction + up;
+        if (bits >= std::uint64_t{0x7ff} << 52) {
             Raise(ExtendedOverflow);
             return SignBit(*this) ? -std::numeric_limits<double>::infinity()
                                   : std::numeric_limits<double>::infinity();
         }
-        return std::bit_cast<double>(bits | (SignBit(*this) ? std::uint64_t{1} << 63 : 0));
+        return std::bit_cast<double>(bits | (static_cast<std::uint64_t>(SignExp & SignBitMask) << 48));
     }
     return ToDoubleSpecial(*this);
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -258,4 +259,13 @@ std::u16string FormatNumber(double Value, char16_t DecimalSeparator) {
         AppendDecimal(out, e - 1);
     }
     return out;
+}
+
+std::u16string FormatCount(std::size_t Count) {
+    std::u16string digits;
+    for (const char c : std::to_string(Count))
+        digits += static_cast<char16_t>(c);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, 1, u'\u00a0');
+    return digits;
 }

@@ -7,6 +7,7 @@
 
 #include "model/ExtendedChoice.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,3 +33,6 @@ ParseOutcome ParseNumber(std::u16string_view Text, char16_t DecimalSeparator);
 
 // General format with 15 significant digits: fixed from 0.0001 to below 1E15, else scientific.
 std::u16string FormatNumber(double Value, char16_t DecimalSeparator);
+
+// A count as the program's messages write it, thousands set apart by a no-break space: "10 000".
+std::u16string FormatCount(std::size_t Count);

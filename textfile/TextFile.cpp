@@ -252,8 +252,19 @@ std::string FullPath(const std::string& Path) {
     return error ? Path : full.string();
 }
 
-TextFileError TextFileFailure(const std::string& Path, const std::string& Reason) {
-    return TextFileError("Soubor \"" + FullPath(Path) + "\" nelze otevřít. " + Reason);
+std::string FileMessage(const std::string& Path, std::string_view What, std::string_view Reason) {
+    std::string message = "Soubor \"" + FullPath(Path) + "\" ";
+    message += What;
+    message += '.';
+    if (!Reason.empty()) {
+        message += ' ';
+        message += Reason;
+    }
+    return message;
+}
+
+ETextFileError TextFileFailure(const std::string& Path, const std::string& Reason) {
+    return ETextFileError(FileMessage(Path, "nelze otevřít", Reason));
 }
 
 std::string ReadTextFileBytes(const std::string& Path) {
@@ -262,6 +273,37 @@ std::string ReadTextFileBytes(const std::string& Path) {
     } catch (const std::bad_alloc&) {
         Fail(Path, OutOfMemoryReason);
     }
+}
+
+std::string EncodeUtf8(std::u16string_view Text) {
+    const auto isHigh = [](char32_t u) { return u >= 0xD800 && u <= 0xDBFF; };
+    const auto isLow = [](char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+    std::string out;
+    out.reserve(Text.size());
+    const auto put = [&out](char32_t Bits) { out += static_cast<char>(Bits); };
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        char32_t c = Text[i];
+        if (isHigh(c) && i + 1 < Text.size() && isLow(Text[i + 1]))
+            c = 0x10000 + ((c - 0xD800) << 10) + (Text[++i] - 0xDC00u);
+        else if (isHigh(c) || isLow(c))
+            c = 0xFFFD;
+        if (c < 0x80) {
+            put(c);
+        } else if (c < 0x800) {
+            put(0xC0 | (c >> 6));
+            put(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            put(0xE0 | (c >> 12));
+            put(0x80 | ((c >> 6) & 0x3F));
+            put(0x80 | (c & 0x3F));
+        } else {
+            put(0xF0 | (c >> 18));
+            put(0x80 | ((c >> 12) & 0x3F));
+            put(0x80 | ((c >> 6) & 0x3F));
+            put(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
 }
 
 std::u16string DecodeTextBytes(std::string_view Bytes) {

@@ -7,13 +7,13 @@
 // The largest file read as a text (4 MiB).
 inline constexpr std::size_t MaxTextFileBytes = std::size_t{4} << 20;
 
-class TextFileError : public std::runtime_error {
+class ETextFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // Reads a regular file whole without ever blocking: a FIFO, device, socket or folder, a file
-// over MaxTextFileBytes, a failing read or running out of memory throw TextFileError whose
+// over MaxTextFileBytes, a failing read or running out of memory throw ETextFileError whose
 // what() is the whole Czech message in UTF-8, naming the file's full path and the reason, in the
 // form: Soubor "<full path>" nelze otevřít. <reason>
 std::string ReadTextFileBytes(const std::string& Path);
@@ -21,8 +21,15 @@ std::string ReadTextFileBytes(const std::string& Path);
 // Path made absolute against the working directory, as the messages name files.
 std::string FullPath(const std::string& Path);
 
+// Every message about a file has this one form: Soubor "<full path>" <What>. <Reason>
+// (What such as "nelze otevřít"; without a Reason the message ends at the full stop).
+std::string FileMessage(const std::string& Path, std::string_view What, std::string_view Reason = {});
+
 // Bytes to text: a byte-order mark (UTF-8, UTF-16 LE, UTF-16 BE) picks the encoding and is
 // dropped; without one, valid UTF-8 is UTF-8 and anything else windows-1250. The result is
 // valid UTF-16 (ill-formed input becomes U+FFFD) and every line ends in CR LF (CR LF, lone CR
 // and lone LF in the input each end a line).
 std::u16string DecodeTextBytes(std::string_view Bytes);
+
+// Text to UTF-8, for messages and files; a surrogate without its pair becomes U+FFFD.
+std::string EncodeUtf8(std::u16string_view Text);

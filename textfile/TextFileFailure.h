@@ -9,16 +9,16 @@
 #include <utility>
 
 // The failure to load the text at Path: Soubor "<full path>" nelze otevřít. <Reason>
-TextFileError TextFileFailure(const std::string& Path, const std::string& Reason);
+ETextFileError TextFileFailure(const std::string& Path, const std::string& Reason);
 
 inline constexpr const char* OutOfMemoryReason = "Nedostatek paměti";
 
-// Runs one step of loading the text at Path. Whatever fails in it becomes a TextFileError naming
+// Runs one step of loading the text at Path. Whatever fails in it becomes an ETextFileError naming
 // the file and a reason, running out of memory included, so the user learns which text failed.
 template <typename Step> void LoadingTextFile(const std::string& Path, Step&& Run) {
     try {
         std::forward<Step>(Run)();
-    } catch (const TextFileError&) {
+    } catch (const ETextFileError&) {
         throw;
     } catch (const std::bad_alloc&) {
         throw TextFileFailure(Path, OutOfMemoryReason);

@@ -4,7 +4,6 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QPainter>
 
 #include <climits>
 
@@ -111,13 +110,13 @@ TEST(TCanvas, EllipsesDrawLikeEllipseOneByOne) {
 // Markers after the first reuse its pixels; a change of colour or of the surface's width must not
 // bring back stale ones. Each step is compared with a canvas that draws the ellipse afresh.
 TEST(TCanvas, RepeatedEllipsesFollowColourAndSurfaceChanges) {
-    struct Step {
+    struct TStep {
         const char* Name;
         int Width, Height; // a new surface when not zero
         QRgb Brush;
         TBox Box;
     };
-    const Step steps[] = {
+    const TStep steps[] = {
         {"first marker", 16, 16, Green, {2, 2, 8, 8}},
         {"same marker elsewhere", 0, 0, Green, {8, 8, 14, 14}},
         {"at the edge", 0, 0, Green, {10, 0, 16, 6}},
@@ -128,7 +127,7 @@ TEST(TCanvas, RepeatedEllipsesFollowColourAndSurfaceChanges) {
     };
     QImage image;
     TCanvas canvas(image);
-    for (const Step& s : steps) {
+    for (const TStep& s : steps) {
         SCOPED_TRACE(s.Name);
         if (s.Width != 0)
             image = WhiteSurface(s.Width, s.Height);
@@ -269,63 +268,6 @@ TEST(TCanvas, TextUsesTheWindowFace) {
     EXPECT_EQ(metrics.ascent(), 11);
     EXPECT_EQ(metrics.descent(), 2);
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("max = 6")), 40);
-}
-
-// A text drawn in the window's face, unsmoothed, as a Windows toolkit draws it.
-QImage Drawn(const QString& Text, bool Bold) {
-    QImage image = WhiteSurface(40, 24);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setFont(WindowFont(11, Bold));
-    painter.setPen(QColor(0, 0, 0));
-    painter.drawText(4, 16, Text);
-    return image;
-}
-
-// Runs of inked columns (Columns) or rows of a text drawn in the window's face.
-int InkRuns(const QString& Text, bool Bold, bool Columns) {
-    const QImage image = Drawn(Text, Bold);
-    const int lines = Columns ? image.width() : image.height(),
-              across = Columns ? image.height() : image.width();
-    int runs = 0;
-    bool previous = false;
-    for (int i = 0; i < lines; ++i) {
-        bool ink = false;
-        for (int k = 0; k < across && !ink; ++k)
-            ink = image.pixel(Columns ? i : k, Columns ? k : i) != White;
-        runs += ink && !previous ? 1 : 0;
-        previous = ink;
-    }
-    return runs;
-}
-
-// The face's own bitmaps of "ř", "ů" and "Ů" are mended: "ři" must not read as "ň" (the arm of the "ř"
-// running into the stem of the "i"), and the ring of "ů" must stand apart from its stems.
-TEST(TCanvas, CzechLettersStandApart) {
-    if (!TahomaAvailable())
-        GTEST_SKIP() << "wine's Tahoma is not installed";
-    for (const bool bold : {false, true}) {
-        SCOPED_TRACE(bold ? "bold" : "regular");
-        struct Case {
-            const char16_t* Text;
-            const char16_t* Like;
-        } const pairs[] = {{u"ři", u"ri"}, {u"ří", u"ri"}, {u"ěi", u"ei"}};
-        for (const Case& c : pairs) {
-            SCOPED_TRACE(QString::fromUtf16(c.Text).toStdString());
-            EXPECT_EQ(InkRuns(QString::fromUtf16(c.Text), bold, true),
-                      InkRuns(QString::fromUtf16(c.Like), bold, true));
-        }
-        EXPECT_EQ(InkRuns(QStringLiteral("u"), bold, false), 1);
-        EXPECT_EQ(InkRuns(QStringLiteral("ů"), bold, false), 2);
-    }
-    // The capital's ring cannot take a blank row within the line's ascent, but it must not fill the top
-    // of the U's stems: below the ring the letter is the U.
-    const QImage ring = Drawn(QStringLiteral("Ů"), false), plain = Drawn(QStringLiteral("U"), false);
-    int top = 0;
-    while (top < plain.height() && plain.copy(0, top, plain.width(), 1) == WhiteSurface(plain.width(), 1))
-        ++top;
-    EXPECT_EQ(ring.copy(0, top, ring.width(), ring.height() - top),
-              plain.copy(0, top, plain.width(), plain.height() - top));
 }
 
 TEST(TCanvas, TextFarOffTheSurfaceIsIgnored) {

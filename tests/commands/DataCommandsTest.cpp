@@ -269,7 +269,7 @@ TEST_F(TDataCommandsTest, ChartPictureIsTheSurfacePixelForPixel) {
 }
 
 TEST_F(TDataCommandsTest, SixEntriesWithTheirShortcutsInTheContextMenu) {
-    struct Entry {
+    struct TEntry {
         QAction* TForm1::*Action;
         QString Caption;
         QString Keys;
@@ -300,7 +300,7 @@ TEST_F(TDataCommandsTest, SixEntriesWithTheirShortcutsInTheContextMenu) {
                                   u"Vložit položky ze schránky"_s, u"Kopírovat položky"_s, u""_s,
                                   u"Uložit graf jako obrázek…"_s, u"Kopírovat graf"_s}));
     EXPECT_EQ(menuFont, Form().font());
-    for (const Entry& e : entries) {
+    for (const TEntry& e : entries) {
         SCOPED_TRACE(e.Caption.toStdString());
         QAction* action = Form().*e.Action;
         EXPECT_EQ(action->text(), e.Caption);

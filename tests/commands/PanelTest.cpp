@@ -134,12 +134,12 @@ TEST_F(TPanelTest, TheoryToggleAlternates) {
     ShowActive();
     TForm1& form = Form();
     const QString memo = MemoTextOf(form);
-    struct Step {
+    struct TStep {
         bool PictureShown;
         const char16_t* Caption;
     } const presses[] = {{true, u"Skrýt teorii"}, {false, u"Zobrazit teorii"}, {true, u"Skrýt teorii"}};
     int n = 0;
-    for (const Step& s : presses) {
+    for (const TStep& s : presses) {
         SCOPED_TRACE(++n);
         QTest::mouseClick(form.Button6, Qt::LeftButton);
         EXPECT_EQ(form.Memo1->isVisible(), !s.PictureShown);

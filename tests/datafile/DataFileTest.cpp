@@ -55,7 +55,7 @@ std::u16string U16(std::string_view Ascii) {
 std::string Message(std::u16string_view Text, std::size_t Max = MaxItems) {
     try {
         ParseDataText(Text, Max);
-    } catch (const DataFileError& e) {
+    } catch (const EDataFileError& e) {
         return e.what();
     }
     return "<no error>";
@@ -222,7 +222,7 @@ TEST_F(TDataFileTest, FileFaultsNameTheFullPath) {
         try {
             ReadDataFile(c.Path, MaxItems);
             ADD_FAILURE() << "no error";
-        } catch (const DataFileError& e) {
+        } catch (const EDataFileError& e) {
             EXPECT_EQ(e.what(), c.Message);
         }
     }
@@ -230,7 +230,7 @@ TEST_F(TDataFileTest, FileFaultsNameTheFullPath) {
     try {
         ReadDataFile(Folder.string(), MaxItems);
         ADD_FAILURE() << "no error";
-    } catch (const DataFileError& e) {
+    } catch (const EDataFileError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Soubor \"" + Folder.string() + "\" nelze otevřít. ", 0), 0u)
             << e.what();
     }
@@ -262,7 +262,7 @@ TEST_F(TDataFileTest, FailedWriteNamesThePathAndChangesNothing) {
         try {
             WriteFileAtomically(c.Path, "X;Y\r\n");
             ADD_FAILURE() << "no error";
-        } catch (const DataFileError& e) {
+        } catch (const EDataFileError& e) {
             EXPECT_EQ(e.what(), "Soubor \"" + c.Path + "\" nelze uložit. " + std::strerror(c.Error));
         }
     }

@@ -159,7 +159,7 @@ TEST_F(TBlinkTest, StoppingStoppedTimersChangesNothing) {
 // A Save pressed in any dimmed phase, by the mouse, Space or Enter, stores the typed value, and the
 // keyboard focus stays on the button.
 TEST_F(TBlinkTest, PressInEachDimmedPhaseSaves) {
-    struct Press {
+    struct TPress {
         const char* Name;
         void (*Run)(QPushButton*);
     } const presses[] = {
@@ -171,7 +171,7 @@ TEST_F(TBlinkTest, PressInEachDimmedPhaseSaves) {
     TForm1& form = Form();
     form.Button1Click();
     int value = 0;
-    for (const Press& press : presses)
+    for (const TPress& press : presses)
         for (int phase = 1; phase <= 3; ++phase) {
             SCOPED_TRACE(std::string(press.Name) + ", dimmed phase " + std::to_string(phase));
             form.Button2->setFocus();

@@ -37,7 +37,7 @@ TExtended Normal(bool Negative, int Exponent, std::uint64_t Significand) {
                 Significand);
 }
 
-enum class Op {
+enum class TOp {
     Add,
     Subtract,
     Multiply,
@@ -50,69 +50,69 @@ enum class Op {
     FromDouble,
     FromInt64
 };
-constexpr Op BinaryOps[] = {Op::Add,  Op::Subtract,  Op::Multiply, Op::Divide,
-                            Op::Less, Op::LessEqual, Op::Equal};
-constexpr Op UnaryOps[] = {Op::ToDouble, Op::ToInt64};
+constexpr TOp BinaryOps[] = {TOp::Add,  TOp::Subtract,  TOp::Multiply, TOp::Divide,
+                             TOp::Less, TOp::LessEqual, TOp::Equal};
+constexpr TOp UnaryOps[] = {TOp::ToDouble, TOp::ToInt64};
 
 // The outcome of one operation: the result's bits (an extended value, a double, an integer or a
 // truth value) and the fault flags it raised.
-struct Outcome {
+struct TOutcome {
     std::uint16_t High = 0;
     std::uint64_t Low = 0;
     unsigned Faults = 0;
-    bool operator==(const Outcome&) const = default;
+    bool operator==(const TOutcome&) const = default;
 };
 
-Outcome Of(TExtended E, unsigned Faults) {
+TOutcome Of(TExtended E, unsigned Faults) {
     return {E.SignExponent(), E.Significand(), Faults};
 }
 
 // A and B are extended operands; a conversion from double or int64 reads the raw 64 bits of
 // B's significand as its source.
-Outcome Software(Op O, TExtended A, TExtended B) {
+TOutcome Software(TOp O, TExtended A, TExtended B) {
     ClearExtendedFaults();
     switch (O) {
-    case Op::Add: {
+    case TOp::Add: {
         const TExtended r = A + B;
         return Of(r, ExtendedFaults());
     }
-    case Op::Subtract: {
+    case TOp::Subtract: {
         const TExtended r = A - B;
         return Of(r, ExtendedFaults());
     }
-    case Op::Multiply: {
+    case TOp::Multiply: {
         const TExtended r = A * B;
         return Of(r, ExtendedFaults());
     }
-    case Op::Divide: {
+    case TOp::Divide: {
         const TExtended r = A / B;
         return Of(r, ExtendedFaults());
     }
-    case Op::Less: {
+    case TOp::Less: {
         const bool r = A < B;
         return {0, r, ExtendedFaults()};
     }
-    case Op::LessEqual: {
+    case TOp::LessEqual: {
         const bool r = A <= B;
         return {0, r, ExtendedFaults()};
     }
-    case Op::Equal: {
+    case TOp::Equal: {
         const bool r = A == B;
         return {0, r, ExtendedFaults()};
     }
-    case Op::ToDouble: {
+    case TOp::ToDouble: {
         const double r = static_cast<double>(A);
         return {0, std::bit_cast<std::uint64_t>(r), ExtendedFaults()};
     }
-    case Op::ToInt64: {
+    case TOp::ToInt64: {
         const std::int64_t r = RoundToInt64(A);
         return {0, static_cast<std::uint64_t>(r), ExtendedFaults()};
     }
-    case Op::FromDouble: {
+    case TOp::FromDouble: {
         const TExtended r(std::bit_cast<double>(B.Significand()));
         return Of(r, ExtendedFaults());
     }
-    case Op::FromInt64: {
+    case TOp::FromInt64: {
         const TExtended r(static_cast<std::int64_t>(B.Significand()));
         return Of(r, ExtendedFaults());
     }
@@ -131,8 +131,8 @@ long double Native(TExtended E) {
     return v;
 }
 
-Outcome OfNative(long double V, unsigned Faults) {
-    Outcome o;
+TOutcome OfNative(long double V, unsigned Faults) {
+    TOutcome o;
     std::memcpy(&o.Low, &V, 8);
     std::memcpy(&o.High, reinterpret_cast<const char*>(&V) + 8, 2);
     o.Faults = Faults;
@@ -142,8 +142,8 @@ Outcome OfNative(long double V, unsigned Faults) {
 // The x87 status word's exception bits, cleared before and read after the operation. The operands
 // go through memory that the clearing may touch, and the result through memory that the reading
 // may read, so the arithmetic stays between the two.
-struct X87Flags {
-    X87Flags() { asm volatile("fnclex" ::: "memory"); }
+struct TX87Flags {
+    TX87Flags() { asm volatile("fnclex" ::: "memory"); }
     unsigned Read() const {
         std::uint16_t status;
         asm volatile("fnstsw %0" : "=m"(status)::"memory");
@@ -156,52 +156,52 @@ template <class T> T Launder(T V) {
     return V;
 }
 
-Outcome X87(Op O, TExtended EA, TExtended EB) {
+TOutcome X87(TOp O, TExtended EA, TExtended EB) {
     volatile long double a = Native(EA), b = Native(EB);
     volatile std::uint64_t raw = EB.Significand();
-    const X87Flags flags;
+    const TX87Flags flags;
     switch (O) {
-    case Op::Add: {
+    case TOp::Add: {
         const long double r = Launder<long double>(a + b);
         return OfNative(r, flags.Read());
     }
-    case Op::Subtract: {
+    case TOp::Subtract: {
         const long double r = Launder<long double>(a - b);
         return OfNative(r, flags.Read());
     }
-    case Op::Multiply: {
+    case TOp::Multiply: {
         const long double r = Launder<long double>(a * b);
         return OfNative(r, flags.Read());
     }
-    case Op::Divide: {
+    case TOp::Divide: {
         const long double r = Launder<long double>(a / b);
         return OfNative(r, flags.Read());
     }
-    case Op::Less: {
+    case TOp::Less: {
         const bool r = Launder<bool>(a < b);
         return {0, r, flags.Read()};
     }
-    case Op::LessEqual: {
+    case TOp::LessEqual: {
         const bool r = Launder<bool>(a <= b);
         return {0, r, flags.Read()};
     }
-    case Op::Equal: {
+    case TOp::Equal: {
         const bool r = Launder<bool>(a == b);
         return {0, r, flags.Read()};
     }
-    case Op::ToDouble: {
+    case TOp::ToDouble: {
         const double r = Launder<double>(static_cast<double>(a));
         return {0, std::bit_cast<std::uint64_t>(r), flags.Read()};
     }
-    case Op::ToInt64: {
+    case TOp::ToInt64: {
         const long long r = Launder<long long>(llrintl(a));
         return {0, static_cast<std::uint64_t>(r), flags.Read()};
     }
-    case Op::FromDouble: {
+    case TOp::FromDouble: {
         const long double r = Launder<long double>(static_cast<long double>(std::bit_cast<double>(raw)));
         return OfNative(r, flags.Read());
     }
-    case Op::FromInt64: {
+    case TOp::FromInt64: {
         const long double r = Launder<long double>(static_cast<long double>(static_cast<std::int64_t>(raw)));
         return OfNative(r, flags.Read());
     }
@@ -214,9 +214,9 @@ Outcome X87(Op O, TExtended EA, TExtended EB) {
 // The sweep's operands: every class of value, with exponents clustered where the rounding of a
 // sum, a product, a store to double or a conversion to an integer has its cases, and significands
 // that carry or tie.
-class OperandSource {
+class TOperandSource {
 public:
-    explicit OperandSource(std::uint64_t Seed) : State(Seed) {}
+    explicit TOperandSource(std::uint64_t Seed) : State(Seed) {}
 
     std::uint64_t Next() {
         // splitmix64: fast and good enough to spread the cases.
@@ -301,12 +301,13 @@ private:
     std::uint64_t State;
 };
 
-constexpr Op SweepOps[] = {Op::Add,      Op::Subtract, Op::Multiply,   Op::Divide,    Op::Add,   Op::Subtract,
-                           Op::Multiply, Op::Divide,   Op::Less,       Op::LessEqual, Op::Equal, Op::ToDouble,
-                           Op::ToDouble, Op::ToInt64,  Op::FromDouble, Op::FromInt64};
+constexpr TOp SweepOps[] = {TOp::Add,      TOp::Subtract,  TOp::Multiply,   TOp::Divide,
+                            TOp::Add,      TOp::Subtract,  TOp::Multiply,   TOp::Divide,
+                            TOp::Less,     TOp::LessEqual, TOp::Equal,      TOp::ToDouble,
+                            TOp::ToDouble, TOp::ToInt64,   TOp::FromDouble, TOp::FromInt64};
 
 // Folds one outcome into a digest.
-std::uint64_t Mix(std::uint64_t Digest, const Outcome& O) {
+std::uint64_t Mix(std::uint64_t Digest, const TOutcome& O) {
     for (const std::uint64_t v : {std::uint64_t{O.High}, O.Low, std::uint64_t{O.Faults}}) {
         Digest ^= v;
         Digest *= 0x100000001b3;
@@ -318,15 +319,15 @@ std::uint64_t Mix(std::uint64_t Digest, const Outcome& O) {
 // The sweep from a seed: calls Check(op, a, b) for each operation and returns the digest of the
 // software results.
 template <class Checker> std::uint64_t Sweep(std::uint64_t Seed, std::int64_t Count, Checker Check) {
-    OperandSource source(Seed);
+    TOperandSource source(Seed);
     std::uint64_t digest = 0xcbf29ce484222325;
     TExtended a, b;
     for (std::int64_t i = 0; i < Count; ++i) {
         if (i % 16 == 0)
             source.Pair(a, b);
-        const Op op = SweepOps[i % 16];
-        const TExtended second = op == Op::FromDouble || op == Op::FromInt64 ? source.Raw(b) : b;
-        const Outcome soft = Software(op, a, second);
+        const TOp op = SweepOps[i % 16];
+        const TExtended second = op == TOp::FromDouble || op == TOp::FromInt64 ? source.Raw(b) : b;
+        const TOutcome soft = Software(op, a, second);
         Check(op, a, second, soft);
         digest = Mix(digest, soft);
     }
@@ -351,6 +352,12 @@ TEST(TExtended, NamedResults) {
         {"1 + 2^-64 ties to even, down", one + Normal(false, -64, IntegerBit), 0x3fff, IntegerBit},
         {"(1 + 2^-63) + 2^-64 ties to even, up",
          Normal(false, 0, IntegerBit + 1) + Normal(false, -64, IntegerBit), 0x3fff, IntegerBit + 2},
+        {"all ones and half an ulp tie up into the next power of two",
+         Normal(false, 0, ~std::uint64_t{0}) + Normal(false, -64, IntegerBit), 0x4000, IntegerBit},
+        {"neighbours subtracted, the larger second",
+         Normal(false, 0, IntegerBit + 1) - Normal(false, 0, IntegerBit + 3), 0xbfc1, IntegerBit},
+        {"neighbours subtracted, all 64 places but the last cancelled",
+         Normal(false, 0, IntegerBit + 1) - Normal(false, 0, IntegerBit), 0x3fc0, IntegerBit},
         {"product of 2^64 − 1 significands",
          Normal(false, 0, ~std::uint64_t{0}) * Normal(false, 0, ~std::uint64_t{0}), 0x4000,
          0xfffffffffffffffe},
@@ -418,25 +425,25 @@ TEST(TExtended, FaultsAreStickyUntilCleared) {
 
 // Every extended operation the sweep makes in software, digested, against the x87 unit's digest.
 TEST(TExtended, SweepDigestIsTheX87s) {
-    const std::uint64_t digest = Sweep(1, DigestCount, [](Op, TExtended, TExtended, const Outcome&) {});
+    const std::uint64_t digest = Sweep(1, DigestCount, [](TOp, TExtended, TExtended, const TOutcome&) {});
     EXPECT_EQ(digest, X87Digest) << std::hex << digest;
 }
 
 #ifdef REGRESE_HAVE_X87
 
-const char* Name(Op O) {
+const char* Name(TOp O) {
     constexpr const char* Names[] = {
         "+", "-", "*", "/", "<", "<=", "==", "to double", "to int64", "from double", "from int64"};
     return Names[static_cast<int>(O)];
 }
 
-std::string Describe(const Outcome& O) {
+std::string Describe(const TOutcome& O) {
     char text[80];
     std::snprintf(text, sizeof text, "%04x:%016" PRIx64 " flags %x", O.High, O.Low, O.Faults);
     return text;
 }
 
-std::string Describe(Op O, TExtended A, TExtended B) {
+std::string Describe(TOp O, TExtended A, TExtended B) {
     char text[120];
     std::snprintf(text, sizeof text, "%s with %04x:%016" PRIx64 " and %04x:%016" PRIx64, Name(O),
                   A.SignExponent(), A.Significand(), B.SignExponent(), B.Significand());
@@ -535,8 +542,8 @@ std::int64_t SweepCount() {
 #endif
 }
 
-void Compare(Op O, TExtended A, TExtended B, const Outcome& Soft, int& Failures) {
-    const Outcome hard = X87(O, A, B);
+void Compare(TOp O, TExtended A, TExtended B, const TOutcome& Soft, int& Failures) {
+    const TOutcome hard = X87(O, A, B);
     if (Soft == hard || Failures >= 20)
         return;
     ++Failures;
@@ -547,14 +554,14 @@ TEST(ExtendedAgainstX87, EdgeOperands) {
     const std::vector<TExtended> edges = EdgeOperands();
     int failures = 0;
     for (const TExtended a : edges) {
-        for (const Op op : UnaryOps)
+        for (const TOp op : UnaryOps)
             Compare(op, a, a, Software(op, a, a), failures);
         for (const TExtended b : edges)
-            for (const Op op : BinaryOps)
+            for (const TOp op : BinaryOps)
                 Compare(op, a, b, Software(op, a, b), failures);
     }
     for (const std::uint64_t raw : EdgeSources)
-        for (const Op op : {Op::FromDouble, Op::FromInt64})
+        for (const TOp op : {TOp::FromDouble, TOp::FromInt64})
             Compare(op, TExtended(), Bits(0, raw), Software(op, TExtended(), Bits(0, raw)), failures);
 }
 
@@ -562,7 +569,7 @@ TEST(ExtendedAgainstX87, SweepDigest) {
     int failures = 0;
     std::uint64_t hard = 0xcbf29ce484222325;
     Sweep(1, DigestCount,
-          [&](Op O, TExtended A, TExtended B, const Outcome&) { hard = Mix(hard, X87(O, A, B)); });
+          [&](TOp O, TExtended A, TExtended B, const TOutcome&) { hard = Mix(hard, X87(O, A, B)); });
     EXPECT_EQ(hard, X87Digest) << std::hex << hard;
     EXPECT_EQ(failures, 0);
 }
@@ -571,7 +578,7 @@ TEST(ExtendedAgainstX87, RandomSweep) {
     const std::int64_t count = SweepCount();
     int failures = 0;
     Sweep(2026, count,
-          [&](Op O, TExtended A, TExtended B, const Outcome& Soft) { Compare(O, A, B, Soft, failures); });
+          [&](TOp O, TExtended A, TExtended B, const TOutcome& Soft) { Compare(O, A, B, Soft, failures); });
     std::printf("%lld operations compared\n", static_cast<long long>(count));
 }
 

@@ -291,4 +291,22 @@ TEST(FormatNumber, EveryShownValueReadsBack) {
     }
 }
 
+// Counts in messages: a no-break space between each three digits from the right.
+TEST(FormatCount, ThousandsSetApart) {
+    const struct Case {
+        std::size_t Count;
+        std::u16string_view Shown;
+    } cases[] = {
+        {0, u"0"},
+        {999, u"999"},
+        {1000, u"1\u00a0000"},
+        {10000, u"10\u00a0000"},
+        {1234567, u"1\u00a0234\u00a0567"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Count);
+        EXPECT_EQ(FormatCount(c.Count), c.Shown);
+    }
+}
+
 } // namespace

@@ -40,11 +40,11 @@ std::string Hex(double Value) {
 
 // Every field compared bit for bit, so a negative zero is told from a positive one.
 void ExpectSameFields(const TFitResult& Expected, const TFitResult& Actual) {
-    struct Field {
+    struct TField {
         const char* Name;
         double TFitResult::*Member;
     };
-    static constexpr Field fields[] = {
+    static constexpr TField fields[] = {
         {"MaxX", &TFitResult::MaxX},
         {"MaxY", &TFitResult::MaxY},
         {"SumX", &TFitResult::SumX},
@@ -57,7 +57,7 @@ void ExpectSameFields(const TFitResult& Expected, const TFitResult& Actual) {
         {"TotalSumSq", &TFitResult::TotalSumSq},
         {"RSquared", &TFitResult::RSquared},
     };
-    for (const Field& f : fields) {
+    for (const TField& f : fields) {
         const double expected = Expected.*f.Member;
         const double actual = Actual.*f.Member;
         std::uint64_t e, a;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -93,4 +94,40 @@ TEST(DecodeTextBytes, IllFormedInputAfterAMarkBecomesReplacementCharacters) {
          u"a\uFFFD"},
         {"utf-16 odd byte", "\xFE\xFF\0a\0"sv, u"a\uFFFD"},
     });
+}
+
+// Text to UTF-8 for messages and files: each length of sequence, and a surrogate without its pair
+// as the replacement character, as decoding gives it.
+TEST(EncodeUtf8, EachLengthAndLoneSurrogates) {
+    struct TEncodeCase {
+        const char* Name;
+        std::u16string_view Text;
+        std::string_view Bytes;
+    };
+    const TEncodeCase cases[] = {
+        {"empty", u"", ""sv},
+        {"ascii", u"X;Y\r\n", "X;Y\r\n"sv},
+        {"two bytes", u"ř\u00a0ů", "\xC5\x99\xC2\xA0\xC5\xAF"sv},
+        {"three bytes", u"„€“", "\xE2\x80\x9E\xE2\x82\xAC\xE2\x80\x9C"sv},
+        {"surrogate pair", u"a\U0001F600", "a\xF0\x9F\x98\x80"sv},
+        {"lone high",
+         u"\xD83D"
+         u"a",
+         "\xEF\xBF\xBD"
+         "a"sv},
+        {"lone low at the end", u"a\xDE00", "a\xEF\xBF\xBD"sv},
+    };
+    for (const TEncodeCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(EncodeUtf8(c.Text), c.Bytes);
+    }
+}
+
+// Every message about a file: its full path, what cannot be done, and the reason when there is one.
+TEST(FileMessage, NamesTheFullPath) {
+    const std::string folder = std::filesystem::current_path().string();
+    EXPECT_EQ(FileMessage("a.csv", "nelze uložit", "Permission denied"),
+              "Soubor \"" + folder + "/a.csv\" nelze uložit. Permission denied");
+    EXPECT_EQ(FileMessage("/tmp/b.csv", "neobsahuje žádné položky"),
+              "Soubor \"/tmp/b.csv\" neobsahuje žádné položky.");
 }

@@ -45,7 +45,7 @@ TEST(LoadingTextFile, EveryFailureNamesTheFile) {
     const auto failure = [](auto Throw) -> std::string {
         try {
             LoadingTextFile("/x/a.txt", Throw);
-        } catch (const TextFileError& e) {
+        } catch (const ETextFileError& e) {
             return e.what();
         }
         return "nothing thrown";
@@ -55,6 +55,6 @@ TEST(LoadingTextFile, EveryFailureNamesTheFile) {
     EXPECT_EQ(failure([] { throw std::length_error("basic_string"); }),
               "Soubor \"/x/a.txt\" nelze otevřít. Nedostatek paměti");
     EXPECT_EQ(failure([] { throw 42; }), "Soubor \"/x/a.txt\" nelze otevřít. Neznámá chyba");
-    EXPECT_EQ(failure([] { throw TextFileError("vlastní"); }), "vlastní");
+    EXPECT_EQ(failure([] { throw ETextFileError("vlastní"); }), "vlastní");
     EXPECT_EQ(failure([] {}), "nothing thrown");
 }

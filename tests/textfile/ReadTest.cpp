@@ -40,7 +40,7 @@ protected:
     static std::string Failure(const std::string& Name) {
         try {
             ReadTextFileBytes(Name);
-        } catch (const TextFileError& e) {
+        } catch (const ETextFileError& e) {
             return e.what();
         }
         return {};

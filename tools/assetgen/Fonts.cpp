@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <stdexcept>
 
@@ -16,6 +17,12 @@ QString AddFontFile(const QString& path) {
 }
 
 } // namespace
+
+void UseOnlyAssetFonts() {
+    qputenv("FONTCONFIG_FILE", REGRESE_ASSETGEN_FONTS_CONF);
+    qunsetenv("FONTCONFIG_PATH");
+    qunsetenv("FONTCONFIG_SYSROOT");
+}
 
 TAssetFonts LoadAssetFonts() {
     const QString dir = QStringLiteral("/usr/share/fonts/truetype/liberation/");

@@ -10,6 +10,10 @@ struct TAssetFonts {
     QString Sans;  // Liberation Sans: regular, bold
 };
 
+// Gives fontconfig the generator's own configuration (fonts.conf beside the sources), which knows
+// no font but those LoadAssetFonts adds. Called before the application is created.
+void UseOnlyAssetFonts();
+
 // Loads the font files; throws std::runtime_error when one is missing.
 TAssetFonts LoadAssetFonts();
 

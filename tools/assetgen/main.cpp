@@ -67,6 +67,9 @@ int Run(const QString& assets, const QString& preview) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before the application starts fontconfig: the pictures come out the same whatever fonts the
+    // machine has installed.
+    UseOnlyAssetFonts();
     QGuiApplication app(argc, argv);
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: regrese-assetgen <assets dir> [<preview dir>]\n");

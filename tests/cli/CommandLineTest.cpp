@@ -1,8 +1,11 @@
 // The command line: what each form of it asks for, and `--fit` on the worked example.
 #include "cli/CommandLine.h"
+#include "model/ItemList.h"
+#include "regression/Fit.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -88,6 +91,28 @@ TEST_F(TFitTest, FaultsGiveTheirExitCodes) {
     EXPECT_EQ(Err.str(), "Soubor \"" + Path + "\" nelze načíst. Řádek 2: „abc“ není reálné číslo.\n");
     EXPECT_EQ(Fit("X;Y\r\n", false), 2);
     EXPECT_EQ(Err.str(), "Soubor \"" + Path + "\" neobsahuje žádné položky.\n");
+}
+
+// The command line fits a list of its own: the window's list and last fit stay as they were,
+// bit for bit, whether the fit succeeds or fails.
+TEST_F(TFitTest, LeavesTheWindowsListAndFitAlone) {
+    ItemList = TItemList{};
+    ItemList.AddItem();
+    ItemList.StoreX(0x1.8p+0);
+    ItemList.StoreY(-0x1p-3);
+    FitResult = TFitResult{};
+    FitResult.Slope = 0x1.4p+2;
+    const TItemList listBefore = ItemList;
+    const TFitResult fitBefore = FitResult;
+    for (const char* file : {"X;Y\r\n1;2\r\n2;3\r\n3;5\r\n", "1;2\n1e200;3\n"}) {
+        SCOPED_TRACE(file);
+        Fit(file, false);
+        // The list and the result hold doubles and 32-bit counts only, so they have no padding.
+        EXPECT_EQ(std::memcmp(&ItemList, &listBefore, sizeof ItemList), 0);
+        EXPECT_EQ(std::memcmp(&FitResult, &fitBefore, sizeof FitResult), 0);
+    }
+    ItemList = TItemList{};
+    FitResult = TFitResult{};
 }
 
 } // namespace
