@@ -55,6 +55,7 @@ TForm1::TForm1(IDialogs& DialogSink, QWidget* Parent) : QWidget(Parent), Dialogs
     NamePictures();
     CreateChartWindowAction(*this);
     CreateHistoryActions();
+    CreateStatisticsActions();
     Timer3->start();
 
     const QString point = QLocale::system().decimalPoint();

@@ -33,6 +33,7 @@ class QPainter;
 class QSessionManager;
 class TItemTableWindow;
 struct TDataItems;
+class TStatisticsWindow;
 
 class TForm1 : public QWidget, private Ui::TForm1 {
     Q_OBJECT
@@ -179,6 +180,11 @@ public:
     // The confidence level of the statistics and of the chart's bands (0.90, 0.95 or 0.99); the
     // statistics window sets it and says so by StatisticsLevelChanged.
     double StatisticsLevel = 0.95;
+    // "Statistika regrese…" (Ctrl+T) opens the statistics window, built on first use
+    // (StatisticsActions.cpp).
+    QAction* StatisticsAction = nullptr;
+    TStatisticsWindow* StatisticsWindow = nullptr;
+    void StatisticsClick();
 
 signals:
     // The main chart shows the list and FitResult anew: after every successful fit and after the
@@ -221,6 +227,7 @@ private:
     void SetHints();
     void CreateDataActions();
     void NamePictures();
+    void CreateStatisticsActions();
     // After the list has been replaced or extended: the fields, the fit, the chart and the
     // introduction, as after an Add.
     void ShowChangedList();

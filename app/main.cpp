@@ -80,7 +80,7 @@ int main(int argc, char* argv[]) {
         std::cerr << "regrese: " << line.Error << "\n\n" << UsageText();
         return 2;
     case TCommandLine::TMode::Fit:
-        return RunFit(line.File, line.Origin, std::cout, std::cerr);
+        return RunFit(line, std::cout, std::cerr);
     case TCommandLine::TMode::Chart: {
         // Drawn without a window, so on the offscreen platform: no display is needed.
         qputenv("QT_QPA_PLATFORM", "offscreen");

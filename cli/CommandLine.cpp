@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/StatisticsOutput.h"
 #include "datafile/DataFile.h"
 #include "model/ItemList.h"
 #include "model/NumberEntry.h"
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string_view>
 
 #ifndef REGRESE_VERSION
@@ -44,6 +46,33 @@ bool ReadSize(const std::string& Text, TCommandLine& Line) {
     return true;
 }
 
+void PrintFit(const TFitResult& Fit, std::ostream& Out) {
+    Out << "a = " << EncodeUtf8(FormatNumber(Fit.Slope, u'.')) << '\n'
+        << "b = " << EncodeUtf8(FormatNumber(Fit.Intercept, u'.')) << '\n'
+        << "R2 = " << EncodeUtf8(FormatNumber(Fit.RSquared, u'.')) << '\n';
+}
+
+// The statistics are computed only when asked for. They are all computed before anything is
+// printed, so that a fault leaves standard output empty, as a fault of the fit does.
+int PrintFitStatistics(const TCommandLine& Line, const TItemList& List, const TFitResult& Fit,
+                       std::ostream& Out, std::ostream& Err) {
+    std::ostringstream text;
+    try {
+        const TStatistics stats = ComputeStatistics(List, Line.Origin, Fit, Line.Level);
+        if (Line.Stats)
+            PrintStatistics(stats, text);
+        else
+            PrintFit(Fit, text);
+        for (double x : Line.At)
+            PrintPrediction(x, Predict(stats, x), text);
+    } catch (const EFloatingPointError& e) {
+        Err << e.what() << '\n';
+        return 1;
+    }
+    Out << text.str();
+    return 0;
+}
+
 bool IsSet(const char* Name) {
     const char* value = std::getenv(Name);
     return value && *value;
@@ -53,15 +82,28 @@ bool IsSet(const char* Name) {
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     TCommandLine line;
-    bool fit = false, options = true;
+    bool fit = false, options = true, statistics = false;
     std::vector<std::string> files;
     bool chart = false, size = false, sized = false;
-    for (const std::string& a : Arguments) {
+    for (std::size_t i = 0; i < Arguments.size(); ++i) {
+        const std::string& a = Arguments[i];
         if (size) {
             size = false;
             if (!ReadSize(a, line))
                 return Usage("--size needs WxH, each from 16 to 10000");
             sized = true;
+        } else if (options && (a == "--at" || a == "--level")) {
+            // The value is the next argument, also when it starts with a minus.
+            const auto value = i + 1 < Arguments.size() ? ReadArgumentNumber(Arguments[++i]) : std::nullopt;
+            if (!value || (a == "--level" && !(*value > 0.0 && *value < 1.0)))
+                return Usage(a + " needs " + (a == "--at" ? "a number" : "a level between 0 and 1"));
+            if (a == "--at")
+                line.At.push_back(*value);
+            else
+                line.Level = *value;
+            statistics = true;
+        } else if (options && a == "--stats") {
+            line.Stats = statistics = true;
         } else if (options && a == "--") {
             options = false;
         } else if (options && (a == "--help" || a == "-h")) {
@@ -92,6 +134,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
         return Usage("--size needs WxH");
     if (chart && fit)
         return Usage("--fit and --chart exclude each other");
+    if (statistics && !fit)
+        return Usage("--stats, --at and --level belong to --fit");
     if (chart) {
         if (files.size() != 2)
             return Usage("--chart needs a file and a picture");
@@ -116,7 +160,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
 
 std::string UsageText() {
     return "Usage: regrese [FILE]\n"
-           "       regrese --fit FILE [--origin]\n"
+           "       regrese --fit FILE [--origin] [--stats] [--level P] [--at X]...\n"
            "       regrese --chart FILE PICTURE [--origin] [--size WxH]\n"
            "       regrese --help | --version\n"
            "\n"
@@ -130,6 +174,12 @@ std::string UsageText() {
            "               without a window; exit codes as --fit, 2 for another extension\n"
            "  --size WxH   with --chart: the picture's size in pixels (default 1200x800)\n"
            "  --origin     with --fit or --chart: the line passes through the origin (b = 0)\n"
+           "  --stats      with --fit: print n, a, b, R2, R2adj, r, SSE, s, the standard errors,\n"
+           "               t, p, the confidence intervals, F and p_F instead of a, b and R2\n"
+           "  --level P    with --fit: the confidence level of the intervals, 0 < P < 1\n"
+           "               (default 0.95)\n"
+           "  --at X       with --fit: predict y at X, with the confidence interval of the mean\n"
+           "               and the prediction interval; may be repeated\n"
            "  --help       show this help and exit\n"
            "  --version    show the version and exit\n";
 }
@@ -139,11 +189,20 @@ std::string VersionText() {
 }
 
 int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream& Err) {
+    TCommandLine line;
+    line.Mode = TCommandLine::TMode::Fit;
+    line.File = File;
+    line.Origin = Origin;
+    return RunFit(line, Out, Err);
+}
+
+int RunFit(const TCommandLine& Line, std::ostream& Out, std::ostream& Err) {
+    const std::string& file = Line.File;
     TDataItems items;
     try {
-        items = ReadDataFile(File, static_cast<std::size_t>(MaxItems));
+        items = ReadDataFile(file, static_cast<std::size_t>(MaxItems));
         if (items.X.empty())
-            throw EDataFileError(FileMessage(File, "neobsahuje žádné položky"));
+            throw EDataFileError(FileMessage(file, "neobsahuje žádné položky"));
     } catch (const EDataFileError& e) {
         Err << e.what() << '\n';
         return 2;
@@ -154,14 +213,17 @@ int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream
     AppendItems(*list, items);
     TFitResult fit{};
     try {
-        ComputeFit(*list, Origin, fit);
+        ComputeFit(*list, Line.Origin, fit);
     } catch (const EFloatingPointError& e) {
         Err << e.what() << '\n';
         return 1;
     }
-    Out << "a = " << EncodeUtf8(FormatNumber(fit.Slope, u'.')) << '\n'
-        << "b = " << EncodeUtf8(FormatNumber(fit.Intercept, u'.')) << '\n'
-        << "R2 = " << EncodeUtf8(FormatNumber(fit.RSquared, u'.')) << '\n';
+    if (Line.Stats || !Line.At.empty()) {
+        if (const int fault = PrintFitStatistics(Line, *list, fit, Out, Err))
+            return fault;
+    } else {
+        PrintFit(fit, Out);
+    }
     // A result that did not reach its reader (a full disk, a closed pipe) is a failure too.
     if (!Out.flush()) {
         Err << "regrese: výsledek nelze zapsat na standardní výstup.\n";

@@ -15,6 +15,9 @@ struct TCommandLine {
     std::string Picture;            // --chart: the picture to write
     int Width = 1200, Height = 800; // --chart: its size, --size WxH
     std::string Error;              // why the arguments were not understood (Mode Usage)
+    bool Stats = false;             // --stats: the statistics of the fit
+    double Level = 0.95;            // --level: of the confidence and prediction intervals
+    std::vector<double> At;         // --at: where to predict, in the order given
 };
 
 // Arguments after the program's name.
@@ -27,6 +30,9 @@ std::string VersionText();
 // Returns 0; 1 after a fault of the fit or when Out cannot be written; 2 when the file cannot be
 // read. Messages go to Err.
 int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream& Err);
+// The same with --stats and --at: the statistics replace the three lines, the predictions follow.
+// A value beyond the double range is the fit's fault, exit code 1.
+int RunFit(const TCommandLine& Line, std::ostream& Out, std::ostream& Err);
 
 // Whether a window system can be reached at all, judged from the environment as Qt does: a
 // platform named in QT_QPA_PLATFORM, or DISPLAY, or WAYLAND_DISPLAY.

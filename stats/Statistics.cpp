@@ -63,26 +63,11 @@ double TValue(TRounder& Round, double Estimate, double Se) {
     return Estimate > 0.0 ? Infinity : -Infinity;
 }
 
-// The sums of one pass over the items.
+// The uncentred sums, formed in the same pass as the centred ones.
 struct TSums {
-    Extended X = 0, Y = 0, XX = 0, YY = 0;
+    Extended XX = 0, YY = 0;
     bool SameX = true, SameY = true;
 };
-
-TSums FirstPass(const TItemList& Items, std::int32_t Count) {
-    TSums s;
-    const double x1 = Items.X[1], y1 = Items.Y[1];
-    for (std::int32_t i = 1; i <= Count; ++i) {
-        const double x = Items.X[i], y = Items.Y[i];
-        s.X += x;
-        s.Y += y;
-        s.XX += Extended(x) * x;
-        s.YY += Extended(y) * y;
-        s.SameX = s.SameX && x == x1;
-        s.SameY = s.SameY && y == y1;
-    }
-    return s;
-}
 
 // A sum of extended values with the rounding error of each addition kept aside (Knuth's
 // two-sum), for the one place where terms of a million cancel down to a residual of one.
@@ -128,10 +113,13 @@ struct TCentred {
     Extended MeanX, MeanY, Sxx, Syy, Sxy, Sse;
 };
 
-TCentred SecondPass(const TItemList& Items, std::int32_t Count, const TSums& Sums, double A, double B,
-                    TStatistics& Stats, TRounder& Round) {
+// One pass over the items. The provisional means come from the fit's own sums: near enough, as
+// the correction by the deviations' sum takes care of the rest.
+TCentred Centre(const TItemList& Items, std::int32_t Count, const TFitResult& Fit, double A, double B,
+                TStatistics& Stats, TRounder& Round, TSums& Sums) {
     const Extended n = Count;
-    const double mx = static_cast<double>(Sums.X / n), my = static_cast<double>(Sums.Y / n);
+    const double mx = static_cast<double>(Fit.SumX / n), my = static_cast<double>(Fit.SumY / n);
+    const double x1 = Items.X[1], y1 = Items.Y[1];
     const Extended offset = LineOffset(A, B, mx, my);
     Extended dxSum = 0, dySum = 0, sxx = 0, syy = 0, sxy = 0, sse = 0;
     const auto size = static_cast<std::size_t>(Count);
@@ -140,6 +128,10 @@ TCentred SecondPass(const TItemList& Items, std::int32_t Count, const TSums& Sum
     Stats.ResidualSquares.resize(size);
     for (std::int32_t i = 1; i <= Count; ++i) {
         const double x = Items.X[i], y = Items.Y[i];
+        Sums.XX += Extended(x) * x;
+        Sums.YY += Extended(y) * y;
+        Sums.SameX = Sums.SameX && x == x1;
+        Sums.SameY = Sums.SameY && y == y1;
         const Extended dx = Extended(x) - mx, dy = Extended(y) - my;
         dxSum += dx;
         dySum += dy;
@@ -203,19 +195,10 @@ void Infer(const TSums& Sums, const TCentred& C, std::int32_t Count, TStatistics
     const bool spread = Stats.Intercept ? C.Sxx > Extended(0) : Sums.XX > Extended(0);
     if (!spread)
         return;
-    const bool levelValid = Stats.Level > 0.0 && Stats.Level < 1.0;
-    if (levelValid)
-        Stats.TQuantile = StudentQuantile((1.0 + Stats.Level) / 2.0, df);
-    const Extended q = Stats.TQuantile;
-
     const Extended divisor = Stats.Intercept ? C.Sxx : Sums.XX;
     Stats.SeA = Root(Round(C.Sse / (divisor * df)));
     Stats.TA = TValue(Round, Stats.A, Stats.SeA);
     Stats.PA = TwoSidedP(Stats.TA, df);
-    if (levelValid) {
-        Stats.CiALo = Round(Stats.A - q * Stats.SeA);
-        Stats.CiAHi = Round(Stats.A + q * Stats.SeA);
-    }
     if (!Stats.Intercept) {
         Stats.F = std::isinf(Stats.TA) ? Infinity : Round(Extended(Stats.TA) * Stats.TA);
         Stats.PF = Stats.PA;
@@ -225,10 +208,6 @@ void Infer(const TSums& Sums, const TCentred& C, std::int32_t Count, TStatistics
     Stats.SeB = Root(Round(C.Sse * Sums.XX / (C.Sxx * n * df)));
     Stats.TB = TValue(Round, Stats.B, Stats.SeB);
     Stats.PB = TwoSidedP(Stats.TB, df);
-    if (levelValid) {
-        Stats.CiBLo = Round(Stats.B - q * Stats.SeB);
-        Stats.CiBHi = Round(Stats.B + q * Stats.SeB);
-    }
     if (C.Sse == Extended(0)) {
         Stats.F = C.Syy > Extended(0) ? Infinity : NotAvailable;
         Stats.PF = C.Syy > Extended(0) ? 0.0 : NotAvailable;
@@ -240,7 +219,30 @@ void Infer(const TSums& Sums, const TCentred& C, std::int32_t Count, TStatistics
     }
 }
 
+// The quantile and the intervals of the estimates at Stats.Level; none without a standard error.
+void Intervals(TStatistics& Stats, TRounder& Round) {
+    Stats.TQuantile = Stats.CiALo = Stats.CiAHi = Stats.CiBLo = Stats.CiBHi = NotAvailable;
+    if (std::isnan(Stats.SeA) || !(Stats.Level > 0.0 && Stats.Level < 1.0))
+        return;
+    Stats.TQuantile = StudentQuantile((1.0 + Stats.Level) / 2.0, Stats.Df);
+    const Extended q = Stats.TQuantile;
+    Stats.CiALo = Round(Stats.A - q * Stats.SeA);
+    Stats.CiAHi = Round(Stats.A + q * Stats.SeA);
+    if (std::isnan(Stats.SeB))
+        return;
+    Stats.CiBLo = Round(Stats.B - q * Stats.SeB);
+    Stats.CiBHi = Round(Stats.B + q * Stats.SeB);
+}
+
 } // namespace
+
+void ApplyLevel(TStatistics& Stats, double Level) {
+    const bool flagsWereClear = RaisedFaults() == 0;
+    Stats.Level = Level;
+    TRounder round;
+    Intervals(Stats, round);
+    round.ThrowIfOverflowed(flagsWereClear);
+}
 
 double StudentQuantile(double P, std::int32_t Df) {
     if (Df < 1 || !(P > 0.0 && P < 1.0))
@@ -276,11 +278,12 @@ TStatistics ComputeStatistics(const TItemList& Items, bool ThroughOrigin, const 
     stats.RSquared = Fit.RSquared;
 
     TRounder round;
-    const TSums sums = FirstPass(Items, count);
-    const TCentred centred = SecondPass(Items, count, sums, stats.A, stats.B, stats, round);
+    TSums sums;
+    const TCentred centred = Centre(Items, count, Fit, stats.A, stats.B, stats, round, sums);
     stats.Sse = round(centred.Sse);
     Describe(sums, centred, count, stats, round);
     Infer(sums, centred, count, stats, round);
+    Intervals(stats, round);
     round.ThrowIfOverflowed(flagsWereClear);
     return stats;
 }

@@ -70,6 +70,10 @@ struct TStatistics {
 TStatistics ComputeStatistics(const TItemList& Items, bool ThroughOrigin, const TFitResult& Fit,
                               double Level);
 
+// The quantile and the confidence intervals of a and b anew at another level, everything else as
+// it was: the same bits as ComputeStatistics at that level.
+void ApplyLevel(TStatistics& Stats, double Level);
+
 // ŷ = a·x₀ + b, the confidence interval of the mean response at x₀ and the prediction interval
 // of one new observation there, at Stats.Level. NaN where not available.
 // A value beyond the double range throws EFloatingPointError, as in ComputeStatistics.

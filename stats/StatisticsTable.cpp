@@ -82,7 +82,8 @@ struct TRowBuilder {
 
 void SumRows(TRowBuilder& B) {
     const TStatistics& s = B.Stats;
-    B.Add(u"Počet položek n", Integer(s.N), u"Počet bodů [x; y], ze kterých je přímka spočtena");
+    B.Add(u"Počet položek n", s.N < 1 ? u"---" : Integer(s.N),
+          u"Počet bodů [x; y], ze kterých je přímka spočtena");
     B.Add(u"Počet stupňů volnosti df", s.N < 1 ? u"---" : Integer(s.Df),
           s.Intercept ? u"df = n − 2: z n bodů se odhadují dva parametry, a a b"
                       : u"df = n − 1: odhaduje se jediný parametr a");

@@ -15,7 +15,7 @@ here=$(dirname "$(realpath "$0")")
 e2e_lib=$here/../e2e/lib.sh
 source "$e2e_lib"
 python=/usr/bin/python3 # Debian's, which has pyatspi
-texts=(uvod.txt PP.txt UP.txt OP.txt N.txt D.txt G.txt V.txt)
+texts=(uvod.txt PP.txt UP.txt OP.txt N.txt D.txt G.txt V.txt statistika.txt)
 
 step() { echo "== $*"; }
 

@@ -254,6 +254,22 @@ TEST(Statistics, PerfectFitGivesZeroErrorsAndInfiniteT) {
     EXPECT_TRUE(std::isnan(s.F));
 }
 
+// Changing the level redoes only the quantile and the intervals, with the bits of a new run.
+TEST(Statistics, ApplyLevelGivesTheIntervalsOfANewRun) {
+    const std::vector<TItem> items = {{1, 1}, {2, 3}, {3, 2}, {4, 5}, {5, 4}};
+    for (const double level : {0.90, 0.99, 0.0}) {
+        SCOPED_TRACE(level);
+        TStatistics changed = Fitted(items, false, 0.95);
+        ApplyLevel(changed, level);
+        const TStatistics fresh = Fitted(items, false, level);
+        const double pairs[][2] = {{changed.TQuantile, fresh.TQuantile}, {changed.CiALo, fresh.CiALo},
+                                   {changed.CiAHi, fresh.CiAHi},         {changed.CiBLo, fresh.CiBLo},
+                                   {changed.CiBHi, fresh.CiBHi},         {changed.Level, fresh.Level}};
+        for (const auto& p : pairs)
+            EXPECT_EQ(Hex(p[0]), Hex(p[1]));
+    }
+}
+
 // Σy² of three items at 1e200 lies beyond the double range although the fit succeeds.
 TEST(Statistics, OverflowIsTheFitsFaultAndLeavesTheFlagsClear) {
     const auto list = MakeList({{1, 1e200}, {2, 1e200}, {3, 1e200}});

@@ -1,0 +1,160 @@
+// The command line's --stats, --at and --level: what they ask for, and the lines they print.
+#include "cli/CommandLine.h"
+#include "cli/StatisticsOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+using TMode = TCommandLine::TMode;
+
+TEST(StatisticsCommandLine, OptionsAndTheirValues) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        TMode Mode;
+        bool Stats;
+        double Level;
+        std::vector<double> At;
+    } const cases[] = {
+        {{"--fit", "d.csv", "--stats"}, TMode::Fit, true, 0.95, {}},
+        {{"--stats", "--fit", "d.csv", "--origin"}, TMode::Fit, true, 0.95, {}},
+        {{"--fit", "d.csv", "--at", "2,5", "--at", "-1e3", "--at", "0.5"},
+         TMode::Fit,
+         false,
+         0.95,
+         {2.5, -1000, 0.5}},
+        {{"--fit", "d.csv", "--level", "0,99"}, TMode::Fit, false, 0.99, {}},
+        {{"--fit", "d.csv", "--stats", "--level", "0.9", "--at", "3"}, TMode::Fit, true, 0.9, {3}},
+        // Each refused: the usage, exit code 2.
+        {{"--stats", "d.csv"}, TMode::Usage, false, 0, {}},
+        {{"--at", "2", "d.csv"}, TMode::Usage, false, 0, {}},
+        {{"--level", "0.9"}, TMode::Usage, false, 0, {}},
+        {{"--fit", "d.csv", "--at"}, TMode::Usage, false, 0, {}},
+        {{"--fit", "d.csv", "--at", "abc"}, TMode::Usage, false, 0, {}},
+        {{"--fit", "d.csv", "--at", "1e999"}, TMode::Usage, false, 0, {}},
+        {{"--fit", "d.csv", "--at", "2,5,"}, TMode::Usage, false, 0, {}},
+        {{"--fit", "d.csv", "--level"}, TMode::Usage, false, 0, {}},
+        {{"--fit", "d.csv", "--level", "0"}, TMode::Usage, false, 0, {}},
+        {{"--fit", "d.csv", "--level", "1"}, TMode::Usage, false, 0, {}},
+        {{"--fit", "d.csv", "--level", "95"}, TMode::Usage, false, 0, {}},
+        {{"--fit", "d.csv", "--level", "-0.5"}, TMode::Usage, false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        for (const std::string& a : c.Arguments)
+            name += a + " ";
+        SCOPED_TRACE(name);
+        const TCommandLine line = ParseCommandLine(c.Arguments);
+        EXPECT_EQ(line.Mode, c.Mode);
+        if (c.Mode == TMode::Usage) {
+            EXPECT_FALSE(line.Error.empty());
+            continue;
+        }
+        EXPECT_EQ(line.Stats, c.Stats);
+        EXPECT_EQ(line.Level, c.Level);
+        EXPECT_EQ(line.At, c.At);
+    }
+}
+
+TEST(StatisticsCommandLine, ShortestTextReadsBack) {
+    struct Case {
+        double Value;
+        const char* Text;
+    } const cases[] = {
+        {0.1, "0.1"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {2.5, "2.5"},
+        {-1e-5, "-1e-05"},
+        {1e300, "1e+300"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
+        {std::numeric_limits<double>::quiet_NaN(), "---"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShortestText(c.Value), c.Text);
+}
+
+class TStatisticsFitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Path = (std::filesystem::temp_directory_path() /
+                ("regrese-stats-" + std::to_string(::getpid()) + ".csv"))
+                   .string();
+    }
+    void TearDown() override { std::filesystem::remove(Path); }
+    int Fit(const std::string& Bytes, std::vector<std::string> Options) {
+        std::ofstream(Path, std::ios::binary) << Bytes;
+        Options.insert(Options.begin(), {"--fit", Path});
+        Out.str({});
+        Err.str({});
+        return RunFit(ParseCommandLine(Options), Out, Err);
+    }
+    std::string Path;
+    std::ostringstream Out, Err;
+};
+
+// The worked example, checked by hand: SSE = 1/6, s = √(1/6), se(a) = s/√2, t_a = √27, F = 27.
+TEST_F(TStatisticsFitTest, WorkedExample) {
+    EXPECT_EQ(Fit("1;2\n2;3\n3;5\n", {"--stats", "--at", "2,5"}), 0);
+    EXPECT_EQ(Out.str(), "n = 3\n"
+                         "a = 1.5\n"
+                         "b = 0.3333333333333333\n"
+                         "R2 = 0.9642857142857143\n"
+                         "R2adj = 0.9285714285714286\n"
+                         "r = 0.9819805060619657\n"
+                         "SSE = 0.16666666666666666\n"
+                         "s = 0.408248290463863\n"
+                         "se_a = 0.28867513459481287\n"
+                         "se_b = 0.6236095644623235\n"
+                         "t_a = 5.196152422706632\n"
+                         "t_b = 0.5345224838248488\n"
+                         "p_a = 0.12103771832367673\n"
+                         "p_b = 0.68749438108827\n"
+                         "level = 0.95\n"
+                         "ci_a = -2.1679653624044786 5.167965362404479\n"
+                         "ci_b = -7.59037746816168 8.257044134828346\n"
+                         "F = 27\n"
+                         "p_F = 0.12103771832367673\n"
+                         "y(2.5) = 4.083333333333333\n"
+                         "ci_y(2.5) = 0.5715238650559848 7.595142801610682\n"
+                         "pi_y(2.5) = -2.1809100799673082 10.347576746633974\n");
+    EXPECT_EQ(Err.str(), "");
+}
+
+TEST_F(TStatisticsFitTest, ThroughTheOriginTheLinesOfBAreLeftOut) {
+    EXPECT_EQ(Fit("1;2\n2;3\n3;5\n", {"--stats", "--origin", "--level", "0,9"}), 0);
+    std::vector<std::string> names;
+    std::istringstream lines(Out.str());
+    for (std::string line; std::getline(lines, line);)
+        names.push_back(line.substr(0, line.find(" = ")));
+    EXPECT_EQ(names, (std::vector<std::string>{"n", "a", "R2", "SSE", "s", "se_a", "t_a", "p_a", "level",
+                                               "ci_a", "F", "p_F"}));
+    EXPECT_NE(Out.str().find("level = 0.9\n"), std::string::npos);
+}
+
+// Without --stats the three lines stay as they are, the predictions follow.
+TEST_F(TStatisticsFitTest, PredictionsFollowTheThreeLines) {
+    EXPECT_EQ(Fit("1;2\n2;5\n", {"--at", "1", "--at", "0"}), 0);
+    EXPECT_EQ(Out.str(), "a = 3\nb = -1\nR2 = 1\n"
+                         "y(1) = 2\nci_y(1) = --- ---\npi_y(1) = --- ---\n"
+                         "y(0) = -1\nci_y(0) = --- ---\npi_y(0) = --- ---\n");
+}
+
+// Σy² beyond the double range although the line itself is found: the fit's fault, exit code 1,
+// nothing on standard output; the plain fit is unaffected.
+TEST_F(TStatisticsFitTest, OverflowIsTheFitsFault) {
+    const std::string items = "1;1e200\n2;1e200\n3;1e200\n";
+    EXPECT_EQ(Fit(items, {"--stats"}), 1);
+    EXPECT_EQ(Out.str(), "");
+    EXPECT_EQ(Err.str(), "Floating point overflow\n");
+    EXPECT_EQ(Fit(items, {}), 0);
+    EXPECT_EQ(Out.str(), "a = 0\nb = 1E200\nR2 = 1\n");
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+// The statistics window beside the main one: how it opens, what it shows after each fit, and its
+// own controls.
+#include "tests/commands/CommandTest.h"
+
+#include "app/StatisticsWindow.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class TStatisticsWindowTest : public TCommandWindowTest {
+protected:
+    TStatisticsWindow& Open() {
+        Form().StatisticsClick();
+        return *Form().StatisticsWindow;
+    }
+    // The value of the table's row with this name; empty when there is no such row.
+    static QString Value(const TStatisticsWindow& Window, const QString& Name) {
+        for (int i = 0; i < Window.Table->rowCount(); ++i)
+            if (Window.Table->item(i, 0)->text() == Name)
+                return Window.Table->item(i, 1)->text();
+        return {};
+    }
+    void AddWorkedExample() {
+        AddTyped(u"1"_s, u"2"_s);
+        AddTyped(u"2"_s, u"3"_s);
+        AddTyped(u"3"_s, u"5"_s);
+    }
+};
+
+TEST_F(TStatisticsWindowTest, OpensFromTheMenuEntryAndCtrlT) {
+    ShowActive();
+    QAction* entry = nullptr;
+    for (QAction* a : Form().actions())
+        if (a->text() == u"Statistika regrese…"_s)
+            entry = a;
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->shortcut(), QKeySequence(u"Ctrl+T"_s));
+    EXPECT_EQ(entry->shortcutContext(), Qt::WindowShortcut);
+    // Nothing is built, nothing computed, until it is asked for.
+    EXPECT_EQ(Form().StatisticsWindow, nullptr);
+
+    // The key acts in a field, as Ctrl+O does.
+    Form().Edit10->setFocus();
+    QTest::keyClick(Form().Edit10, Qt::Key_T, Qt::ControlModifier);
+    ASSERT_NE(Form().StatisticsWindow, nullptr);
+    EXPECT_TRUE(Form().StatisticsWindow->isVisible());
+    EXPECT_EQ(Form().StatisticsWindow->windowTitle(), u"Statistika regrese"_s);
+    EXPECT_TRUE(Form().StatisticsWindow->isWindow());
+    EXPECT_FALSE(Form().StatisticsWindow->isModal());
+    // Asked again, the same window comes forward.
+    TStatisticsWindow* first = Form().StatisticsWindow;
+    entry->trigger();
+    EXPECT_EQ(Form().StatisticsWindow, first);
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+}
+
+// a, b and R² read exactly as the main window's fields at 15 digits; the window follows every
+// fit, keeps its values through a fault and reads "---" once the last item is gone.
+TEST_F(TStatisticsWindowTest, FollowsTheMainWindowsFit) {
+    TStatisticsWindow& w = Open();
+    EXPECT_EQ(Value(w, u"Směrnice a"_s), u"---"_s);
+    EXPECT_EQ(Value(w, u"Počet položek n"_s), u"---"_s);
+    AddWorkedExample();
+    EXPECT_EQ(Value(w, u"Počet položek n"_s), u"3"_s);
+    EXPECT_EQ(Value(w, u"Směrnice a"_s), Form().Edit3->text());
+    EXPECT_EQ(Value(w, u"Úsek b"_s), Form().Edit6->text());
+    EXPECT_EQ(Value(w, u"Koeficient determinace R²"_s), Form().Edit7->text());
+    EXPECT_EQ(Value(w, u"F-statistika"_s), u"27"_s);
+    // The residuals are laid out when their page is shown.
+    EXPECT_EQ(w.ResidualTable->model()->rowCount(), 0);
+    w.Tabs->setCurrentIndex(2);
+    EXPECT_EQ(w.ResidualTable->model()->rowCount(), 3);
+
+    // The Add fits the new item at (0, 0); its save faults.
+    Form().Button1Click();
+    EXPECT_EQ(Value(w, u"Počet položek n"_s), u"4"_s);
+    const QString f = Value(w, u"F-statistika"_s);
+    Dialogs.Boxes.clear();
+    Form().Edit10->setText(u"1e200"_s);
+    Guarded(Dialogs, [this] { Form().Button2Click(); });
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Value(w, u"Počet položek n"_s), u"4"_s);
+    EXPECT_EQ(Value(w, u"F-statistika"_s), f);
+
+    for (int i = 0; i < 4; ++i)
+        Form().Button3Click();
+    EXPECT_EQ(Value(w, u"Počet položek n"_s), u"---"_s);
+    EXPECT_EQ(Value(w, u"Směrnice a"_s), u"---"_s);
+    EXPECT_EQ(w.ResidualTable->model()->rowCount(), 0);
+}
+
+// Opened after a fault, the window fits the list on its own rather than show the last good fit
+// against items it no longer belongs to.
+TEST_F(TStatisticsWindowTest, OpenedAfterAFaultShowsTheListAsItIs) {
+    AddWorkedExample();
+    Guarded(Dialogs, [this] { AddTyped(u"1e200"_s, u"1"_s); });
+    Dialogs.Boxes.clear();
+    TStatisticsWindow& w = Open();
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Text, u"Floating point overflow."_s);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(Value(w, u"Směrnice a"_s), u"---"_s);
+}
+
+TEST_F(TStatisticsWindowTest, TooFewItemsAreSaidInASentence) {
+    TStatisticsWindow& w = Open();
+    AddTyped(u"1"_s, u"2"_s);
+    AddTyped(u"2"_s, u"3"_s);
+    EXPECT_FALSE(w.Note->isHidden());
+    EXPECT_TRUE(w.Note->text().startsWith(u"Na odhad přesnosti přímky jsou potřeba aspoň tři body"_s));
+    Form().CheckBox1->click(); // through the origin two items are enough
+    EXPECT_TRUE(w.Note->isHidden());
+    AddTyped(u"3"_s, u"5"_s);
+    EXPECT_TRUE(w.Note->isHidden());
+}
+
+TEST_F(TStatisticsWindowTest, LevelIsTheProgramsAndDigitsAreTheWindowsOwn) {
+    AddWorkedExample();
+    TStatisticsWindow& w = Open();
+    QSignalSpy changed(&Form(), &TForm1::StatisticsLevelChanged);
+    EXPECT_EQ(Value(w, u"Interval spolehlivosti pro a (95\u00a0%)"_s),
+              u"(-2.16796536240448; 5.16796536240448)"_s);
+    w.LevelBox->setCurrentIndex(2);
+    EXPECT_EQ(Form().StatisticsLevel, 0.99);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(Value(w, u"Kvantil t (99\u00a0%)"_s), u"63.6567411628715"_s);
+    w.DigitsBox->setValue(3);
+    w.Tabs->setCurrentIndex(2);
+    EXPECT_EQ(Value(w, u"Interval spolehlivosti pro a (99\u00a0%)"_s),
+              u"(-16,9; 19,9)"_s.replace(u',', u'.'));
+    EXPECT_EQ(Value(w, u"Úsek b"_s), u"0.333"_s);
+    EXPECT_EQ(w.ResidualTable->model()->index(0, 4).data().toString(), u"0.167"_s);
+    // The main window's fields keep their 15 digits.
+    EXPECT_EQ(Form().Edit6->text(), u"0.333333333333333"_s);
+}
+
+TEST_F(TStatisticsWindowTest, PredictsAndRefusesABadValue) {
+    AddWorkedExample();
+    TStatisticsWindow& w = Open();
+    w.DigitsBox->setValue(4);
+    w.PredictionX->setText(u"2,5"_s);
+    w.PredictClick();
+    EXPECT_EQ(w.PredictionY->text(), u"4.083"_s);
+    EXPECT_EQ(w.PredictionCi->text(), u"(0.5715; 7.595)"_s);
+    EXPECT_EQ(w.PredictionPi->text(), u"(-2.181; 10.35)"_s);
+    w.PredictionX->setText(u"abc"_s);
+    w.PredictClick();
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Text, u"POZOR, výraz X není reálné číslo, hodnota nebyla změněna!"_s);
+    EXPECT_EQ(w.PredictionY->text(), u"4.083"_s);
+    // A new fit brings the prediction at the same x anew.
+    AddTyped(u"4"_s, u"4"_s);
+    EXPECT_NE(w.PredictionY->text(), u"4.083"_s);
+}
+
+TEST_F(TStatisticsWindowTest, CopiesTheTableForASpreadsheet) {
+    AddWorkedExample();
+    TStatisticsWindow& w = Open();
+    w.DigitsBox->setValue(5);
+    w.CopyClick();
+    const QString text = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(text.startsWith(u"Počet položek n\t3\r\nPočet stupňů volnosti df\t1\r\n"_s));
+    EXPECT_TRUE(text.contains(u"\r\nSměrnice a\t1.5\r\n"_s));
+    EXPECT_EQ(text.count(u"\r\n"_s), w.Table->rowCount());
+}
+
+// The zero line across the plot, and one green marker per item about it.
+TEST_F(TStatisticsWindowTest, ResidualPlotAndExplanation) {
+    AddWorkedExample();
+    TStatisticsWindow& w = Open();
+    w.Tabs->setCurrentIndex(2);
+    const QImage& plot = w.Plot->Picture();
+    EXPECT_EQ(plot.size(), QSize(342, 184));
+    EXPECT_EQ(plot.pixel(170, 92), qRgb(0, 0, 0));
+    EXPECT_EQ(plot.pixel(1, 1), qRgb(255, 255, 255));
+    // The middle item, below the line by the largest residual, sits at the bottom of its range.
+    EXPECT_EQ(plot.pixel(171, 172), qRgb(0, 128, 0));
+    EXPECT_TRUE(w.Explanation->toPlainText().startsWith(u"CO TATO ČÍSLA ZNAMENAJÍ"_s));
+}
+
+} // namespace
