@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # toolchain and test tools
-    g++ clang cmake ninja-build git libgtest-dev libgmock-dev libbenchmark-dev clang-format
+    g++ clang cmake ninja-build git libgtest-dev libgmock-dev libbenchmark-dev clang-format ccache
     # the cross builds (GoogleTest built from libgtest-dev's sources): arm64 and s390x under
     # emulation, i386 natively, Windows under wine; the sysroots are scripts/sysroot.sh's
     g++-aarch64-linux-gnu g++-i686-linux-gnu g++-s390x-linux-gnu g++-mingw-w64-x86-64 qemu-user wine64

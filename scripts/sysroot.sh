@@ -26,7 +26,8 @@ packages=(
 
 top=$PWD/build/sysroot
 root=$top/$arch
-apt_dir=$top/apt-$arch
+# The downloaded .debs outlive the tree: every clone on this machine shares them.
+apt_dir=${REGRESE_SYSROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/regrese-sysroot}/apt-$arch
 stamp=$root/.regrese-sysroot
 want=$(printf '%s\n' "$arch" "${packages[@]}" | sha256sum | cut -d' ' -f1)
 
