@@ -1,5 +1,6 @@
 #include "app/ItemTableWindow.h"
 
+#include "app/CzechCount.h"
 #include "app/ItemHistory.h"
 #include "app/Unit1.h"
 #include "model/ItemList.h"
@@ -33,10 +34,8 @@ bool SameValues(const std::vector<double>& Kept, const double* Items) {
 
 // "3 vybrané položky", "5 vybraných položek"
 QString SelectedCount(std::size_t N) {
-    QString digits = QString::number(N);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u'\u00a0');
-    return digits + (N >= 2 && N <= 4 ? u" vybrané položky"_s : u" vybraných položek"_s);
+    return GroupedCount(N) +
+           CzechForm(N, u" vybranou položku"_s, u" vybrané položky"_s, u" vybraných položek"_s);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // of the chart that follows it: the count of items, the line and R², as the fields show them.
 #include "app/PictureNames.h"
 
+#include "app/CzechCount.h"
 #include "app/Unit1.h"
 #include "model/ItemList.h"
 #include "model/NumberEntry.h"
@@ -18,11 +19,8 @@ QString Number(double Value, char16_t Separator) {
 }
 
 QString ItemCount(std::int32_t Count) {
-    if (Count == 1)
-        return u"1 položka"_s;
-    if (Count >= 2 && Count <= 4)
-        return u"%1 položky"_s.arg(Count);
-    return u"%1 položek"_s.arg(Count);
+    const auto n = static_cast<std::size_t>(Count);
+    return GroupedCount(n) + CzechForm(n, u" položka"_s, u" položky"_s, u" položek"_s);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // dropped onto the window. After new items the window shows them as after an Add.
 #include "app/Unit1.h"
 
+#include "app/CzechCount.h"
 #include "app/DataPaths.h"
 #include "app/ItemHistory.h"
 #include "datafile/DataFile.h"
@@ -44,9 +45,8 @@ std::span<const double> ListY() {
 
 // "1 položku", "3 položky", "5 položek", thousands set apart as in the window's own messages.
 QString ItemCount(std::int32_t N) {
-    const QString digits = QString::fromStdU16String(FormatCount(static_cast<std::size_t>(N)));
-    const char16_t* noun = N == 1 ? u"položku" : (N >= 2 && N <= 4 ? u"položky" : u"položek");
-    return digits + u' ' + QString::fromUtf16(noun);
+    const auto n = static_cast<std::size_t>(N);
+    return GroupedCount(n) + CzechForm(n, u" položku"_s, u" položky"_s, u" položek"_s);
 }
 
 } // namespace

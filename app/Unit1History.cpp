@@ -1,6 +1,8 @@
 // Nothing a class types is lost: undo and redo of every change of the items, emptying the list
 // behind a question, the table of items, and the question before closing over unsaved items.
 #include "app/ItemHistory.h"
+
+#include "app/CzechCount.h"
 #include "app/ItemTableWindow.h"
 #include "app/Unit1.h"
 #include "datafile/DataFile.h"
@@ -23,14 +25,10 @@ namespace {
 
 // "Odebrat 1 položku?", "Odebrat všechny 3 položky?", "Odebrat všech 10 000 položek?"
 QString RemoveAllQuestion(std::int32_t N) {
-    QString digits = QString::number(N);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u'\u00a0');
-    if (N == 1)
-        return u"Odebrat 1 položku?"_s;
-    if (N >= 2 && N <= 4)
-        return u"Odebrat všechny %1 položky?"_s.arg(digits);
-    return u"Odebrat všech %1 položek?"_s.arg(digits);
+    const auto n = static_cast<std::size_t>(N);
+    return CzechForm(n, u"Odebrat %1 položku?"_s, u"Odebrat všechny %1 položky?"_s,
+                     u"Odebrat všech %1 položek?"_s)
+        .arg(GroupedCount(n));
 }
 
 } // namespace
