@@ -2,13 +2,11 @@
 #include "cli/CommandLine.h"
 #include "model/ItemList.h"
 #include "regression/Fit.h"
+#include "tests/cli/CommandLineTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -40,20 +38,10 @@ TEST(CommandLine, EachFormAsksForItsMode) {
         {{"--fit"}, TMode::Usage, "", false},
         {{"--origin", "a.csv"}, TMode::Usage, "", false},
     };
-    for (const Case& c : cases) {
-        std::string name;
-        for (const std::string& a : c.Arguments)
-            name += a + " ";
-        SCOPED_TRACE(name);
-        const TCommandLine line = ParseCommandLine(c.Arguments);
-        EXPECT_EQ(line.Mode, c.Mode);
-        if (c.Mode == TMode::Usage) {
-            EXPECT_FALSE(line.Error.empty());
-            continue;
-        }
+    ExpectParsed(cases, [](const TCommandLine& line, const Case& c) {
         EXPECT_EQ(line.File, c.File);
         EXPECT_EQ(line.Origin, c.Origin);
-    }
+    });
 }
 
 TEST(CommandLine, ChartTakesAFileAPictureAndASize) {
@@ -85,41 +73,21 @@ TEST(CommandLine, ChartTakesAFileAPictureAndASize) {
         {{"--chart", "d.csv", "g.png", "--size", "64X48"}, TMode::Usage, "", "", false, 0, 0},
         {{"--fit", "d.csv", "--size", "64x48"}, TMode::Usage, "", "", false, 0, 0},
     };
-    for (const Case& c : cases) {
-        std::string name;
-        for (const std::string& a : c.Arguments)
-            name += a + " ";
-        SCOPED_TRACE(name);
-        const TCommandLine line = ParseCommandLine(c.Arguments);
-        EXPECT_EQ(line.Mode, c.Mode);
-        if (c.Mode == TMode::Usage) {
-            EXPECT_FALSE(line.Error.empty());
-            continue;
-        }
+    ExpectParsed(cases, [](const TCommandLine& line, const Case& c) {
         EXPECT_EQ(line.File, c.File);
         EXPECT_EQ(line.Picture, c.Picture);
         EXPECT_EQ(line.Origin, c.Origin);
         EXPECT_EQ(line.Width, c.Width);
         EXPECT_EQ(line.Height, c.Height);
-    }
+    });
 }
 
-class TFitTest : public ::testing::Test {
+class TFitTest : public TFitFileTest {
 protected:
-    void SetUp() override {
-        Path =
-            (std::filesystem::temp_directory_path() / ("regrese-fit-" + std::to_string(::getpid()) + ".csv"))
-                .string();
-    }
-    void TearDown() override { std::filesystem::remove(Path); }
     int Fit(const std::string& Bytes, bool Origin) {
-        std::ofstream(Path, std::ios::binary) << Bytes;
-        Out.str({});
-        Err.str({});
+        Prepare(Bytes);
         return RunFit(Path, Origin, Out, Err);
     }
-    std::string Path;
-    std::ostringstream Out, Err;
 };
 
 // The worked example, in both modes, always with a decimal point whatever the file used.

@@ -1,14 +1,11 @@
 // The command line's --stats, --at and --level: what they ask for, and the lines they print.
 #include "cli/CommandLine.h"
 #include "cli/StatisticsOutput.h"
+#include "tests/cli/CommandLineTesting.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -45,21 +42,11 @@ TEST(StatisticsCommandLine, OptionsAndTheirValues) {
         {{"--fit", "d.csv", "--level", "95"}, TMode::Usage, false, 0, {}},
         {{"--fit", "d.csv", "--level", "-0.5"}, TMode::Usage, false, 0, {}},
     };
-    for (const Case& c : cases) {
-        std::string name;
-        for (const std::string& a : c.Arguments)
-            name += a + " ";
-        SCOPED_TRACE(name);
-        const TCommandLine line = ParseCommandLine(c.Arguments);
-        EXPECT_EQ(line.Mode, c.Mode);
-        if (c.Mode == TMode::Usage) {
-            EXPECT_FALSE(line.Error.empty());
-            continue;
-        }
+    ExpectParsed(cases, [](const TCommandLine& line, const Case& c) {
         EXPECT_EQ(line.Stats, c.Stats);
         EXPECT_EQ(line.Level, c.Level);
         EXPECT_EQ(line.At, c.At);
-    }
+    });
 }
 
 TEST(StatisticsCommandLine, ShortestTextReadsBack) {
@@ -80,23 +67,13 @@ TEST(StatisticsCommandLine, ShortestTextReadsBack) {
         EXPECT_EQ(ShortestText(c.Value), c.Text);
 }
 
-class TStatisticsFitTest : public ::testing::Test {
+class TStatisticsFitTest : public TFitFileTest {
 protected:
-    void SetUp() override {
-        Path = (std::filesystem::temp_directory_path() /
-                ("regrese-stats-" + std::to_string(::getpid()) + ".csv"))
-                   .string();
-    }
-    void TearDown() override { std::filesystem::remove(Path); }
     int Fit(const std::string& Bytes, std::vector<std::string> Options) {
-        std::ofstream(Path, std::ios::binary) << Bytes;
+        Prepare(Bytes);
         Options.insert(Options.begin(), {"--fit", Path});
-        Out.str({});
-        Err.str({});
         return RunFit(ParseCommandLine(Options), Out, Err);
     }
-    std::string Path;
-    std::ostringstream Out, Err;
 };
 
 // The worked example, checked by hand: SSE = 1/6, s = √(1/6), se(a) = s/√2, t_a = √27, F = 27.

@@ -5,9 +5,15 @@
 
 #include "app/ProgramState.h"
 #include "app/TextLoading.h"
+#include "regression/Fit.h"
 
 #include <QFile>
 #include <QString>
+
+#include <bit>
+#include <cstdint>
+#include <iterator>
+#include <vector>
 
 // Put into the memo before a command, to see whether the command reloads it.
 inline const QString Marker = QStringLiteral("-- memo before the command --");
@@ -18,6 +24,21 @@ inline QString FileText(const QString& Name) {
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("<cannot read ") + Name + QStringLiteral(">");
     return DecodeText(file.readAll());
+}
+
+// Doubles as their bits, so that equal means the same bits, also for -0 and NaN.
+inline std::vector<std::uint64_t> Bits(const double* Values, std::size_t Count) {
+    std::vector<std::uint64_t> bits(Count);
+    for (std::size_t i = 0; i < Count; ++i)
+        bits[i] = std::bit_cast<std::uint64_t>(Values[i]);
+    return bits;
+}
+
+inline std::vector<std::uint64_t> Bits(const TFitResult& Fit) {
+    const double fields[] = {Fit.MaxX,          Fit.MaxY,       Fit.SumX,    Fit.SumY,
+                             Fit.SumXY,         Fit.SumXX,      Fit.Slope,   Fit.Intercept,
+                             Fit.ResidualSumSq, Fit.TotalSumSq, Fit.RSquared};
+    return Bits(fields, std::size(fields));
 }
 
 class TCommandWindowTest : public TWindowTest {

@@ -27,21 +27,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Doubles as their bits, so that equal means the same bits, also for -0 and NaN.
-inline std::vector<std::uint64_t> Bits(const double* Values, std::size_t Count) {
-    std::vector<std::uint64_t> bits(Count);
-    for (std::size_t i = 0; i < Count; ++i)
-        bits[i] = std::bit_cast<std::uint64_t>(Values[i]);
-    return bits;
-}
-
-inline std::vector<std::uint64_t> Bits(const TFitResult& Fit) {
-    const double fields[] = {Fit.MaxX,          Fit.MaxY,       Fit.SumX,    Fit.SumY,
-                             Fit.SumXY,         Fit.SumXX,      Fit.Slope,   Fit.Intercept,
-                             Fit.ResidualSumSq, Fit.TotalSumSq, Fit.RSquared};
-    return Bits(fields, std::size(fields));
-}
-
 // Everything a command shows: the items, the fit's bits, the six fields, the memo and the chart.
 struct TShown {
     explicit TShown(TForm1& Form)

@@ -4,6 +4,8 @@
 
 #include "model/ItemList.h"
 
+#include "tests/datafile/FolderTest.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -21,32 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own per test.
-class TDataFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Folder =
-            fs::temp_directory_path() / ("regrese-datafile-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
-    }
-    void TearDown() override { fs::remove_all(Folder); }
-
-    std::string Write(const std::string& Name, const std::string& Bytes) const {
-        std::string path = (Folder / Name).string();
-        std::ofstream(path, std::ios::binary) << Bytes;
-        return path;
-    }
-    static std::string Read(const std::string& Path) {
-        std::ifstream in(Path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-
-    fs::path Folder;
-};
+using TDataFileTest = TFolderTest;
 
 std::u16string U16(std::string_view Ascii) {
     return std::u16string(Ascii.begin(), Ascii.end());
@@ -262,7 +239,7 @@ TEST_F(TDataFileTest, AtomicWriteReplacesAndLeavesNothingBehind) {
     WriteFileAtomically(path, "new\r\n");
     EXPECT_EQ(Read(path), "new\r\n");
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
-    EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(Entries(), 1u);
 }
 
 TEST_F(TDataFileTest, FailedWriteNamesThePathAndChangesNothing) {
@@ -288,7 +265,7 @@ TEST_F(TDataFileTest, FailedWriteNamesThePathAndChangesNothing) {
     }
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::is_empty(folder));
-    EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(Entries(), 1u);
 }
 
 } // namespace

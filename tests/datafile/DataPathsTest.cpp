@@ -7,6 +7,8 @@
 #include "model/ItemList.h"
 #include "textfile/VisibleText.h"
 
+#include "tests/datafile/FolderTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -38,35 +40,7 @@ constexpr bool Sanitized = false;
 constexpr bool Sanitized = false;
 #endif
 
-class TDataPathsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Folder =
-            fs::temp_directory_path() / ("regrese-paths-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
-    }
-    void TearDown() override { fs::remove_all(Folder); }
-
-    std::string Write(const std::string& Name, const std::string& Bytes) const {
-        std::string path = (Folder / Name).string();
-        std::ofstream(path, std::ios::binary) << Bytes;
-        return path;
-    }
-    static std::string Read(const std::string& Path) {
-        std::ifstream in(Path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-    std::size_t Entries() const {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(Folder), fs::directory_iterator()));
-    }
-
-    fs::path Folder;
-};
+using TDataPathsTest = TFolderTest;
 
 std::string ReadMessage(const std::string& Path) {
     try {

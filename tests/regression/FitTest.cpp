@@ -1,6 +1,7 @@
 #include "regression/Fit.h"
 
 #include "model/ExtendedChoice.h"
+#include "tests/model/ItemLists.h"
 
 #include <gtest/gtest.h>
 
@@ -15,23 +16,6 @@
 #include <vector>
 
 namespace {
-
-struct TItem {
-    double X, Y;
-};
-
-constexpr double Inf = std::numeric_limits<double>::infinity();
-
-// TItemList is 160 kB; keep it off the stack.
-std::unique_ptr<TItemList> MakeList(const std::vector<TItem>& Items) {
-    auto list = std::make_unique<TItemList>();
-    for (const TItem& item : Items) {
-        list->AddItem();
-        list->StoreX(item.X);
-        list->StoreY(item.Y);
-    }
-    return list;
-}
 
 std::string Hex(double Value) {
     char text[40];
