@@ -20,7 +20,6 @@ start_display
 export LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 HOME=$work/home
 mkdir -p "$HOME"
 "$python" -c 'import pyatspi; pyatspi.Registry.getDesktop(0)'
-fields() { "$python" "$e2e_dir/commands_fields.py" "$@"; }
 probe() { "$python" "$e2e_dir/selection.py" "$@"; }
 
 (cd "$texts" && exec "$program") &

@@ -33,22 +33,6 @@ read -r wx wy _ < <(geometry "$window")
 sleep 0.5
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 
-# Centres of the controls in the client area. After each click the pointer rests on the memo,
-# which has no hint, so that no hint window stands over the next control when it is clicked.
-click() {
-    xdotool mousemove $((wx + $1)) $((wy + $2)) click 1 mousemove $((wx + 560)) $((wy + 300))
-    sleep 0.15
-}
-add() { click 304 59; }  # Přidat položku
-save() { click 304 90; } # Uložit položku
-type_into() {            # centre x, centre y, text
-    click "$1" "$2"
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 30 "$3"
-}
-
-fields() { "$python" "$e2e_dir/commands_fields.py" "$@"; }
-
 for item in "1 2" "2 3" "3 5"; do
     read -r x y <<<"$item"
     add

@@ -22,20 +22,6 @@ export LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 HOME=$work/home
 mkdir -p "$HOME"
 "$python" -c 'import pyatspi; pyatspi.Registry.getDesktop(0)'
 
-fields() { "$python" "$e2e_dir/commands_fields.py" "$@"; }
-# wait_fields EXPECTED NAME...: until the named fields read EXPECTED ("name=text" lines)
-wait_fields() {
-    local expected=$1
-    shift
-    for _ in $(seq 50); do
-        shown=$(fields "$@")
-        [[ $shown == "$expected" ]] && return 0
-        sleep 0.1
-    done
-    echo "$shown"
-    return 1
-}
-
 echo "== regrese FILE"
 printf 'X;Y\r\n1;2\r\n2;3\r\n3;5\r\n' >"$work/example.csv"
 (cd "$texts" && exec "$program" "$work/example.csv") &

@@ -25,7 +25,6 @@ window=$(find_window "$main_title") || fail "no window titled Lineární regrese
 read -r wx wy _ < <(geometry "$window")
 sleep 0.5
 
-fields() { "$python" "$e2e_dir/commands_fields.py" "$@"; }
 wait_for_count() { # "k z N"
     for _ in $(seq 50); do
         [[ $(fields "Položka číslo") == "Položka číslo=$1" ]] && return 0

@@ -61,7 +61,8 @@ start_work() {
         work=${REGRESE_E2E_WORK:-$(mktemp -d)}
         trap 'stop_started; rm -rf "$work"' EXIT
     fi
-    export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
+    export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache \
+        XDG_DATA_HOME=$work/data
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 }
 started() { e2e_pids+=("$1"); } # pid: ended by stop_started
@@ -85,9 +86,10 @@ start_openbox() { # and wait until it manages the screen
 }
 
 # find_window TITLE_REGEX [UNTIL_MS [xdotool search option...]] → the id of the first visible
-# window so titled, looked for until UNTIL_MS of the epoch (10 s from now by default).
+# window so titled, looked for until UNTIL_MS of the epoch (20 s from now by default: a start on a
+# busy machine can take that long).
 find_window() {
-    local title=$1 until=${2:-$(( $(now_ms) + 10000 ))} id
+    local title=$1 until=${2:-$(( $(now_ms) + 20000 ))} id
     shift $(( $# < 2 ? $# : 2 ))
     while :; do
         id=$(xdotool search --onlyvisible "$@" --name "$title" 2>/dev/null | head -n1 || true)
@@ -113,4 +115,33 @@ close_window() {
     wait "$2" || rc=$?
     echo "exit code $rc"
     (( rc == 0 )) || fail "exit code $rc"
+}
+
+# The main window as a person uses it, once wx and wy hold its client area's corner.
+fields() { "$python" "$e2e_dir/commands_fields.py" "$@"; } # name... → "name=text" lines
+# wait_fields EXPECTED NAME...: until the named fields read EXPECTED ("name=text" lines)
+wait_fields() {
+    local expected=$1
+    shift
+    for _ in $(seq 50); do
+        shown=$(fields "$@")
+        [[ $shown == "$expected" ]] && return 0
+        sleep 0.1
+    done
+    echo "$shown"
+    return 1
+}
+# Centres of the controls in the client area. After each click the pointer rests on the memo,
+# which has no hint, so that no hint window stands over the next control when it is clicked.
+click() {
+    xdotool mousemove $((wx + $1)) $((wy + $2)) click 1 mousemove $((wx + 560)) $((wy + 300))
+    sleep 0.15
+}
+add() { click 304 59; }     # Přidat položku
+save() { click 304 90; }    # Uložit položku
+remove() { click 304 121; } # Odebrat položku
+type_into() {               # centre x, centre y, text
+    click "$1" "$2"
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 30 "$3"
 }

@@ -29,32 +29,6 @@ read -r wx wy _ < <(geometry "$window")
 sleep 0.5
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 
-click() {
-    xdotool mousemove $((wx + $1)) $((wy + $2)) click 1 mousemove $((wx + 560)) $((wy + 300))
-    sleep 0.15
-}
-add() { click 304 59; }     # Přidat položku
-save() { click 304 90; }    # Uložit položku
-remove() { click 304 121; } # Odebrat položku
-type_into() {
-    click "$1" "$2"
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 30 "$3"
-}
-fields() { "$python" "$e2e_dir/commands_fields.py" "$@"; }
-# wait_fields EXPECTED NAME...: until the named fields read EXPECTED ("name=text" lines)
-wait_fields() {
-    local expected=$1
-    shift
-    for _ in $(seq 50); do
-        shown=$(fields "$@")
-        [[ $shown == "$expected" ]] && return 0
-        sleep 0.1
-    done
-    echo "$shown"
-    return 1
-}
-
 for item in "1 2" "2 3"; do
     read -r x y <<<"$item"
     add
