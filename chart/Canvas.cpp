@@ -1,6 +1,7 @@
 #include "chart/Canvas.h"
 
 #include "fonts/WindowFonts.h"
+#include "model/Uint128.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -20,8 +21,13 @@ constexpr std::uint32_t DashPeriod = 24;
 constexpr std::int64_t CachedShapeRows = 4096;
 constexpr std::int64_t PatternSize = 64;
 
-// GCC's 128-bit integer keeps the line and ellipse arithmetic exact for any 32-bit coordinates.
-__extension__ typedef __int128 Int128;
+// 128 bits keep the line and ellipse arithmetic exact for any 32-bit coordinates. Every quantity
+// held in them is a product of squares or of lengths, so none is negative.
+using Wide = Unsigned128;
+
+std::int64_t ToInt64(Wide Value) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(Value));
+}
 
 // Whether the centre of the pixel at offsets (c, r) of a w × h box lies inside the inscribed ellipse.
 // With doubled coordinates measured from the centre of the box, d = 2c − (w − 1) and e = 2r − (h − 1),
@@ -30,8 +36,9 @@ bool InsideEllipse(std::int64_t w, std::int64_t h, std::int64_t c, std::int64_t 
     const std::int64_t d = 2 * c - (w - 1);
     const std::int64_t e = 2 * r - (h - 1);
     if (w <= (std::int64_t{1} << 24) && h <= (std::int64_t{1} << 24)) {
-        const Int128 ww = Int128{w} * w, hh = Int128{h} * h;
-        return Int128{d} * d * hh + Int128{e} * e * ww <= ww * hh;
+        const Wide ww = Wide(w) * Wide(w), hh = Wide(h) * Wide(h);
+        const Wide dd = Wide(std::abs(d)), ee = Wide(std::abs(e));
+        return dd * dd * hh + ee * ee * ww <= ww * hh;
     }
     // Boxes this large exist only off the chart's own coordinates; the quotients are exact enough.
     const long double dd = static_cast<long double>(d) / w, ee = static_cast<long double>(e) / h;
@@ -118,12 +125,12 @@ std::uint32_t TCanvas::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1
         return next;
     // The exact division once, at the first visible pixel; after it the numerator 2·t·dn + length − 1
     // grows by 2·dn per pixel, which moves the quotient by at most one.
-    const Int128 twoLength = 2 * Int128{length};
-    const Int128 numerator = 2 * Int128{first} * dn + length - 1;
-    auto offset = static_cast<std::int64_t>(numerator / twoLength);
-    auto remainder = static_cast<std::int64_t>(numerator % twoLength);
-    const auto step = static_cast<std::int64_t>(2 * Int128{dn});
-    const auto wrap = static_cast<std::int64_t>(twoLength);
+    const Wide twoLength = Wide(2) * Wide(length);
+    const Wide numerator = Wide(2) * Wide(first) * Wide(dn) + Wide(length - 1);
+    std::int64_t offset = ToInt64(numerator / twoLength);
+    std::int64_t remainder = ToInt64(numerator % twoLength);
+    const std::int64_t step = 2 * dn;
+    const std::int64_t wrap = 2 * length;
 
     auto* bits = reinterpret_cast<QRgb*>(Image.bits());
     const std::int64_t stride = Image.bytesPerLine() / 4;
@@ -299,10 +306,11 @@ void TCanvas::DrawEllipse(const TBox& Box, const TView& View) {
     if (left >= 0 && right <= width && w == ShapeW && w <= PatternSize && h <= PatternSize) {
         if (Pattern.empty() || PatternPen != PenRgb || PatternBrush != BrushRgb) {
             Pattern.assign(static_cast<std::size_t>(w * h), PenRgb);
-            for (std::int64_t r = 0; r < h; ++r)
-                std::fill(Pattern.begin() + r * w + Shape[static_cast<std::size_t>(r)].InnerLeft,
-                          Pattern.begin() + r * w + Shape[static_cast<std::size_t>(r)].InnerRight + 1,
-                          BrushRgb);
+            for (std::int64_t r = 0; r < h; ++r) {
+                QRgb* const patternRow = Pattern.data() + r * w;
+                const TRow& shapeRow = Shape[static_cast<std::size_t>(r)];
+                std::fill(patternRow + shapeRow.InnerLeft, patternRow + shapeRow.InnerRight + 1, BrushRgb);
+            }
             PatternPen = PenRgb;
             PatternBrush = BrushRgb;
         }

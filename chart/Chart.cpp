@@ -95,8 +95,9 @@ bool RoundThroughFactor(double v, double Factor, std::int64_t& Result) {
     const double d = v * Factor;
     if (!(std::fabs(d) < 0x1p31))
         return false;
-    // Rounds to nearest, as llrintl does, without a branch on the fraction.
-    const std::int64_t nearest = _mm_cvtsd_si64(_mm_set_sd(d));
+    // Rounds to nearest, as llrintl does, without a branch on the fraction. The 32-bit conversion
+    // is there on i386 too; a d that rounds to 2^31 gives -2^31, which the test below refuses.
+    const std::int64_t nearest = _mm_cvtsd_si32(_mm_set_sd(d));
     // d − nearest is exact, and the half-integer nearest to d lies 0.5 − |d − nearest| away.
     if (!(0.5 - std::fabs(d - static_cast<double>(nearest)) > std::fabs(d) * 0x1p-50))
         return false;

@@ -16,13 +16,11 @@
 // range, also when a value is rounded to double). Underflow, denormal operands and inexact
 // results are not recorded.
 
+#include "model/Uint128.h"
+
 #include <bit>
 #include <cstdint>
 #include <limits>
-
-#ifndef __SIZEOF_INT128__
-#include "model/Uint128.h"
-#endif
 
 // The bits of the fault flags, the same as the x87 status word's.
 enum TExtendedFault : unsigned {
@@ -88,15 +86,9 @@ public:
 
 private:
     static constexpr std::uint16_t SignBitMask = 0x8000;
-#ifdef __SIZEOF_INT128__
-    __extension__ typedef unsigned __int128 Wide;
-#else
-    using Wide = TUint128;
-#endif
+    using Wide = Unsigned128;
 
-    constexpr int Exponent() const {
-        return SignExp & MaxExponent;
-    }
+    constexpr int Exponent() const { return SignExp & MaxExponent; }
 
     // A finite value as Significand · 2^(Exponent − Bias − 63) with the top bit of the significand
     // set, so that subnormals take exponents below 1; a zero has significand 0.

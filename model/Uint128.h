@@ -76,6 +76,7 @@ public:
         return A.High != B.High ? A.High < B.High : A.Low < B.Low;
     }
     friend constexpr bool operator>(TUint128 A, TUint128 B) { return B < A; }
+    friend constexpr bool operator<=(TUint128 A, TUint128 B) { return !(B < A); }
 
     constexpr TUint128& operator<<=(int Shift) { return *this = *this << Shift; }
     constexpr TUint128& operator>>=(int Shift) { return *this = *this >> Shift; }
@@ -107,3 +108,10 @@ private:
     std::uint64_t High = 0;
     std::uint64_t Low = 0;
 };
+
+// The compiler's own type where it has one, as it is faster; TUint128 elsewhere.
+#ifdef __SIZEOF_INT128__
+__extension__ typedef unsigned __int128 Unsigned128;
+#else
+using Unsigned128 = TUint128;
+#endif

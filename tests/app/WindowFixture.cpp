@@ -71,6 +71,10 @@ void TWindowTest::TearDown() {
     Folder.reset();
 }
 
+void TWindowTest::AllowRealDialogs() {
+    ModalWatch.stop();
+}
+
 TForm1& TWindowTest::Form() {
     if (!Window)
         Window = std::make_unique<TForm1>(Dialogs);

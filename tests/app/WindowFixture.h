@@ -62,6 +62,9 @@ protected:
     // Path of a file in the test's working directory.
     QString Path(const QString& Name) const;
     void WriteFile(const QString& Name, const QByteArray& Bytes) const;
+    // For a test that opens real dialogs and closes them itself: the watch below would race its
+    // own timer, and win wherever the test is slow enough (under an emulator) to let it fire.
+    void AllowRealDialogs();
 
     TRecordingDialogs Dialogs;
 

@@ -2,15 +2,19 @@
 // back by independent tools (rsvg-convert, pdftoppm) and compared with the PNG pixel by pixel.
 #include "classchart/ChartExport.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -69,13 +73,38 @@ double DifferentShare(const QImage& A, const QImage& B, int Tolerance) {
     return static_cast<double>(different) / static_cast<double>(a.width() * a.height());
 }
 
+// The tool's standard output, or "failed" and how it ended; its error output goes to the test's.
+// fork and exec rather than QProcess, whose clone with CLONE_PIDFD qemu-user refuses before 8.0,
+// and the cross builds run these tests there.
 QString RunTool(const QString& Program, const QStringList& Arguments) {
-    QProcess process;
-    process.start(Program, Arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return u"failed: "_s + QString::fromLocal8Bit(process.readAllStandardError());
-    return QString::fromUtf8(process.readAllStandardOutput());
+    std::vector<QByteArray> words{QFile::encodeName(Program)};
+    for (const QString& argument : Arguments)
+        words.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return u"failed: pipe"_s;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipe[1], STDOUT_FILENO);
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(pipe[1]);
+    QByteArray output;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, n);
+    ::close(pipe[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return u"failed: status %1"_s.arg(status);
+    return QString::fromUtf8(output);
 }
 
 class TPictureTest : public ::testing::Test {

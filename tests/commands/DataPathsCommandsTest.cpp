@@ -131,6 +131,7 @@ TEST_F(TDataPathsCommandsTest, DialogsStartInTheFolderUsedLast) {
     Form().SaveItemsClick();
     EXPECT_EQ(RecentFolder(), Path(u"saved"_s));
 
+    AllowRealDialogs();
     TMessageBoxDialogs real;
     QStringList started;
     QTimer watch;

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -358,12 +359,29 @@ TEST_F(TDataPathsTest, ReadingPeaksAtTenTimesTheFileSize) {
     }
 }
 
+// Whether a limit on the address space holds in a child: qemu-user keeps it from the emulator's
+// own mappings, where it would bound the emulator, so there nothing runs out.
+bool AddressSpaceLimitHolds() {
+    const auto [said, code] = InChild([] {
+        const rlim_t room = VirtualKiB() * 1024 + (rlim_t{16} << 20);
+        const rlimit limit{room, room};
+        ::setrlimit(RLIMIT_AS, &limit);
+        void* volatile block = std::malloc(std::size_t{256} << 20);
+        const bool held = block == nullptr;
+        std::free(block);
+        return std::string(held ? "held" : "not held");
+    });
+    return code == 0 && said == "held";
+}
+
 // Out of address space while reading: the program's message naming the file and exit code 2,
 // never an abort, at whichever step the memory runs out (the heap the process already has may
 // hold more or less of what the read needs).
 TEST_F(TDataPathsTest, RunningOutOfMemoryIsReportedWithTheFile) {
     if (Sanitized)
         GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+    if (!AddressSpaceLimitHolds())
+        GTEST_SKIP() << "the address-space limit does not hold here (an emulator)";
     const std::string path = Write("big.csv", "1;2" + std::string((std::size_t{4} << 20) - 3, '\r'));
     const std::string named = "2 Soubor \"" + path + "\" nelze ";
     int outOfMemory = 0;

@@ -49,6 +49,9 @@ TEST(TUint128Test, CarriesCrossTheMiddle) {
     }
     EXPECT_TRUE(TUint128(1, 0) > ones);
     EXPECT_TRUE(TUint128(0, 2) < TUint128(1, 1));
+    EXPECT_TRUE(TUint128(0, 2) <= TUint128(1, 1));
+    EXPECT_TRUE(TUint128(3, 4) <= TUint128(3, 4));
+    EXPECT_FALSE(TUint128(1, 0) <= ones);
     EXPECT_EQ(TUint128(3, 4), TUint128(3, 4));
 }
 
@@ -79,6 +82,7 @@ TEST(TUint128Test, AgreesWithTheCompilersType) {
         ASSERT_TRUE(same(a ^ b, na ^ nb));
         ASSERT_TRUE(same(~a & b, ~na & nb));
         ASSERT_EQ(a < b, na < nb);
+        ASSERT_EQ(b <= a, nb <= na);
     }
 }
 #endif
