@@ -126,6 +126,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
             sized = true;
         } else if (options && a.size() > 1 && a[0] == '-') {
             return Usage("unknown option " + a);
+        } else if (a.empty()) {
+            // An empty name (an unset shell variable, say) names no file: the window would open
+            // without one, --fit would look for a file called "".
+            return Usage("an empty file name");
         } else {
             files.push_back(a);
         }

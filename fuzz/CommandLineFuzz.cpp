@@ -1,7 +1,8 @@
 // Arbitrary arguments (the bytes split at each NUL) as the program's command line. Aborts when an
 // invariant breaks:
 // - every command line is understood as one mode, and a refused one says why;
-// - a file is named only in the window's mode and --fit's, --origin only with --fit;
+// - a file is named only in the window's mode, --fit's and --chart's, which also names a picture,
+//   and a name is never empty; --origin only with --fit or --chart;
 // - the file's name as a message shows it is readable UTF-8 whatever its bytes.
 
 #include "cli/CommandLine.h"
@@ -35,10 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     using TMode = TCommandLine::TMode;
     if (line.Mode == TMode::Usage && line.Error.empty())
         Fail("refused without a reason");
-    if (!line.File.empty() && line.Mode != TMode::Window && line.Mode != TMode::Fit)
+    const bool reads = line.Mode == TMode::Window || line.Mode == TMode::Fit || line.Mode == TMode::Chart;
+    if (!line.File.empty() && !reads)
         Fail("a file in a mode that reads none");
-    if (line.Mode == TMode::Fit && line.File.empty())
-        Fail("--fit without a file");
+    if ((line.Mode == TMode::Fit || line.Mode == TMode::Chart) && line.File.empty())
+        Fail("--fit or --chart without a file");
+    if ((line.Mode == TMode::Chart) != !line.Picture.empty())
+        Fail("a picture named without --chart, or --chart without one");
     if (line.Origin && line.Mode == TMode::Window)
         Fail("--origin without --fit");
     if (!line.File.empty()) {

@@ -37,6 +37,9 @@ TEST(CommandLine, EachFormAsksForItsMode) {
         {{"a.csv", "b.csv"}, TMode::Usage, "", false},
         {{"--fit"}, TMode::Usage, "", false},
         {{"--origin", "a.csv"}, TMode::Usage, "", false},
+        {{""}, TMode::Usage, "", false},
+        {{"--fit", ""}, TMode::Usage, "", false},
+        {{"--", ""}, TMode::Usage, "", false},
     };
     ExpectParsed(cases, [](const TCommandLine& line, const Case& c) {
         EXPECT_EQ(line.File, c.File);
@@ -65,6 +68,7 @@ TEST(CommandLine, ChartTakesAFileAPictureAndASize) {
         // The extension is judged when the picture is written (exit code 2 there).
         {{"--chart", "d.csv", "g.gif"}, TMode::Chart, "d.csv", "g.gif", false, 1200, 800},
         {{"--chart", "d.csv"}, TMode::Usage, "", "", false, 0, 0},
+        {{"--chart", "", "g.png"}, TMode::Usage, "", "", false, 0, 0},
         {{"--chart", "d.csv", "g.png", "h.png"}, TMode::Usage, "", "", false, 0, 0},
         {{"--chart", "--fit", "d.csv", "g.png"}, TMode::Usage, "", "", false, 0, 0},
         {{"--chart", "d.csv", "g.png", "--size"}, TMode::Usage, "", "", false, 0, 0},
