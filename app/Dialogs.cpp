@@ -32,7 +32,7 @@ QString StartFolder() {
 // The folder of the file last opened or saved, in this run or an earlier one; else the folder the
 // last dialog of this run ended in; else the user's documents.
 QString DialogFolder(const QString& LastDialogFolder) {
-    const QString recent = RecentFolder();
+    QString recent = RecentFolder();
     if (!recent.isEmpty())
         return recent;
     return LastDialogFolder.isEmpty() ? StartFolder() : LastDialogFolder;

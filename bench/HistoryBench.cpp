@@ -29,7 +29,7 @@ std::unique_ptr<QTemporaryDir> Folder;
 QString ItemsFile(int Which) {
     if (!Folder)
         Folder = std::make_unique<QTemporaryDir>();
-    const QString path = Folder->filePath(QStringLiteral("items%1.csv").arg(Which));
+    QString path = Folder->filePath(QStringLiteral("items%1.csv").arg(Which));
     if (!QFileInfo::exists(path)) {
         std::vector<double> x, y;
         std::uint32_t state = 12345u + static_cast<std::uint32_t>(Which);

@@ -111,6 +111,7 @@ void PaintAxes(QPainter& Painter, const TChartView& View, const TChartGeometry& 
     const QRectF& plot = G.Plot;
     const std::vector<double> xs = TickValues(G.XAxis), ys = TickValues(G.YAxis);
     std::vector<QLineF> grid;
+    grid.reserve(xs.size() + ys.size());
     for (double x : xs)
         grid.emplace_back(G.PixelX(x), plot.top(), G.PixelX(x), plot.bottom());
     for (double y : ys)

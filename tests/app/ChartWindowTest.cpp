@@ -5,13 +5,13 @@
 #include "model/NumberEntry.h"
 #include "regression/Fit.h"
 #include "tests/app/WindowFixture.h"
+#include "tests/regression/SameBits.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
 
-#include <cstring>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -57,8 +57,8 @@ protected:
     }
 
     static void ExpectSame(const TWritten& A, const TWritten& B) {
-        EXPECT_EQ(std::memcmp(A.List.get(), B.List.get(), sizeof(TItemList)), 0);
-        EXPECT_EQ(std::memcmp(&A.Fit, &B.Fit, sizeof(TFitResult)), 0);
+        EXPECT_TRUE(SameBits(*A.List, *B.List));
+        EXPECT_TRUE(SameBits(A.Fit, B.Fit));
         EXPECT_EQ(A.Fields, B.Fields);
         EXPECT_EQ(A.Memo, B.Memo);
         EXPECT_EQ(A.Chart, B.Chart);
@@ -134,8 +134,8 @@ TEST_F(TChartWindowTest, ADragEndsInTheWritesOfASave) {
         before->Current = 2;
         window.MoveTo(QPointF(g.PixelX(2.3478), g.PixelY(6.1234)));
         // While dragging, the line follows in the window; the program's list and fit stay.
-        EXPECT_EQ(std::memcmp(before.get(), &ItemList, sizeof(TItemList)), 0);
-        EXPECT_EQ(std::memcmp(&fitBefore, &FitResult, sizeof(TFitResult)), 0);
+        EXPECT_TRUE(SameBits(*before, ItemList));
+        EXPECT_TRUE(SameBits(fitBefore, FitResult));
         const TChartView live = window.View();
         const double x = live.X[1], y = live.Y[1];
         EXPECT_EQ(x, SnapToStep(2.3478, g.XAxis));
@@ -145,7 +145,7 @@ TEST_F(TChartWindowTest, ADragEndsInTheWritesOfASave) {
         moved->X[2] = x;
         moved->Y[2] = y;
         ComputeFit(*moved, c.Origin, expected);
-        EXPECT_EQ(std::memcmp(&live.Fit, &expected, sizeof(TFitResult)), 0);
+        EXPECT_TRUE(SameBits(live.Fit, expected));
         window.Release();
         const TWritten dragged = Written();
 

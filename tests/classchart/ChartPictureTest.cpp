@@ -78,9 +78,11 @@ double DifferentShare(const QImage& A, const QImage& B, int Tolerance) {
 // and the cross builds run these tests there.
 QString RunTool(const QString& Program, const QStringList& Arguments) {
     std::vector<QByteArray> words{QFile::encodeName(Program)};
+    words.reserve(static_cast<std::size_t>(Arguments.size()) + 1);
     for (const QString& argument : Arguments)
         words.push_back(QFile::encodeName(argument));
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (QByteArray& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);

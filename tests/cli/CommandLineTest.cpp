@@ -3,10 +3,10 @@
 #include "model/ItemList.h"
 #include "regression/Fit.h"
 #include "tests/cli/CommandLineTesting.h"
+#include "tests/regression/SameBits.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 namespace {
 
@@ -127,9 +127,8 @@ TEST_F(TFitTest, LeavesTheWindowsListAndFitAlone) {
     for (const char* file : {"X;Y\r\n1;2\r\n2;3\r\n3;5\r\n", "1;2\n1e200;3\n"}) {
         SCOPED_TRACE(file);
         Fit(file, false);
-        // The list and the result hold doubles and 32-bit counts only, so they have no padding.
-        EXPECT_EQ(std::memcmp(&ItemList, &listBefore, sizeof ItemList), 0);
-        EXPECT_EQ(std::memcmp(&FitResult, &fitBefore, sizeof FitResult), 0);
+        EXPECT_TRUE(SameBits(ItemList, listBefore));
+        EXPECT_TRUE(SameBits(FitResult, fitBefore));
     }
     ItemList = TItemList{};
     FitResult = TFitResult{};

@@ -5,10 +5,10 @@
 #include "model/ItemList.h"
 #include "model/NumberEntry.h"
 #include "regression/Fit.h"
+#include "tests/regression/SameBits.h"
 
 #include <QSignalSpy>
 
-#include <cstring>
 
 #include <vector>
 
@@ -502,8 +502,6 @@ TEST_F(TCommandsTest, AddOnTheFullListOnlyTellsTheUser) {
     ExpectFields(form, before);
     EXPECT_EQ(before.Position, u"10000 z 10000"_s);
     EXPECT_EQ(ItemList.Count, MaxItems);
-    // Bit for bit, so a -0 or a NaN payload counts; the doubles and the two counts leave no padding.
-    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
-    EXPECT_EQ(std::memcmp(&ItemList, &list, sizeof list), 0);
+    EXPECT_TRUE(SameBits(ItemList, list));
     EXPECT_EQ(MemoTextOf(form), Marker);
 }

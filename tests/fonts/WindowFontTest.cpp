@@ -103,14 +103,14 @@ const Case Letters[] = {
 // The sizes the window draws from bitmaps at any scale: the 11-pixel text and its bold labels, the
 // 8-pixel face and, at twice the size, the 16-pixel one. The bold 8-pixel face has no bitmaps; the
 // window draws only the "2" of "R²" in it.
-struct Strike {
+struct StrikeCase {
     int PixelSize;
     bool Bold;
 };
-const Strike Strikes[] = {{8, false}, {11, false}, {11, true}, {16, false}, {16, true}};
+const StrikeCase Strikes[] = {{8, false}, {11, false}, {11, true}, {16, false}, {16, true}};
 
 TEST_F(TWindowFontTest, CzechLettersStandApartFromNeighboursAndAccents) {
-    for (const Strike& s : Strikes) {
+    for (const StrikeCase& s : Strikes) {
         SCOPED_TRACE(testing::Message() << s.PixelSize << (s.Bold ? " px bold" : " px"));
         const QFont face = BitmapFace(s.PixelSize, s.Bold);
         const QFontMetrics metrics(face);
@@ -148,7 +148,7 @@ TEST_F(TWindowFontTest, CzechLettersStandApartFromNeighboursAndAccents) {
 
 // "ů" and "Ů" take the widths of "u" and "U", so that a word does not widen where it has a ring.
 TEST_F(TWindowFontTest, RingedLettersAreAsWideAsTheirBase) {
-    for (const Strike& s : Strikes) {
+    for (const StrikeCase& s : Strikes) {
         SCOPED_TRACE(testing::Message() << s.PixelSize << (s.Bold ? " px bold" : " px"));
         const QFontMetrics metrics(BitmapFace(s.PixelSize, s.Bold));
         EXPECT_EQ(metrics.horizontalAdvance(u'ů'), metrics.horizontalAdvance(u'u'));

@@ -84,12 +84,12 @@ TEST(Statistics, MatchValuesComputedExactly) {
         EXPECT_EQ(s.N, c.N);
         EXPECT_EQ(s.Df, c.Df);
         EXPECT_EQ(s.Intercept, !c.Origin);
-        struct Field {
+        struct FieldCase {
             const char* Name;
             double Expected, Actual;
             std::uint64_t Ulps;
         };
-        const Field fields[] = {
+        const FieldCase fields[] = {
             {"A", c.A, s.A, Once},
             {"B", c.B, s.B, Once},
             {"SumYY", c.SumYY, s.SumYY, Once},
@@ -119,7 +119,7 @@ TEST(Statistics, MatchValuesComputedExactly) {
             {"F", c.F, s.F, Combined},
             {"PF", c.PF, s.PF, Distribution},
         };
-        for (const Field& f : fields)
+        for (const FieldCase& f : fields)
             ExpectClose(f.Name, f.Expected, f.Actual, f.Ulps);
         ASSERT_EQ(s.Residuals.size(), c.Residuals.size());
         for (std::size_t i = 0; i < c.Residuals.size(); ++i) {
