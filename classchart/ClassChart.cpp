@@ -224,8 +224,12 @@ void PaintLine(QPainter& Painter, const TChartGeometry& G, double Slope, double 
                double Width) {
     const double x0 = G.XAxis.Min, x1 = G.XAxis.Max;
     Painter.setPen(QPen(Colour, Width * G.Unit, Qt::SolidLine, Qt::RoundCap));
-    Painter.drawLine(QLineF(G.PixelX(x0), G.PixelY(Slope * x0 + Intercept), G.PixelX(x1),
-                            G.PixelY(Slope * x1 + Intercept)));
+    const QLineF line(G.PixelX(x0), G.PixelY(Slope * x0 + Intercept), G.PixelX(x1),
+                      G.PixelY(Slope * x1 + Intercept));
+    if (OnPixels(Painter))
+        StrokeLongLine(Painter, line, G.Plot);
+    else
+        Painter.drawLine(line);
 }
 
 void PaintBands(QPainter& Painter, const TChartView& View, const TChartGeometry& G) {

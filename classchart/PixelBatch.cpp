@@ -2,6 +2,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPolygonF>
 #include <QRegion>
 #include <QTransform>
 
@@ -417,6 +418,38 @@ bool DrawVerticalLines(QPainter& Painter, std::span<const QLineF> Lines, const Q
     for (const TPixels& r : rects)
         inOrder.emplace_back(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
     return FillDeviceRects(Painter, inOrder, Pen.brush());
+}
+
+void StrokeLongLine(QPainter& Painter, const QLineF& Line, const QRectF& Visible) {
+    // The part of the line within the pen's reach of Visible (Liang and Barsky).
+    const double reach = Painter.pen().widthF();
+    const QRectF box = Visible.adjusted(-reach, -reach, reach, reach);
+    double t0 = 0.0, t1 = 1.0;
+    const double d[2] = {Line.dx(), Line.dy()};
+    const double from[2] = {Line.x1(), Line.y1()};
+    const double low[2] = {box.left(), box.top()}, high[2] = {box.right(), box.bottom()};
+    for (int i = 0; i < 2; ++i) {
+        if (d[i] == 0.0) {
+            if (from[i] < low[i] || from[i] > high[i])
+                return;
+            continue;
+        }
+        double a = (low[i] - from[i]) / d[i], b = (high[i] - from[i]) / d[i];
+        if (a > b)
+            std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1)
+            return;
+    }
+    const QLineF seen(Line.pointAt(t0), Line.pointAt(t1));
+    const int pieces =
+        std::clamp(static_cast<int>(Painter.deviceTransform().map(seen).length() / 64.0), 1, 1024);
+    QPolygonF points;
+    points.reserve(pieces + 1);
+    for (int i = 0; i <= pieces; ++i)
+        points << seen.pointAt(static_cast<double>(i) / pieces);
+    Painter.drawPolyline(points);
 }
 
 bool StampImages(QPainter& Painter, const QImage& Stamp, std::span<const QPoint> At) {

@@ -34,6 +34,13 @@ bool FillRectUnion(QPainter& Painter, std::span<const QRectF> Rects, const QColo
 bool DrawVerticalLines(QPainter& Painter, std::span<const QLineF> Lines, const QPen& Pen,
                        const std::optional<QRectF>& Clip);
 
+// Line stroked with the painter's pen, antialiased, where the painter shows it: inside Visible.
+// Qt's antialiasing rasteriser walks a long edge once for every band of rows it fills, so one line
+// across a large chart costs as much as thousands of short ones. Stroked here as short pieces in a
+// row, it costs little and looks the same: the pieces' ends round to 1/64 of a pixel, which moves
+// the line's edge pixels by a few levels of 255. The ends beyond Visible, never seen, are cut off.
+void StrokeLongLine(QPainter& Painter, const QLineF& Line, const QRectF& Visible);
+
 // Stamp drawn unscaled with its top left corner at each of At, in device pixels, one after the
 // other; a copy that later copies' opaque pixels hide entirely is not drawn at all.
 bool StampImages(QPainter& Painter, const QImage& Stamp, std::span<const QPoint> At);

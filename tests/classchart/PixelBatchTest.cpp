@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -163,6 +164,48 @@ TEST(TPixelBatchTest, VerticalLinesAreTheLinesDrawn) {
                 EXPECT_TRUE(batched);
                 EXPECT_EQ(Difference(expected, actual), "");
             }
+}
+
+// A long line stroked in pieces is the single stroke to a few levels of 255 in some of its edge
+// pixels, and nothing else.
+TEST(TPixelBatchTest, ALongLineInPiecesIsTheLineStroked) {
+    const QLineF lines[] = {
+        QLineF(0.0, 170.0, 240.0, 10.0),   // across the chart
+        QLineF(0.0, 100.0, 240.0, 95.5),   // nearly level
+        QLineF(100.0, -900.0, 130.0, 900), // steep, far beyond the top and the bottom
+        QLineF(5.0, 60.25, 235.0, 60.25),  // level
+        QLineF(70.5, 0.0, 70.5, 180.0),    // upright
+        QLineF(-50.0, -50.0, -10.0, 300.0) // outside
+    };
+    for (const TargetCase& target : Targets)
+        for (const QLineF& line : lines) {
+            SCOPED_TRACE(std::string(target.Name) + ", from " + std::to_string(line.x1()) + ", " +
+                         std::to_string(line.y1()));
+            const QRectF visible = target.Clip.value_or(QRectF(QPointF(0, 0), QSizeF(Logical)));
+            const QPen pen(QColor(220, 0, 0), 8.1, Qt::SolidLine, Qt::RoundCap);
+            const QImage expected = Drawn(target, [&](QPainter& P) {
+                P.setPen(pen);
+                P.drawLine(line);
+            });
+            const QImage actual = Drawn(target, [&](QPainter& P) {
+                P.setPen(pen);
+                StrokeLongLine(P, line, visible);
+            });
+            const QImage blank = Blank(target);
+            int differ = 0, touched = 0, most = 0;
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x) {
+                    const QRgb e = expected.pixel(x, y), a = actual.pixel(x, y);
+                    touched += e != blank.pixel(x, y) ? 1 : 0;
+                    if (e == a)
+                        continue;
+                    ++differ;
+                    most = std::max({most, std::abs(qRed(e) - qRed(a)), std::abs(qGreen(e) - qGreen(a)),
+                                     std::abs(qBlue(e) - qBlue(a))});
+                }
+            EXPECT_LE(most, 6);
+            EXPECT_LE(differ, touched / 3);
+        }
 }
 
 // A marker as the chart draws it: an antialiased disc whose edge is translucent.
