@@ -9,14 +9,21 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
-#include <QToolBar>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Bit for bit: the list and the fit are doubles and 32-bit integers, with no padding between.
+template <typename T> bool SameBits(const T& A, const T& B) {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
+    return std::memcmp(&A, &B, sizeof(T)) == 0;
+}
 
 // Everything a Save writes: the list, the fit, the fields, the memo and the main chart's pixels.
 struct TWritten {
@@ -57,8 +64,8 @@ protected:
     }
 
     static void ExpectSame(const TWritten& A, const TWritten& B) {
-        EXPECT_EQ(std::memcmp(A.List.get(), B.List.get(), sizeof(TItemList)), 0);
-        EXPECT_EQ(std::memcmp(&A.Fit, &B.Fit, sizeof(TFitResult)), 0);
+        EXPECT_TRUE(SameBits(*A.List, *B.List));
+        EXPECT_TRUE(SameBits(A.Fit, B.Fit));
         EXPECT_EQ(A.Fields, B.Fields);
         EXPECT_EQ(A.Memo, B.Memo);
         EXPECT_EQ(A.Chart, B.Chart);
@@ -134,8 +141,8 @@ TEST_F(TChartWindowTest, ADragEndsInTheWritesOfASave) {
         before->Current = 2;
         window.MoveTo(QPointF(g.PixelX(2.3478), g.PixelY(6.1234)));
         // While dragging, the line follows in the window; the program's list and fit stay.
-        EXPECT_EQ(std::memcmp(before.get(), &ItemList, sizeof(TItemList)), 0);
-        EXPECT_EQ(std::memcmp(&fitBefore, &FitResult, sizeof(TFitResult)), 0);
+        EXPECT_TRUE(SameBits(*before, ItemList));
+        EXPECT_TRUE(SameBits(fitBefore, FitResult));
         const TChartView live = window.View();
         const double x = live.X[1], y = live.Y[1];
         EXPECT_EQ(x, SnapToStep(2.3478, g.XAxis));
@@ -145,7 +152,7 @@ TEST_F(TChartWindowTest, ADragEndsInTheWritesOfASave) {
         moved->X[2] = x;
         moved->Y[2] = y;
         ComputeFit(*moved, c.Origin, expected);
-        EXPECT_EQ(std::memcmp(&live.Fit, &expected, sizeof(TFitResult)), 0);
+        EXPECT_TRUE(SameBits(live.Fit, expected));
         window.Release();
         const TWritten dragged = Written();
 
@@ -275,6 +282,48 @@ TEST_F(TChartWindowTest, BandsFollowTheStatisticsLevel) {
         EXPECT_GT(e.CiHi - e.CiLo, previous);
         previous = e.CiHi - e.CiLo;
     }
+}
+
+// However narrow the window (or large the scale, which narrows it in points), every entry of the bar
+// stays whole, apart from the others and above the chart: the rows wrap.
+TEST_F(TChartWindowTest, TheBarWrapsSoThatEveryEntryStaysWhole) {
+    TChartWindow& window = OpenChart();
+    std::size_t previousRows = 0;
+    for (int width : {1600, 800, 480, 340}) {
+        SCOPED_TRACE(width);
+        window.resize(width, 640);
+        QCoreApplication::processEvents();
+        const QList<QWidget*> entries =
+            window.Bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        // The five layers, the student's line's a and b, a line, and the three picture commands.
+        ASSERT_EQ(entries.size(), 10);
+        std::vector<QRect> places;
+        for (QWidget* entry : entries) {
+            SCOPED_TRACE(entry->metaObject()->className());
+            EXPECT_TRUE(entry->isVisible());
+            EXPECT_TRUE(window.Bar->rect().contains(entry->geometry()));
+            EXPECT_GE(entry->width(), entry->sizeHint().width());
+            for (const QRect& other : places)
+                EXPECT_FALSE(other.intersects(entry->geometry()));
+            places.push_back(entry->geometry());
+        }
+        EXPECT_GE(window.Area->geometry().top(), window.Bar->geometry().bottom());
+        // Rows: an entry that starts below everything before it starts a new one.
+        std::sort(places.begin(), places.end(),
+                  [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+        std::size_t rows = 1;
+        int bottom = places.front().bottom();
+        for (const QRect& place : places) {
+            rows += place.top() > bottom ? 1U : 0U;
+            bottom = place.top() > bottom ? place.bottom() : std::max(bottom, place.bottom());
+        }
+        if (width == 1600)
+            EXPECT_EQ(rows, 1U);
+        else
+            EXPECT_GE(rows, previousRows);
+        previousRows = rows;
+    }
+    EXPECT_GE(previousRows, 3U);
 }
 
 } // namespace
