@@ -1,5 +1,6 @@
 #include "app/ChartWindow.h"
 
+#include "app/FlowLayout.h"
 #include "app/Unit1.h"
 #include "classchart/ChartExport.h"
 #include "model/NumberEntry.h"
@@ -11,6 +12,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,7 +23,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSettings>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -141,7 +142,7 @@ TChartWindow::TChartWindow(TForm1& MainForm) : QWidget(&MainForm, Qt::Window), F
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    Bar = new QToolBar(this);
+    Bar = new QWidget(this);
     layout->addWidget(Bar);
     Area = new TChartArea(*this);
     layout->addWidget(Area, 1);
@@ -166,7 +167,21 @@ TChartWindow::TChartWindow(TForm1& MainForm) : QWidget(&MainForm, Qt::Window), F
 
 TChartWindow::~TChartWindow() = default;
 
+// The layers' switches and the picture commands as tool buttons in rows that wrap, so that every
+// entry stays whole and readable in a narrow window and at 1.5× or 2× (a tool bar would hide the
+// last ones behind an arrow).
 void TChartWindow::BuildBar() {
+    auto* flow = new TFlowLayout(Bar);
+    flow->setContentsMargins(4, 2, 4, 2);
+    flow->setSpacing(2);
+    auto button = [this, flow](QAction* Action) {
+        auto* tool = new QToolButton(Bar);
+        tool->setDefaultAction(Action);
+        tool->setAutoRaise(true);
+        tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        flow->addWidget(tool);
+        return tool;
+    };
     struct TLayer {
         QAction*& Action;
         QString Caption;
@@ -180,8 +195,9 @@ void TChartWindow::BuildBar() {
         {OwnLineAction, u"Vlastní přímka"_s, &TChartLayers::OwnLine},
     };
     for (const TLayer& l : layers) {
-        l.Action = Bar->addAction(l.Caption);
+        l.Action = new QAction(l.Caption, this);
         l.Action->setCheckable(true);
+        button(l.Action);
         const auto flag = l.Flag;
         connect(l.Action, &QAction::toggled, this, [this, flag](bool On) {
             Layers.*flag = On;
@@ -189,16 +205,16 @@ void TChartWindow::BuildBar() {
             Refresh();
         });
     }
-    OwnSlopeEdit = new QLineEdit(this);
-    OwnInterceptEdit = new QLineEdit(this);
-    auto* ownFields = new QWidget(this);
+    OwnSlopeEdit = new QLineEdit(Bar);
+    OwnInterceptEdit = new QLineEdit(Bar);
+    auto* ownFields = new QWidget(Bar);
+    ownFields->setObjectName(u"OwnLineFields"_s);
     auto* row = new QHBoxLayout(ownFields);
     row->setContentsMargins(6, 0, 6, 0);
     row->addWidget(new QLabel(u"a ="_s, ownFields));
     row->addWidget(OwnSlopeEdit);
     row->addWidget(new QLabel(u"b ="_s, ownFields));
     row->addWidget(OwnInterceptEdit);
-    ownFields->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     for (QLineEdit* edit : {OwnSlopeEdit, OwnInterceptEdit}) {
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(u"−0,000000000"_s) + 12);
         connect(edit, &QLineEdit::editingFinished, this, [this] {
@@ -211,8 +227,7 @@ void TChartWindow::BuildBar() {
                 ShowOwnLineFields();
         });
     }
-    Bar->addWidget(ownFields)->setObjectName(u"OwnLineFields"_s);
-    Bar->addSeparator();
+    flow->addWidget(ownFields);
 
     SavePictureAction = new QAction(u"Uložit obrázek…"_s, this);
     auto* formats = new QMenu(this);
@@ -227,13 +242,19 @@ void TChartWindow::BuildBar() {
                 [this, k] { Guarded(Form.Dialogs, [this, k] { SavePicture(k); }); });
     }
     SavePictureAction->setMenu(formats);
-    Bar->addAction(SavePictureAction);
-    if (auto* button = qobject_cast<QToolButton*>(Bar->widgetForAction(SavePictureAction)))
-        button->setPopupMode(QToolButton::InstantPopup);
-    CopyPictureAction = Bar->addAction(u"Kopírovat obrázek"_s);
+    // The picture commands apart from the layers, after a line.
+    auto* line = new QFrame(Bar);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    flow->addWidget(line);
+    button(SavePictureAction)->setPopupMode(QToolButton::InstantPopup);
+    line->setFixedHeight(OwnSlopeEdit->sizeHint().height());
+    CopyPictureAction = new QAction(u"Kopírovat obrázek"_s, this);
+    button(CopyPictureAction);
     connect(CopyPictureAction, &QAction::triggered, this,
             [this] { Guarded(Form.Dialogs, [this] { CopyPicture(); }); });
-    ProtocolAction = Bar->addAction(u"Protokol (PDF)…"_s);
+    ProtocolAction = new QAction(u"Protokol (PDF)…"_s, this);
+    button(ProtocolAction);
     connect(ProtocolAction, &QAction::triggered, this,
             [this] { Guarded(Form.Dialogs, [this] { SaveProtocol(); }); });
     ShowOwnLineFields();

@@ -14,7 +14,6 @@
 
 class QAction;
 class QLineEdit;
-class QToolBar;
 class TForm1;
 class TChartWindow;
 
@@ -70,7 +69,7 @@ public:
     bool OwnPlaced = false; // the own line was placed for these items
 
     TChartArea* Area;
-    QToolBar* Bar;
+    QWidget* Bar; // the layers' switches and the picture commands, in rows that wrap
     QAction* ResidualsAction;
     QAction* SquaresAction;
     QAction* ConfidenceAction;

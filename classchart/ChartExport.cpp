@@ -136,11 +136,11 @@ void WriteChartPdf(const QString& Path, const TChartView& View, QSize Size) {
     painter.end();
 }
 
-void WriteProtocolPdf(const QString& Path, const TChartView& Chart, const TProtocol& Protocol) {
+void WriteProtocolPdf(const QString& Path, const TChartView& View, const TProtocol& Protocol) {
     CheckWritable(Path);
     // A worksheet has no current item.
-    TChartView View = Chart;
-    View.Current = -1;
+    TChartView sheet = View;
+    sheet.Current = -1;
     QPdfWriter pdf(Path);
     pdf.setTitle(u"Protokol – lineární regrese"_s);
     pdf.setCreator(u"regrese"_s);
@@ -162,7 +162,7 @@ void WriteProtocolPdf(const QString& Path, const TChartView& Chart, const TProto
     QFontMetricsF text(painter.font(), &pdf);
     painter.drawText(QPointF(0.0, y + text.ascent()),
                      u"Datum: %1 · Počet položek: %2 · Jméno: ______________________"_s.arg(Protocol.Date)
-                         .arg(View.X.size()));
+                         .arg(sheet.X.size()));
     y += text.height() + 4.0 * mm;
 
     // The chart, as vectors, across the page.
@@ -171,17 +171,17 @@ void WriteProtocolPdf(const QString& Path, const TChartView& Chart, const TProto
     painter.save();
     painter.translate(0.0, y);
     painter.scale(page.width() / chartSize.width(), chartHeight / chartSize.height());
-    PaintClassChart(painter, View, chartSize);
+    PaintClassChart(painter, sheet, chartSize);
     painter.restore();
     y += chartHeight + 4.0 * mm;
 
     painter.setFont(ProtocolFont(11.0, true));
     QFontMetricsF bold(painter.font(), &pdf);
-    if (View.HasFit && !View.X.empty()) {
+    if (sheet.HasFit && !sheet.X.empty()) {
         const QString line = u"a = %1      b = %2      R² = %3"_s.arg(
-            Shown(View.Fit.Slope, View.Separator),
-            Shown(View.ThroughOrigin ? 0.0 : View.Fit.Intercept, View.Separator),
-            Shown(View.Fit.RSquared, View.Separator));
+            Shown(sheet.Fit.Slope, sheet.Separator),
+            Shown(sheet.ThroughOrigin ? 0.0 : sheet.Fit.Intercept, sheet.Separator),
+            Shown(sheet.Fit.RSquared, sheet.Separator));
         painter.drawText(QPointF(0.0, y + bold.ascent()), line);
     } else {
         painter.drawText(QPointF(0.0, y + bold.ascent()), u"Seznam položek je prázdný."_s);
@@ -196,7 +196,7 @@ void WriteProtocolPdf(const QString& Path, const TChartView& Chart, const TProto
     if (stats)
         painter.drawText(QPointF(itemsWidth + 5.0 * mm, y + bold.ascent()), Protocol.StatisticsTitle);
     y += bold.height() + 1.0 * mm;
-    PaintItemTable(painter, View, QRectF(0.0, y, itemsWidth - 3.0 * mm, page.bottom() - y));
+    PaintItemTable(painter, sheet, QRectF(0.0, y, itemsWidth - 3.0 * mm, page.bottom() - y));
     if (stats) {
         painter.setFont(ProtocolFont(8.5));
         QFontMetricsF small(painter.font(), &pdf);

@@ -1,5 +1,6 @@
 #include "classchart/ClassChart.h"
 
+#include "classchart/PixelBatch.h"
 #include "model/NumberEntry.h"
 
 #include <QFontDatabase>
@@ -180,6 +181,8 @@ void PaintSquares(QPainter& Painter, const TChartView& View, const TChartGeometr
     if (squares.size() > 200) {
         // Thousands of squares overlap into one area: filled as their union, each pixel is blended
         // once however many squares cover it, and the edges, a thicket at that number, are left out.
+        if (OnPixels(Painter) && FillRectUnion(Painter, squares, Fill))
+            return;
         QPainterPath area;
         area.setFillRule(Qt::WindingFill);
         for (const QRectF& square : squares)
@@ -207,7 +210,10 @@ void PaintDeviations(QPainter& Painter, const TChartView& View, const TChartGeom
         const double px = G.PixelX(View.X[i]);
         lines.emplace_back(px, G.PixelY(View.Y[i]), px, G.PixelY(Slope * View.X[i] + Intercept));
     }
-    Painter.setPen(QPen(Colour, 1.6 * G.Unit));
+    const QPen pen(Colour, 1.6 * G.Unit);
+    if (OnPixels(Painter) && lines.size() > 50 && DrawVerticalLines(Painter, lines, pen, G.Plot))
+        return;
+    Painter.setPen(pen);
     Painter.save();
     Painter.setRenderHint(QPainter::Antialiasing, !OnPixels(Painter) || lines.size() <= 50);
     Painter.drawLines(lines.data(), static_cast<int>(lines.size()));
@@ -218,8 +224,12 @@ void PaintLine(QPainter& Painter, const TChartGeometry& G, double Slope, double 
                double Width) {
     const double x0 = G.XAxis.Min, x1 = G.XAxis.Max;
     Painter.setPen(QPen(Colour, Width * G.Unit, Qt::SolidLine, Qt::RoundCap));
-    Painter.drawLine(QLineF(G.PixelX(x0), G.PixelY(Slope * x0 + Intercept), G.PixelX(x1),
-                            G.PixelY(Slope * x1 + Intercept)));
+    const QLineF line(G.PixelX(x0), G.PixelY(Slope * x0 + Intercept), G.PixelX(x1),
+                      G.PixelY(Slope * x1 + Intercept));
+    if (OnPixels(Painter))
+        StrokeLongLine(Painter, line, G.Plot);
+    else
+        Painter.drawLine(line);
 }
 
 void PaintBands(QPainter& Painter, const TChartView& View, const TChartGeometry& G) {
@@ -260,6 +270,7 @@ void PaintMarkers(QPainter& Painter, const TChartView& View, const TChartGeometr
     const double r = 5.0 * G.Unit;
     Painter.setPen(QPen(MarkerEdge, 1.2 * G.Unit));
     Painter.setBrush(MarkerFill);
+    bool stamped = false;
     if (OnPixels(Painter) && View.X.size() > 50) {
         // Many markers on pixels: one marker drawn once at the device's resolution and stamped,
         // as sharp as drawn one by one and many times cheaper.
@@ -275,18 +286,17 @@ void PaintMarkers(QPainter& Painter, const TChartView& View, const TChartGeometr
             stamp.setBrush(MarkerFill);
             stamp.drawEllipse(QPointF(side / 2.0, side / 2.0), r * scale, r * scale);
         }
-        Painter.save();
-        Painter.resetTransform();
+        std::vector<QPoint> at(View.X.size());
         for (std::size_t i = 0; i < View.X.size(); ++i) {
-            const QPointF at = t.map(QPointF(G.PixelX(View.X[i]), G.PixelY(View.Y[i])));
-            Painter.drawImage(QPointF(std::round(at.x() - side / 2.0), std::round(at.y() - side / 2.0)),
-                              marker);
+            const QPointF centre = t.map(QPointF(G.PixelX(View.X[i]), G.PixelY(View.Y[i])));
+            at[i] = QPoint(static_cast<int>(std::round(centre.x() - side / 2.0)),
+                           static_cast<int>(std::round(centre.y() - side / 2.0)));
         }
-        Painter.restore();
-    } else {
+        stamped = StampImages(Painter, marker, at);
+    }
+    if (!stamped)
         for (std::size_t i = 0; i < View.X.size(); ++i)
             Painter.drawEllipse(QPointF(G.PixelX(View.X[i]), G.PixelY(View.Y[i])), r, r);
-    }
     if (View.Current >= 0 && static_cast<std::size_t>(View.Current) < View.X.size()) {
         const auto k = static_cast<std::size_t>(View.Current);
         Painter.setPen(QPen(CurrentRing, 3.0 * G.Unit));

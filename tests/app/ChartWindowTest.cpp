@@ -10,13 +10,20 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
-#include <QToolBar>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Bit for bit: the list and the fit are doubles and 32-bit integers, with no padding between.
+template <typename T> bool SameBits(const T& A, const T& B) {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
+    return std::memcmp(&A, &B, sizeof(T)) == 0;
+}
 
 // Everything a Save writes: the list, the fit, the fields, the memo and the main chart's pixels.
 struct TWritten {
@@ -275,6 +282,48 @@ TEST_F(TChartWindowTest, BandsFollowTheStatisticsLevel) {
         EXPECT_GT(e.CiHi - e.CiLo, previous);
         previous = e.CiHi - e.CiLo;
     }
+}
+
+// However narrow the window (or large the scale, which narrows it in points), every entry of the bar
+// stays whole, apart from the others and above the chart: the rows wrap.
+TEST_F(TChartWindowTest, TheBarWrapsSoThatEveryEntryStaysWhole) {
+    TChartWindow& window = OpenChart();
+    std::size_t previousRows = 0;
+    for (int width : {1600, 800, 480, 340}) {
+        SCOPED_TRACE(width);
+        window.resize(width, 640);
+        QCoreApplication::processEvents();
+        const QList<QWidget*> entries =
+            window.Bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        // The five layers, the student's line's a and b, a line, and the three picture commands.
+        ASSERT_EQ(entries.size(), 10);
+        std::vector<QRect> places;
+        for (QWidget* entry : entries) {
+            SCOPED_TRACE(entry->metaObject()->className());
+            EXPECT_TRUE(entry->isVisible());
+            EXPECT_TRUE(window.Bar->rect().contains(entry->geometry()));
+            EXPECT_GE(entry->width(), entry->sizeHint().width());
+            for (const QRect& other : places)
+                EXPECT_FALSE(other.intersects(entry->geometry()));
+            places.push_back(entry->geometry());
+        }
+        EXPECT_GE(window.Area->geometry().top(), window.Bar->geometry().bottom());
+        // Rows: an entry that starts below everything before it starts a new one.
+        std::sort(places.begin(), places.end(),
+                  [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+        std::size_t rows = 1;
+        int bottom = places.front().bottom();
+        for (const QRect& place : places) {
+            rows += place.top() > bottom ? 1U : 0U;
+            bottom = place.top() > bottom ? place.bottom() : std::max(bottom, place.bottom());
+        }
+        if (width == 1600)
+            EXPECT_EQ(rows, 1U);
+        else
+            EXPECT_GE(rows, previousRows);
+        previousRows = rows;
+    }
+    EXPECT_GE(previousRows, 3U);
 }
 
 } // namespace

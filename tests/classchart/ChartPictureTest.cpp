@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -156,6 +157,39 @@ TEST_F(TPictureTest, SvgAndPdfReadBackAsThePng) {
         // The squares are there, translucent red over white, at the same place.
         const QImage same = read.convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(same.pixel(5, 5), qRgb(255, 255, 255));
+    }
+}
+
+// On a device with more pixels to a point (a projector's 1.5 or 2) the chart is the drawing a
+// painter scaled as much makes, every layer and thousands of markers included: the many-item
+// drawing works in the device's pixels, not in points.
+TEST_F(TPictureTest, ADevicePixelRatioDrawsAsAScaledPainter) {
+    std::vector<double> x, y;
+    for (int i = 0; i < 2000; ++i) {
+        x.push_back(i * 0.01);
+        y.push_back(i * 0.005 + (i % 13) * 0.3);
+    }
+    TChartView view = ExampleView();
+    view.X = x;
+    view.Y = y;
+    view.Layers = {true, true, true, true, true};
+    view.Bands = [](double X) { return TBandEdges{X * 0.5, X * 0.5 + 1.0, X * 0.5 - 1.0, X * 0.5 + 2.0}; };
+    for (double ratio : {1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage scaled(Size * ratio, QImage::Format_ARGB32_Premultiplied);
+        QImage device(Size * ratio, QImage::Format_ARGB32_Premultiplied);
+        device.setDevicePixelRatio(ratio);
+        {
+            QPainter painter(&scaled);
+            painter.scale(ratio, ratio);
+            PaintClassChart(painter, view, QSizeF(Size));
+        }
+        {
+            QPainter painter(&device);
+            PaintClassChart(painter, view, QSizeF(Size));
+        }
+        device.setDevicePixelRatio(1.0);
+        EXPECT_EQ(DifferentShare(device, scaled, 0), 0.0);
     }
 }
 
