@@ -151,6 +151,16 @@ private:
 
     // Exponents at least 256 places from both ends of the range, where sums of numbers at most 64
     // places apart neither overflow nor become subnormal.
+    // The bits of a double of exponent field Field (1 to 7FE) and Significand rounded, without its
+    // sign: half up at the 53rd bit, then a tie, the 11 bits below exactly half, back to even. The
+    // integer bit and a carry out of the fraction run into the exponent field, as they should;
+    // past the top exponent they give the bits of infinity.
+    [[gnu::always_inline]] static std::uint64_t NormalDoubleBits(std::uint64_t Significand, int Field) {
+        std::uint64_t bits = (static_cast<std::uint64_t>(Field - 1) << 52) + (((Significand >> 10) + 1) >> 1);
+        if ((Significand & 0x7ff) == 0x400) [[unlikely]]
+            bits &= ~std::uint64_t{1};
+        return bits;
+    }
     static constexpr bool IsMidRange(int Exponent) {
         return static_cast<unsigned>(Exponent - 256) <= MaxExponent - 512;
     }
@@ -165,10 +175,10 @@ private:
     [[gnu::always_inline]] static TExtended RoundNormal(std::uint32_t Negative, int Exponent,
                                                         std::uint64_t High, std::uint64_t Low) {
         // Up when the bits below reach half; a tie, exactly half, then clears the last bit, which
-        // leaves it even either way. Few steps depend on each other, as the rounding lies on
-        // the path from one operation to the next.
-        const std::uint64_t rounded =
-            (High + (Low >> 63)) & ~static_cast<std::uint64_t>(Low == std::uint64_t{1} << 63);
+        // leaves it even either way. A tie is rare, so it is a branch.
+        std::uint64_t rounded = High + (Low >> 63);
+        if (Low == std::uint64_t{1} << 63) [[unlikely]]
+            rounded &= ~std::uint64_t{1};
         // All ones rounding up wraps to zero: the significand becomes 2^63 and the exponent grows.
         if (rounded == 0) [[unlikely]]
             return Make(Negative, Exponent + 1, std::uint64_t{1} << 63);
@@ -259,7 +269,9 @@ constexpr TExtended::TExtended(std::int64_t Value) {
         // fields and then the significands do. As likely one way as the other, which makes the
         // selections conditional moves, not branches.
         const bool swap = __builtin_expect_with_probability(
-            ((static_cast<Wide>(A.Exp) << 64) | A.Sig) < ((static_cast<Wide>(B.Exp) << 64) | B.Sig), 1, 0.5);
+            ((static_cast<Wide>(static_cast<std::uint32_t>(A.Exp)) << 64) | A.Sig) <
+                ((static_cast<Wide>(static_cast<std::uint32_t>(B.Exp)) << 64) | B.Sig),
+            1, 0.5);
         const std::uint64_t big = swap ? B.Sig : A.Sig;
         const std::uint64_t small = swap ? A.Sig : B.Sig;
         const int exponent = swap ? B.Exp : A.Exp;
@@ -270,15 +282,19 @@ constexpr TExtended::TExtended(std::int64_t Value) {
         // differ.
         const std::uint64_t differ = A.Neg ^ negativeB;
         const std::uint64_t flip = 0 - differ;
-        const std::uint64_t yLow = (small << (63 - shift)) ^ flip;
-        // The sum in two words with their carries: as one 128-bit value it is kept in memory.
-        const std::uint64_t partLow = (big << 63) + yLow;
-        const std::uint64_t low = partLow + differ;
-        const std::uint64_t high = (big >> 1) + (((small >> 1) >> shift) ^ flip) +
-                                   static_cast<std::uint64_t>(partLow < yLow) +
-                                   static_cast<std::uint64_t>(low < partLow);
+        const std::uint64_t yLowFlipped = (small << (63 - shift)) ^ flip;
+        const std::uint64_t yLow = yLowFlipped + differ;
+        const std::uint64_t yHigh =
+            (((small >> 1) >> shift) ^ flip) + static_cast<std::uint64_t>(yLow < yLowFlipped);
+        // Added to the larger one in two words, each with one carry: as one 128-bit value the sum
+        // would be kept in memory.
+        const std::uint64_t xLow = big << 63;
+        const std::uint64_t low = xLow + yLow;
+        const std::uint64_t high = (big >> 1) + yHigh + static_cast<std::uint64_t>(low < xLow);
+        if ((high >> 62) == 1) [[likely]]
+            return RoundNormal(negative, exponent, (high << 1) | (low >> 63), low << 1);
         // Unless the difference lost more than 63 places (or is zero).
-        if (high != 0) [[likely]] {
+        if (high != 0) {
             const int zeros = std::countl_zero(high);
             return RoundNormal(negative, exponent + 1 - zeros, (high << zeros) | ((low >> 1) >> (63 - zeros)),
                                low << zeros);
@@ -339,21 +355,10 @@ inline bool operator==(TExtended A, TExtended B) {
 }
 
 [[gnu::always_inline]] inline TExtended::operator double() const {
-    // The double's exponent field before rounding: normal doubles, the common case, have 1 to 7FE.
+    // The double's exponent field before rounding. Normal doubles below the top binade, the common
+    // case, have 1 to 7FD: a carry of the rounding keeps them finite.
     const int field = Exp - (Bias - 1023);
-    if (static_cast<unsigned>(field - 1) < 0x7fe) [[likely]] {
-        // Half up at the 53rd bit, then a tie, the 11 bits below exactly half, back to even.
-        const std::uint64_t rounded = ((Sig >> 10) + 1) >> 1;
-        const auto tie = static_cast<std::uint64_t>((Sig & 0x7ff) == 0x400);
-        // The integer bit and a carry out of the fraction run into the exponent field, as they
-        // should; past the top exponent they give the bits of infinity, which is an overflow.
-        const std::uint64_t bits = ((static_cast<std::uint64_t>(field - 1) << 52) + rounded) & ~tie;
-        if (bits >= std::uint64_t{0x7ff} << 52) [[unlikely]] {
-            Raise(ExtendedOverflow);
-            return Neg != 0 ? -std::numeric_limits<double>::infinity()
-                            : std::numeric_limits<double>::infinity();
-        }
-        return std::bit_cast<double>(bits | (static_cast<std::uint64_t>(Neg) << 63));
-    }
+    if (static_cast<unsigned>(field - 1) < 0x7fd) [[likely]]
+        return std::bit_cast<double>(NormalDoubleBits(Sig, field) | (static_cast<std::uint64_t>(Neg) << 63));
     return ToDoubleSpecial(Sig, Exp, Neg);
 }
