@@ -205,14 +205,17 @@ TExtended TExtended::FromDoubleSpecial(std::uint64_t Bits) {
     return Quiet(e);
 }
 
-// Zeros, infinities, NaNs, the top binade of the doubles, where the rounding may overflow, and
-// finite values outside the range of normal doubles.
+// Zeros, infinities, NaNs, ties, the top binade of the doubles, where the rounding may overflow,
+// and finite values outside the range of normal doubles.
 double TExtended::ToDoubleSpecial(std::uint64_t Sig, int Exp, std::uint32_t Neg) {
     const TExtended A = Make(Neg, Exp, Sig);
     const std::uint64_t sign = SignBit(A) ? std::uint64_t{1} << 63 : 0;
     constexpr std::uint64_t InfinityBits = std::uint64_t{0x7ff} << 52;
-    if (Exp == Bias + 1023) {
-        const std::uint64_t bits = NormalDoubleBits(Sig, 0x7fe);
+    const int field = Exp - (Bias - 1023);
+    if (static_cast<unsigned>(field - 1) < 0x7fe) {
+        std::uint64_t bits = HalfUpDoubleBits(Sig, field);
+        if (IsDoubleTie(Sig))
+            bits &= ~std::uint64_t{1};
         if (bits == InfinityBits)
             Raise(ExtendedOverflow);
         return std::bit_cast<double>(sign | bits);

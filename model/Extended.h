@@ -151,15 +151,15 @@ private:
 
     // Exponents at least 256 places from both ends of the range, where sums of numbers at most 64
     // places apart neither overflow nor become subnormal.
-    // The bits of a double of exponent field Field (1 to 7FE) and Significand rounded, without its
-    // sign: half up at the 53rd bit, then a tie, the 11 bits below exactly half, back to even. The
-    // integer bit and a carry out of the fraction run into the exponent field, as they should;
-    // past the top exponent they give the bits of infinity.
-    [[gnu::always_inline]] static std::uint64_t NormalDoubleBits(std::uint64_t Significand, int Field) {
-        std::uint64_t bits = (static_cast<std::uint64_t>(Field - 1) << 52) + (((Significand >> 10) + 1) >> 1);
-        if ((Significand & 0x7ff) == 0x400) [[unlikely]]
-            bits &= ~std::uint64_t{1};
-        return bits;
+    // The bits of a double of exponent field Field (1 to 7FE) and Significand rounded half up at
+    // the 53rd bit, without its sign. The integer bit and a carry out of the fraction run into the
+    // exponent field, as they should; past the top exponent they give the bits of infinity.
+    [[gnu::always_inline]] static std::uint64_t HalfUpDoubleBits(std::uint64_t Significand, int Field) {
+        return (static_cast<std::uint64_t>(Field - 1) << 52) + (((Significand >> 10) + 1) >> 1);
+    }
+    // Whether the 11 bits that rounding to double drops are exactly half, a tie.
+    static constexpr bool IsDoubleTie(std::uint64_t Significand) {
+        return (Significand & 0x7ff) == 0x400;
     }
     static constexpr bool IsMidRange(int Exponent) {
         return static_cast<unsigned>(Exponent - 256) <= MaxExponent - 512;
@@ -175,14 +175,20 @@ private:
     [[gnu::always_inline]] static TExtended RoundNormal(std::uint32_t Negative, int Exponent,
                                                         std::uint64_t High, std::uint64_t Low) {
         // Up when the bits below reach half; a tie, exactly half, then clears the last bit, which
-        // leaves it even either way. A tie is rare, so it is a branch.
+        // leaves it even either way.
         std::uint64_t rounded = High + (Low >> 63);
         if (Low == std::uint64_t{1} << 63) [[unlikely]]
-            rounded &= ~std::uint64_t{1};
+            KeepBranch(rounded &= ~std::uint64_t{1});
         // All ones rounding up wraps to zero: the significand becomes 2^63 and the exponent grows.
         if (rounded == 0) [[unlikely]]
             return Make(Negative, Exponent + 1, std::uint64_t{1} << 63);
         return Make(Negative, Exponent, rounded);
+    }
+    // Keeps a rare step behind its branch: the compiler cannot look into the empty assembler
+    // statement, so it cannot do the step on every pass and select its result with a conditional
+    // move, which costs the common case the instructions of the rare one.
+    template <class T> [[gnu::always_inline]] static void KeepBranch(T& Value) {
+        asm("" : "+r"(Value));
     }
 
     static void Raise(unsigned Raised);
@@ -266,12 +272,11 @@ constexpr TExtended::TExtended(std::int64_t Value) {
     // and far enough from both ends of the range that the sum stays normal.
     if (IsMidRange(A.Exp) && static_cast<unsigned>(d + 63) <= 126) [[likely]] {
         // The larger magnitude first: in the canonical encodings magnitudes order as the exponent
-        // fields and then the significands do. As likely one way as the other, which makes the
-        // selections conditional moves, not branches.
-        const bool swap = __builtin_expect_with_probability(
-            ((static_cast<Wide>(static_cast<std::uint32_t>(A.Exp)) << 64) | A.Sig) <
-                ((static_cast<Wide>(static_cast<std::uint32_t>(B.Exp)) << 64) | B.Sig),
-            1, 0.5);
+        // fields and then the significands do (the difference of the fields taken from 63 up, so
+        // that it compares unsigned). The compiler makes the order a branch, which at one place
+        // in a program mostly goes the same way, and which costs less than selecting each value.
+        const bool swap = ((static_cast<Wide>(static_cast<std::uint32_t>(d + 63)) << 64) | A.Sig) <
+                          ((static_cast<Wide>(63) << 64) | B.Sig);
         const std::uint64_t big = swap ? B.Sig : A.Sig;
         const std::uint64_t small = swap ? A.Sig : B.Sig;
         const int exponent = swap ? B.Exp : A.Exp;
@@ -282,18 +287,18 @@ constexpr TExtended::TExtended(std::int64_t Value) {
         // differ.
         const std::uint64_t differ = A.Neg ^ negativeB;
         const std::uint64_t flip = 0 - differ;
-        const std::uint64_t yLowFlipped = (small << (63 - shift)) ^ flip;
-        const std::uint64_t yLow = yLowFlipped + differ;
-        const std::uint64_t yHigh =
-            (((small >> 1) >> shift) ^ flip) + static_cast<std::uint64_t>(yLow < yLowFlipped);
-        // Added to the larger one in two words, each with one carry: as one 128-bit value the sum
-        // would be kept in memory.
-        const std::uint64_t xLow = big << 63;
-        const std::uint64_t low = xLow + yLow;
-        const std::uint64_t high = (big >> 1) + yHigh + static_cast<std::uint64_t>(low < xLow);
+        const std::uint64_t yLow = (small << (63 - shift)) ^ flip;
+        // Added to the larger one in two words. The larger one's low word is its last bit at bit
+        // 63, which with the one of the negation, at bit 0, makes a single carry.
+        const std::uint64_t low = yLow + ((big << 63) | differ);
+        const std::uint64_t high =
+            (big >> 1) + (((small >> 1) >> shift) ^ flip) + static_cast<std::uint64_t>(low < yLow);
+        // Mostly the sum's top bit stays at bit 126: no carry out of the larger significand, no
+        // place lost in a difference; a branch, as at one place in a program that too is mostly
+        // so or mostly not.
         if ((high >> 62) == 1) [[likely]]
             return RoundNormal(negative, exponent, (high << 1) | (low >> 63), low << 1);
-        // Unless the difference lost more than 63 places (or is zero).
+        // Any other place, unless the difference lost more than 63 (or is zero).
         if (high != 0) {
             const int zeros = std::countl_zero(high);
             return RoundNormal(negative, exponent + 1 - zeros, (high << zeros) | ((low >> 1) >> (63 - zeros)),
@@ -356,9 +361,10 @@ inline bool operator==(TExtended A, TExtended B) {
 
 [[gnu::always_inline]] inline TExtended::operator double() const {
     // The double's exponent field before rounding. Normal doubles below the top binade, the common
-    // case, have 1 to 7FD: a carry of the rounding keeps them finite.
+    // case, have 1 to 7FD: a carry of the rounding keeps them finite. A tie, which goes to even,
+    // is rare and goes out of line too.
     const int field = Exp - (Bias - 1023);
-    if (static_cast<unsigned>(field - 1) < 0x7fd) [[likely]]
-        return std::bit_cast<double>(NormalDoubleBits(Sig, field) | (static_cast<std::uint64_t>(Neg) << 63));
+    if (static_cast<unsigned>(field - 1) < 0x7fd && !IsDoubleTie(Sig)) [[likely]]
+        return std::bit_cast<double>(HalfUpDoubleBits(Sig, field) | (static_cast<std::uint64_t>(Neg) << 63));
     return ToDoubleSpecial(Sig, Exp, Neg);
 }
