@@ -117,7 +117,7 @@ TExtended TExtended::AddGeneral(TExtended A, TExtended B, bool Subtract) {
     if (B.Sig == 0) {
         // x + 0 is x, except that −0 + +0 is +0 when rounding to nearest.
         if (A.Sig == 0)
-            return FromBits(A.SignExp & B.SignExp, 0);
+            return Make(A.Neg & B.Neg, 0, 0);
         return A;
     }
     if (A.Sig == 0)
@@ -154,12 +154,24 @@ TExtended TExtended::AddGeneral(TExtended A, TExtended B, bool Subtract) {
     return Round(a.Negative, a.Exponent + 1 - zeros, sum << zeros);
 }
 
-TExtended TExtended::MultiplyGeneral(TExtended A, TExtended B) {
+TExtended TExtended::AddSlow(std::uint64_t SigA, int ExpA, std::uint32_t NegA, std::uint64_t SigB, int ExpB,
+                             std::uint32_t NegB) {
+    return AddGeneral(Make(NegA, ExpA, SigA), Make(NegB, ExpB, SigB), false);
+}
+
+TExtended TExtended::SubtractSlow(std::uint64_t SigA, int ExpA, std::uint32_t NegA, std::uint64_t SigB,
+                                  int ExpB, std::uint32_t NegB) {
+    return AddGeneral(Make(NegA, ExpA, SigA), Make(NegB, ExpB, SigB), true);
+}
+
+TExtended TExtended::MultiplySlow(std::uint64_t SigA, int ExpA, std::uint32_t NegA, std::uint64_t SigB,
+                                  int ExpB, std::uint32_t NegB) {
+    const TExtended A = Make(NegA, ExpA, SigA), B = Make(NegB, ExpB, SigB);
     if (!IsFinite(A) || !IsFinite(B))
         return MultiplySpecial(A, B);
     const bool negative = SignBit(A) != SignBit(B);
     if (A.Sig == 0 || B.Sig == 0)
-        return FromBits(negative ? SignBitMask : 0, 0);
+        return Make(negative ? 1 : 0, 0, 0);
     const TUnpacked a = Unpack(A), b = Unpack(B);
     Wide product = Wide{a.Significand} * b.Significand;
     // A product of significands below 2 has its top bit one place lower.
@@ -177,10 +189,15 @@ bool TExtended::Unordered(TExtended A, TExtended B, bool Signalling) {
     return true;
 }
 
+// Subnormal doubles, which are normal numbers here, infinities and NaNs.
 TExtended TExtended::FromDoubleSpecial(std::uint64_t Bits) {
     const std::uint64_t fraction = Bits & ((std::uint64_t{1} << 52) - 1);
-    const std::uint16_t signExponent = (Bits >> 63) != 0 ? 0xffff : 0x7fff;
-    const TExtended e = FromBits(signExponent, IntegerBit | (fraction << 11));
+    const auto negative = static_cast<std::uint32_t>(Bits >> 63);
+    if ((Bits & (std::uint64_t{0x7ff} << 52)) == 0) {
+        const int shift = std::countl_zero(fraction);
+        return Make(negative, 1 - 1023 + Bias + 63 - 52 - shift, fraction << shift);
+    }
+    const TExtended e = Make(negative, MaxExponent, IntegerBit | (fraction << 11));
     if (fraction == 0)
         return e;
     if (IsSignalling(e))
@@ -188,10 +205,21 @@ TExtended TExtended::FromDoubleSpecial(std::uint64_t Bits) {
     return Quiet(e);
 }
 
-// Zeros, infinities, NaNs, and finite values outside the range of normal doubles.
-double TExtended::ToDoubleSpecial(TExtended A) {
+// Zeros, infinities, NaNs, ties, the top binade of the doubles, where the rounding may overflow,
+// and finite values outside the range of normal doubles.
+double TExtended::ToDoubleSpecial(std::uint64_t Sig, int Exp, std::uint32_t Neg) {
+    const TExtended A = Make(Neg, Exp, Sig);
     const std::uint64_t sign = SignBit(A) ? std::uint64_t{1} << 63 : 0;
     constexpr std::uint64_t InfinityBits = std::uint64_t{0x7ff} << 52;
+    const int field = Exp - (Bias - 1023);
+    if (static_cast<unsigned>(field - 1) < 0x7fe) {
+        std::uint64_t bits = HalfUpDoubleBits(Sig, field);
+        if (IsDoubleTie(Sig))
+            bits &= ~std::uint64_t{1};
+        if (bits == InfinityBits)
+            Raise(ExtendedOverflow);
+        return std::bit_cast<double>(sign | bits);
+    }
     if (!IsFinite(A)) {
         if (!IsNan(A))
             return std::bit_cast<double>(sign | InfinityBits);
