@@ -3,9 +3,14 @@
 #include "app/Dialogs.h"
 #include "app/QtTranslations.h"
 #include "app/Unit1.h"
+#include "fonts/WindowFonts.h"
 
 #include <QApplication>
 #include <QTimer>
+
+void BeginWindowStart() {
+    PrepareWindowFonts();
+}
 
 void PrepareApplication(QApplication& App) {
     QApplication::setApplicationName(QStringLiteral("regrese"));

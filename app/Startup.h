@@ -6,6 +6,9 @@ class IDialogs;
 class QApplication;
 class TForm1;
 
+// Before the application object: the work that needs no Qt begins on threads of its own.
+void BeginWindowStart();
+
 // The application's name, which its settings and boxes carry, and Qt's own texts in Czech.
 void PrepareApplication(QApplication& App);
 

@@ -98,6 +98,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    BeginWindowStart();
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     qInstallMessageHandler(HoldMessage);

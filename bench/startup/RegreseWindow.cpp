@@ -7,6 +7,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    BeginWindowStart();
     QApplication app(argc, argv);
     PrepareApplication(app);
     TMessageBoxDialogs dialogs;
