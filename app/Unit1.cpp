@@ -6,6 +6,7 @@
 #include "fonts/WindowFonts.h"
 #include "model/ItemList.h"
 
+#include <QGuiApplication>
 #include <QLocale>
 #include <QPainter>
 #include <QWindow>
@@ -36,7 +37,12 @@ TForm1::TForm1(IDialogs& DialogSink, QWidget* Parent) : QWidget(Parent), Dialogs
     // from the start rather than in the platform's first.
     setFont(WindowFont(11));
 
+    // The memo lays out its empty document once in the application's font while it is built, which
+    // would load a face that the window never shows; the window's face stands in for it meanwhile.
+    const QFont applicationFont = QGuiApplication::font();
+    QGuiApplication::setFont(font());
     setupUi(this);
+    QGuiApplication::setFont(applicationFont);
     Timer1 = new QTimer(this);
     Timer2 = new QTimer(this);
     Timer3 = new QTimer(this);
