@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/Dialogs.h"
+#include "app/Pictures.h"
 #include "app/QtTranslations.h"
 #include "app/Unit1.h"
 #include "fonts/WindowFonts.h"
@@ -15,6 +16,7 @@ void BeginWindowStart() {
 void PrepareApplication(QApplication& App) {
     QApplication::setApplicationName(QStringLiteral("regrese"));
     InstallQtTranslations(App);
+    PrepareWindowPictures();
 }
 
 void ShowWindow(TForm1& Form, IDialogs& Dialogs) {

@@ -9,7 +9,8 @@ class TForm1;
 // Before the application object: the work that needs no Qt begins on threads of its own.
 void BeginWindowStart();
 
-// The application's name, which its settings and boxes carry, and Qt's own texts in Czech.
+// The application's name, which its settings and boxes carry, and Qt's own texts in Czech; the
+// window's pictures begin decoding.
 void PrepareApplication(QApplication& App);
 
 // Shows the window. Items kept when the last session ended without a chance to ask are offered

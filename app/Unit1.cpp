@@ -11,16 +11,6 @@
 #include <QPainter>
 #include <QWindow>
 
-// The pictures are embedded in this library; a static library's resources must be registered,
-// once however many windows the tests build.
-static void InitResources() {
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(assets);
-        return true;
-    }();
-    (void)registered;
-}
-
 namespace {
 
 // Headings and the raised "2" differ from the window's font; everything else inherits it.
@@ -84,16 +74,17 @@ void TForm1::ApplyFonts() {
 }
 
 void TForm1::SetPictures() {
-    setWindowIcon(WindowIcon());
-    BitBtn1->setIcon(GlyphIcon(QStringLiteral(":/assets/arrow-up.bmp")));
-    BitBtn2->setIcon(GlyphIcon(QStringLiteral(":/assets/arrow-down.bmp")));
+    const TWindowPictures pictures = WindowPictures();
+    setWindowIcon(WindowIcon(pictures));
+    BitBtn1->setIcon(GlyphIcon(pictures.ArrowUp));
+    BitBtn2->setIcon(GlyphIcon(pictures.ArrowDown));
     for (QPushButton* button : {BitBtn1, BitBtn2}) {
         button->setIconSize(QSize(16, 16));
         QPalette palette = button->palette();
         palette.setColor(QPalette::ButtonText, Qt::black);
         button->setPalette(palette);
     }
-    Image2->Picture = IllustrationPicture();
+    Image2->Picture = pictures.Illustration;
     // Decoded for the memo's rectangle, which the picture takes at start-up.
     Image3->SetPictureSource([Size = Memo1->size()] { return TheoryPicture(Size.width(), Size.height()); });
     Image3->Stretch = true;
