@@ -6,7 +6,9 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <future>
 #include <stdexcept>
+#include <system_error>
 
 #include <jpeglib.h>
 
@@ -78,7 +80,19 @@ QImage ReadPicture(const QString& Resource, const char* Format) {
     return reader.read();
 }
 
+// The window's pictures while a thread decodes them, until the window takes them.
+std::future<TWindowPictures> PreparedPictures;
+
 } // namespace
+
+// A static library's resources must be registered; outside any namespace, as Qt's macro asks.
+void InitResources() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(assets);
+        return true;
+    }();
+    (void)registered;
+}
 
 QImage DecodeJpeg(const QByteArray& Bytes, int MinWidth, int MinHeight) {
     QImage image;
@@ -96,7 +110,7 @@ QImage IllustrationPicture() {
     return ReadPicture(QStringLiteral(":/assets/illustration.bmp"), "bmp");
 }
 
-QIcon GlyphIcon(const QString& Resource) {
+QImage GlyphImage(const QString& Resource) {
     QImage glyph = ReadPicture(Resource, "bmp").convertToFormat(QImage::Format_ARGB32);
     if (glyph.isNull())
         return {};
@@ -107,13 +121,38 @@ QIcon GlyphIcon(const QString& Resource) {
             if (line[x] == ground)
                 line[x] = qRgba(0, 0, 0, 0);
     }
-    return QIcon(QPixmap::fromImage(glyph));
+    return glyph;
 }
 
-QIcon WindowIcon() {
+TWindowPictures DecodeWindowPictures() {
+    InitResources();
+    return {IllustrationPicture(), GlyphImage(QStringLiteral(":/assets/arrow-up.bmp")),
+            GlyphImage(QStringLiteral(":/assets/arrow-down.bmp")),
+            ReadPicture(QStringLiteral(":/assets/icon-16.png"), "png"),
+            ReadPicture(QStringLiteral(":/assets/icon-32.png"), "png")};
+}
+
+void PrepareWindowPictures() {
+    if (PreparedPictures.valid())
+        return;
+    try {
+        PreparedPictures = std::async(std::launch::async, DecodeWindowPictures);
+    } catch (const std::system_error&) {
+        // No thread to spare: the window decodes them itself.
+    }
+}
+
+TWindowPictures WindowPictures() {
+    return PreparedPictures.valid() ? PreparedPictures.get() : DecodeWindowPictures();
+}
+
+QIcon GlyphIcon(const QImage& Glyph) {
+    return Glyph.isNull() ? QIcon() : QIcon(QPixmap::fromImage(Glyph));
+}
+
+QIcon WindowIcon(const TWindowPictures& Pictures) {
     QIcon icon;
-    for (const QString& resource :
-         {QStringLiteral(":/assets/icon-16.png"), QStringLiteral(":/assets/icon-32.png")})
-        icon.addPixmap(QPixmap::fromImage(ReadPicture(resource, "png")));
+    for (const QImage& picture : {Pictures.Icon16, Pictures.Icon32})
+        icon.addPixmap(QPixmap::fromImage(picture));
     return icon;
 }

@@ -6,19 +6,10 @@
 #include "fonts/WindowFonts.h"
 #include "model/ItemList.h"
 
+#include <QGuiApplication>
 #include <QLocale>
 #include <QPainter>
 #include <QWindow>
-
-// The pictures are embedded in this library; a static library's resources must be registered,
-// once however many windows the tests build.
-static void InitResources() {
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(assets);
-        return true;
-    }();
-    (void)registered;
-}
 
 namespace {
 
@@ -36,7 +27,12 @@ TForm1::TForm1(IDialogs& DialogSink, QWidget* Parent) : QWidget(Parent), Dialogs
     // from the start rather than in the platform's first.
     setFont(WindowFont(11));
 
+    // The memo lays out its empty document once in the application's font while it is built, which
+    // would load a face that the window never shows; the window's face stands in for it meanwhile.
+    const QFont applicationFont = QGuiApplication::font();
+    QGuiApplication::setFont(font());
     setupUi(this);
+    QGuiApplication::setFont(applicationFont);
     Timer1 = new QTimer(this);
     Timer2 = new QTimer(this);
     Timer3 = new QTimer(this);
@@ -78,16 +74,17 @@ void TForm1::ApplyFonts() {
 }
 
 void TForm1::SetPictures() {
-    setWindowIcon(WindowIcon());
-    BitBtn1->setIcon(GlyphIcon(QStringLiteral(":/assets/arrow-up.bmp")));
-    BitBtn2->setIcon(GlyphIcon(QStringLiteral(":/assets/arrow-down.bmp")));
+    const TWindowPictures pictures = WindowPictures();
+    setWindowIcon(WindowIcon(pictures));
+    BitBtn1->setIcon(GlyphIcon(pictures.ArrowUp));
+    BitBtn2->setIcon(GlyphIcon(pictures.ArrowDown));
     for (QPushButton* button : {BitBtn1, BitBtn2}) {
         button->setIconSize(QSize(16, 16));
         QPalette palette = button->palette();
         palette.setColor(QPalette::ButtonText, Qt::black);
         button->setPalette(palette);
     }
-    Image2->Picture = IllustrationPicture();
+    Image2->Picture = pictures.Illustration;
     // Decoded for the memo's rectangle, which the picture takes at start-up.
     Image3->SetPictureSource([Size = Memo1->size()] { return TheoryPicture(Size.width(), Size.height()); });
     Image3->Stretch = true;

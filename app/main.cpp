@@ -1,7 +1,7 @@
 // Program entry. The command line is read here, not by Qt: Qt gets only the program's name, so
 // its own options cannot mirror or restyle the window. Exit code 0 once the window has closed.
 #include "app/Dialogs.h"
-#include "app/QtTranslations.h"
+#include "app/Startup.h"
 #include "app/Unit1.h"
 #include "classchart/ChartExport.h"
 #include "cli/CommandLine.h"
@@ -98,21 +98,17 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    BeginWindowStart();
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     qInstallMessageHandler(HoldMessage);
     QApplication app(qtArgc, qtArgv);
     ReleaseMessages();
     QuietXlibExit();
-    QApplication::setApplicationName(QStringLiteral("regrese"));
-    InstallQtTranslations(app);
+    PrepareApplication(app);
     TMessageBoxDialogs dialogs;
     TForm1 form(dialogs);
-    form.show();
-    // Items kept when the last session ended without a chance to ask.
-    QTimer::singleShot(0, &form, [&form, &dialogs] {
-        Guarded(dialogs, [&form] { form.OfferRecovery(TForm1::RecoveryPath()); });
-    });
+    ShowWindow(form, dialogs);
     if (!line.File.empty()) {
         // Once the window is up, so that a bad file's box stands over it.
         // By its bytes: a name that is not UTF-8 would not survive a QString.

@@ -107,7 +107,7 @@ def main():
         t, m = results[name]
         print(f"  {name:8} first frame {ms:7.1f} ms (min {min(t):.1f}, max {max(t):.1f})   peak memory {mb:6.1f} MB")
     print(f"  ratio    time {median['regrese'][0] / median['minimal'][0]:.2f}x   "
-          f"memory {median['regrese'][1] / median['minimal'][1]:.2f}x   (goal: within 1.3x)")
+          f"memory {median['regrese'][1] / median['minimal'][1]:.2f}x   (goals: time within 1.1x, memory within 1.3x)")
 
 
 if __name__ == "__main__":

@@ -6,10 +6,47 @@
 #include <QGuiApplication>
 
 #include <array>
+#include <system_error>
+#include <thread>
+
+#include <dlfcn.h>
 
 namespace {
 
 constexpr std::array<const char*, 2> FaceFiles{"RegreseTahoma.ttf", "RegreseTahoma-Bold.ttf"};
+
+// fontconfig reads its configuration and caches when it is first asked for a font, which Qt does on
+// the thread that draws, after it has connected to the display: a fifth of the window's start.
+// Read on a thread of its own meanwhile, the configuration is ready when Qt asks. The fontconfig
+// is the one Qt has loaded, so nothing is linked for it.
+class TConfigurationReader {
+public:
+    void Start() {
+        void* library = ::dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_NOLOAD);
+        if (!library)
+            return;
+        if (auto init = reinterpret_cast<int (*)()>(::dlsym(library, "FcInit")); init && !Thread.joinable()) {
+            try {
+                Thread = std::thread(init);
+            } catch (const std::system_error&) {
+                // No thread to spare: Qt reads the configuration itself, as it always could.
+            }
+        }
+        // Qt's own reference keeps the library loaded.
+        ::dlclose(library);
+    }
+    // Two threads reading at once would each read the whole configuration.
+    void Wait() {
+        if (Thread.joinable())
+            Thread.join();
+    }
+    ~TConfigurationReader() { Wait(); }
+
+private:
+    std::thread Thread;
+};
+
+TConfigurationReader ConfigurationReader;
 
 // Whether the screens draw the window larger than its own pixels.
 bool Scaled() {
@@ -31,6 +68,7 @@ QFont WindowFont(int PixelSize, bool Bold) {
     // Registered again after the application object has been rebuilt, which forgets its fonts.
     static std::array<int, FaceFiles.size()> ids{-1, -1};
     if (QGuiApplication::instance()) {
+        ConfigurationReader.Wait();
         QString folder;
         for (std::size_t i = 0; i < FaceFiles.size(); ++i) {
             int& id = ids[i];
@@ -53,4 +91,8 @@ QFont WindowFont(int PixelSize, bool Bold) {
     font.setStyleStrategy(crisp ? QFont::NoAntialias : QFont::PreferAntialias);
     font.setHintingPreference(crisp ? QFont::PreferFullHinting : QFont::PreferVerticalHinting);
     return font;
+}
+
+void PrepareWindowFonts() {
+    ConfigurationReader.Start();
 }

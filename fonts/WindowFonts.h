@@ -13,6 +13,11 @@ inline constexpr char WindowFontFamily[] = "Regrese Tahoma";
 // Falls back quietly to the platform's face when the font files cannot be found.
 QFont WindowFont(int PixelSize, bool Bold = false);
 
+// Begins reading the system's font configuration on a thread of its own; called before the
+// application object exists, so that the reading overlaps Qt's connection to the display. The
+// first WindowFont() waits for it. Nothing happens where Qt draws without fontconfig.
+void PrepareWindowFonts();
+
 // The folder the face is registered from: share/regrese/fonts beside the installed program, else
 // the build tree's.
 QString WindowFontFolder();

@@ -1,10 +1,13 @@
 #pragma once
 // Start-up probe: when the window has painted for the first time, prints the milliseconds since
 // the moment in REGRESE_BENCH_T0 (nanoseconds, CLOCK_REALTIME, set by the launcher just before
-// it started the process) and ends the program.
+// it started the process) and ends the program. With REGRESE_BENCH_FRAME set to a file name, the
+// window as painted then is saved there as a PNG first, so that two builds' first frames compare.
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPixmap>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,14 +17,14 @@
 
 class TFirstPaint : public QObject {
 public:
-    explicit TFirstPaint(QWidget* Window) : QObject(Window) { Window->installEventFilter(this); }
+    explicit TFirstPaint(QWidget* Shown) : QObject(Shown), Window(Shown) { Shown->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject*, QEvent* Event) override {
         if (Event->type() == QEvent::Paint && !Seen) {
             Seen = true;
             // Measured once the paint event has been served and the frame is flushed.
-            QTimer::singleShot(0, [] {
+            QTimer::singleShot(0, [this] {
                 timespec now{};
                 clock_gettime(CLOCK_REALTIME, &now);
                 const char* start = std::getenv("REGRESE_BENCH_T0");
@@ -29,6 +32,8 @@ protected:
                 const long long t = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
                 std::printf("%.3f\n", static_cast<double>(t - t0) / 1e6);
                 std::fflush(stdout);
+                if (const char* frame = std::getenv("REGRESE_BENCH_FRAME"))
+                    Window->grab().save(QString::fromLocal8Bit(frame));
                 QCoreApplication::exit(0);
             });
         }
@@ -36,5 +41,6 @@ protected:
     }
 
 private:
+    QWidget* Window;
     bool Seen = false;
 };

@@ -1,7 +1,7 @@
 #include "tests/app/WindowFixture.h"
 
 #include "app/ProgramState.h"
-#include "app/QtTranslations.h"
+#include "app/Startup.h"
 #include "app/TextLoading.h"
 
 #include <QApplication>
@@ -34,10 +34,9 @@ void TWindowTest::SetUpTestSuite() {
     static char name[] = "regrese";
     static char* argv[] = {name, nullptr};
     auto* app = new QApplication(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("regrese"));
     // Settings go to a test location, never the user's.
     QStandardPaths::setTestModeEnabled(true);
-    InstallQtTranslations(*app);
+    PrepareApplication(*app);
 }
 
 void TWindowTest::SetUp() {

@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QWindow>
 
 #include <memory>
@@ -170,6 +172,17 @@ TEST_F(TWindowTest, FontsFollowTheLayout) {
     if (QFile::exists(WindowFontFolder() + QStringLiteral("/RegreseTahoma.ttf"))) {
         EXPECT_EQ(QFontInfo(form.Memo1->font()).family(), QString::fromLatin1(WindowFontFamily));
     }
+}
+
+// The window's face stands in for the application's font only while the controls are built: the
+// boxes and windows opened later keep the application's own, and the memo's text is in the face.
+TEST_F(TWindowTest, LeavesTheApplicationsFontAsItWas) {
+    const QFont before = QGuiApplication::font();
+    TForm1& form = Form();
+    EXPECT_EQ(QGuiApplication::font(), before);
+    EXPECT_EQ(QGuiApplication::font().resolveMask(), before.resolveMask());
+    EXPECT_EQ(QWidget().font(), before);
+    EXPECT_EQ(form.Memo1->document()->defaultFont(), form.Memo1->font());
 }
 
 // The 11-pixel face has the 13-pixel line of the Windows toolkit the layout was made on, and the
