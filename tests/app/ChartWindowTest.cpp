@@ -19,12 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Bit for bit: the list and the fit are doubles and 32-bit integers, with no padding between.
-template <typename T> bool SameBits(const T& A, const T& B) {
-    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
-    return std::memcmp(&A, &B, sizeof(T)) == 0;
-}
-
 // Everything a Save writes: the list, the fit, the fields, the memo and the main chart's pixels.
 struct TWritten {
     std::unique_ptr<TItemList> List;
