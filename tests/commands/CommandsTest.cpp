@@ -9,7 +9,6 @@
 
 #include <QSignalSpy>
 
-
 #include <vector>
 
 namespace {
