@@ -30,18 +30,6 @@ window=$(find_window "$main_title") || fail "no window titled Lineární regrese
 sleep 0.5
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 
-fields() { "$python" "$e2e_dir/commands_fields.py" "$@"; }
-wait_fields() { # EXPECTED NAME...: until the named fields read EXPECTED ("name=text" lines)
-    local expected=$1
-    shift
-    for _ in $(seq 50); do
-        shown=$(fields "$@")
-        [[ $shown == "$expected" ]] && return 0
-        sleep 0.1
-    done
-    echo "$shown"
-    return 1
-}
 wait_fields $'Položka číslo=3 z 3\nParametr a=1'"$sep"5 "Položka číslo" "Parametr a" ||
     fail "the file's items did not arrive"
 
