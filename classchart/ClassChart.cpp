@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -40,12 +41,25 @@ QString Number(double Value, char16_t Separator) {
     return QString::fromStdU16String(FormatNumber(Value, Separator));
 }
 
-QFont ChartFont(double PixelSize, bool Bold = false) {
-    QFont font(ChartFontFamily());
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(PixelSize))));
-    font.setBold(Bold);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
+// A face of the chart's text at a size, with its metrics. Made once per size: every redraw measures
+// each tick label, and a font's metrics in pixels do not depend on the screen.
+struct TChartFont {
+    QFont Font;
+    QFontMetricsF Metrics;
+};
+
+const TChartFont& ChartFont(double PixelSize, bool Bold = false) {
+    thread_local std::map<std::pair<int, bool>, TChartFont> made;
+    const std::pair<int, bool> key(std::max(1, static_cast<int>(std::lround(PixelSize))), Bold);
+    auto found = made.find(key);
+    if (found == made.end()) {
+        QFont font(ChartFontFamily());
+        font.setPixelSize(key.first);
+        font.setBold(Bold);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        found = made.emplace(key, TChartFont{font, QFontMetricsF(font)}).first;
+    }
+    return found->second;
 }
 
 double UnitOf(QSizeF Size) {
@@ -130,9 +144,9 @@ void PaintAxes(QPainter& Painter, const TChartView& View, const TChartGeometry& 
     Painter.setBrush(Qt::NoBrush);
     Painter.drawRect(plot);
 
-    const QFont labels = ChartFont(13.0 * u);
-    Painter.setFont(labels);
-    const QFontMetricsF m(labels);
+    const TChartFont& labels = ChartFont(13.0 * u);
+    Painter.setFont(labels.Font);
+    const QFontMetricsF& m = labels.Metrics;
     Painter.setPen(Qt::black);
     for (double x : xs) {
         const QString text = QString::fromStdU16String(TickLabel(x, G.XAxis, View.Separator));
@@ -145,9 +159,9 @@ void PaintAxes(QPainter& Painter, const TChartView& View, const TChartGeometry& 
         Painter.drawText(
             QPointF(plot.left() - 6.0 * u - w, G.PixelY(y) + m.ascent() / 2.0 - m.descent() / 2.0), text);
     }
-    const QFont titles = ChartFont(14.0 * u, true);
-    Painter.setFont(titles);
-    const QFontMetricsF t(titles);
+    const TChartFont& titles = ChartFont(14.0 * u, true);
+    Painter.setFont(titles.Font);
+    const QFontMetricsF& t = titles.Metrics;
     Painter.drawText(QPointF(plot.center().x() - t.horizontalAdvance(View.TitleX) / 2.0,
                              plot.bottom() + 9.0 * u + m.height() + t.ascent()),
                      View.TitleX);
@@ -321,8 +335,8 @@ void PaintLegend(QPainter& Painter, const TChartView& View, const TChartGeometry
     if (legend.Lines.isEmpty())
         return;
     const double u = G.Unit;
-    const QFont font = ChartFont(15.0 * u);
-    const QFontMetricsF m(font);
+    const TChartFont& text = ChartFont(15.0 * u);
+    const QFontMetricsF& m = text.Metrics;
     double width = 0.0;
     for (const QString& line : legend.Lines)
         width = std::max(width, m.horizontalAdvance(line));
@@ -332,11 +346,19 @@ void PaintLegend(QPainter& Painter, const TChartView& View, const TChartGeometry
         QRectF(inner.topLeft(), box), QRectF(QPointF(inner.right() - box.width(), inner.top()), box),
         QRectF(QPointF(inner.right() - box.width(), inner.bottom() - box.height()), box),
         QRectF(QPointF(inner.left(), inner.bottom() - box.height()), box)};
+    // The corners with a margin, their edges taken once as QRectF::contains takes them.
+    std::array<std::array<double, 4>, 4> bounds{};
+    for (std::size_t c = 0; c < corners.size(); ++c) {
+        const QRectF r = corners[c].adjusted(-6.0 * u, -6.0 * u, 6.0 * u, 6.0 * u);
+        bounds[c] = {r.left(), r.right(), r.top(), r.bottom()};
+    }
     std::array<std::size_t, 4> counts{};
     for (std::size_t i = 0; i < View.X.size(); ++i) {
-        const QPointF p(G.PixelX(View.X[i]), G.PixelY(View.Y[i]));
-        for (std::size_t c = 0; c < corners.size(); ++c)
-            counts[c] += corners[c].adjusted(-6.0 * u, -6.0 * u, 6.0 * u, 6.0 * u).contains(p) ? 1U : 0U;
+        const double x = G.PixelX(View.X[i]), y = G.PixelY(View.Y[i]);
+        for (std::size_t c = 0; c < corners.size(); ++c) {
+            const auto& [left, right, top, bottom] = bounds[c];
+            counts[c] += x >= left && x <= right && y >= top && y <= bottom ? 1U : 0U;
+        }
     }
     const auto best =
         static_cast<std::size_t>(std::min_element(counts.begin(), counts.end()) - counts.begin());
@@ -344,7 +366,7 @@ void PaintLegend(QPainter& Painter, const TChartView& View, const TChartGeometry
     Painter.setPen(QPen(QColor(150, 150, 150), 1.0 * u));
     Painter.setBrush(QColor(255, 255, 255, 225));
     Painter.drawRoundedRect(at, 4.0 * u, 4.0 * u);
-    Painter.setFont(font);
+    Painter.setFont(text.Font);
     for (qsizetype i = 0; i < legend.Lines.size(); ++i) {
         Painter.setPen(legend.Colours[static_cast<std::size_t>(i)]);
         Painter.drawText(QPointF(at.left() + 8.0 * u,
@@ -384,8 +406,8 @@ TChartGeometry ChartGeometry(const TChartView& View, QSizeF Size) {
     TChartGeometry g{};
     g.Unit = UnitOf(Size);
     const double u = g.Unit;
-    const QFontMetricsF labels(ChartFont(13.0 * u));
-    const QFontMetricsF titles(ChartFont(14.0 * u, true));
+    const QFontMetricsF& labels = ChartFont(13.0 * u).Metrics;
+    const QFontMetricsF& titles = ChartFont(14.0 * u, true).Metrics;
     // A first guess of the plotting area chooses how many ticks fit; the labels of those ticks then
     // set the left margin.
     const double guessW = std::max(50.0, Size.width() - 90.0 * u);

@@ -295,9 +295,11 @@ TMask MaskOf(const QImage& Stamp, bool Opaque) {
     return mask;
 }
 
-// Which copies show. Painted last to first, a copy shows when some pixel it touches is not yet
-// covered by an opaque pixel of a later copy; pixels off the device count as covered.
-std::vector<bool> ShownCopies(const QImage& Stamp, std::span<const QPoint> At, QSize Device) {
+// What of each copy shows: painted last to first, a copy shows where it touches a pixel not yet
+// covered by an opaque pixel of a later copy (pixels off the device count as covered). The part
+// of the stamp around those pixels, in the stamp's coordinates; empty for a copy wholly hidden.
+// Drawing only that part lays the same pixels: the rest is painted over by opaque pixels anyway.
+std::vector<QRect> ShownParts(const QImage& Stamp, std::span<const QPoint> At, QSize Device) {
     const QImage stamp = Stamp.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const TMask touched = MaskOf(stamp, false), solid = MaskOf(stamp, true);
     const int w = stamp.width(), h = stamp.height(), stride = touched.Words + 1;
@@ -313,25 +315,53 @@ std::vector<bool> ShownCopies(const QImage& Stamp, std::span<const QPoint> At, Q
         if (end % 64 != 0)
             line[end / 64] = ~std::uint64_t{0} << (end % 64);
     }
-    std::vector<bool> shown(At.size(), false);
+    std::vector<QRect> shown(At.size());
+    std::vector<std::uint64_t> across(static_cast<std::size_t>(stride));
     for (std::size_t i = At.size(); i-- > 0;) {
         const int x = At[i].x() + padX, y = At[i].y() + padY;
         if (x < 0 || y < 0 || x + w > columns || y + h > rows)
             continue; // wholly off the device
         const int base = x / 64, shift = x % 64;
-        std::uint64_t open = 0;
+        // The rows with open pixels, and all their open pixels' columns in one mask.
+        int first = -1, last = -1;
+        std::fill(across.begin(), across.end(), std::uint64_t{0});
         const std::uint64_t* mask = touched.Row(shift, 0);
         const std::uint64_t* line = covered.data() + static_cast<std::size_t>(y * words + base);
-        if (stride == 2) // a stamp up to 64 pixels wide, the window's markers
-            for (int r = 0; r < h; ++r, mask += 2, line += words)
-                open |= (mask[0] & ~line[0]) | (mask[1] & ~line[1]);
-        else
-            for (int r = 0; r < h; ++r, mask += stride, line += words)
-                for (int k = 0; k < stride; ++k)
-                    open |= mask[k] & ~line[k];
-        if (open == 0)
+        if (stride == 2) { // a stamp up to 64 pixels wide: the window's markers
+            for (int r = 0; r < h; ++r, mask += 2, line += words) {
+                const std::uint64_t low = mask[0] & ~line[0], high = mask[1] & ~line[1];
+                across[0] |= low;
+                across[1] |= high;
+                if ((low | high) != 0) {
+                    first = first < 0 ? r : first;
+                    last = r;
+                }
+            }
+        } else {
+            for (int r = 0; r < h; ++r, mask += stride, line += words) {
+                std::uint64_t any = 0;
+                for (int k = 0; k < stride; ++k) {
+                    const std::uint64_t open = mask[k] & ~line[k];
+                    across[static_cast<std::size_t>(k)] |= open;
+                    any |= open;
+                }
+                if (any != 0) {
+                    first = first < 0 ? r : first;
+                    last = r;
+                }
+            }
+        }
+        if (first < 0)
             continue;
-        shown[i] = true;
+        int left = -1, right = -1;
+        for (int k = 0; k < stride; ++k) {
+            const std::uint64_t bits = across[static_cast<std::size_t>(k)];
+            if (bits == 0)
+                continue;
+            left = left < 0 ? k * 64 + std::countr_zero(bits) : left;
+            right = k * 64 + 63 - std::countl_zero(bits);
+        }
+        shown[i] = QRect(QPoint(left - shift, first), QPoint(right - shift, last));
         std::uint64_t* target = covered.data() + static_cast<std::size_t>(y * words + base);
         const std::uint64_t* opaque = solid.Row(shift, 0);
         for (int r = 0; r < h; ++r, opaque += stride, target += words)
@@ -462,9 +492,9 @@ bool StampImages(QPainter& Painter, const QImage& Stamp, std::span<const QPoint>
     const TDevicePixels pixels(Painter);
     if (!pixels.Exact)
         return false;
-    const std::vector<bool> shown = ShownCopies(Stamp, At, device);
+    const std::vector<QRect> shown = ShownParts(Stamp, At, device);
     for (std::size_t i = 0; i < At.size(); ++i)
-        if (shown[i])
-            Painter.drawImage(At[i], Stamp);
+        if (!shown[i].isEmpty())
+            Painter.drawImage(At[i] + shown[i].topLeft(), Stamp, shown[i]);
     return true;
 }

@@ -42,5 +42,6 @@ bool DrawVerticalLines(QPainter& Painter, std::span<const QLineF> Lines, const Q
 void StrokeLongLine(QPainter& Painter, const QLineF& Line, const QRectF& Visible);
 
 // Stamp drawn unscaled with its top left corner at each of At, in device pixels, one after the
-// other; a copy that later copies' opaque pixels hide entirely is not drawn at all.
+// other. A copy that later copies' opaque pixels hide entirely is not drawn at all, and of one they
+// hide in part only the part around what shows.
 bool StampImages(QPainter& Painter, const QImage& Stamp, std::span<const QPoint> At);
