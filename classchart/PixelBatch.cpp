@@ -412,8 +412,11 @@ bool DrawVerticalLines(QPainter& Painter, std::span<const QLineF> Lines, const Q
                        const std::optional<QRectF>& Clip) {
     const QImage* image = RasterImage(Painter);
     const QTransform& m = Painter.deviceTransform();
+    // Only an opaque pen: Qt blends a translucent stroke and a translucent filled rectangle in
+    // different routines, which on some processors (arm64's) differ in the last bit.
     if (!image || !Upright(m) || m.m11() != m.m22() || Pen.style() != Qt::SolidLine ||
-        Pen.capStyle() != Qt::SquareCap || Pen.isCosmetic() || Pen.brush().style() != Qt::SolidPattern)
+        Pen.capStyle() != Qt::SquareCap || Pen.isCosmetic() || Pen.brush().style() != Qt::SolidPattern ||
+        !Pen.brush().isOpaque())
         return false;
     // The pen's width in device pixels; one pixel or less goes to Qt's cosmetic stroker instead.
     const double width = Pen.widthF() * m.m11();
@@ -441,13 +444,7 @@ bool DrawVerticalLines(QPainter& Painter, std::span<const QLineF> Lines, const Q
             rects.push_back({pixels->left(), pixels->right() + 1, pixels->top(), pixels->bottom() + 1});
     }
     // In one opaque colour the order does not show, and the union has far fewer pixels to fill.
-    if (Pen.color().alpha() == 255)
-        return FillDeviceRects(Painter, UnionRects(rects), Pen.brush());
-    std::vector<QRect> inOrder;
-    inOrder.reserve(rects.size());
-    for (const TPixels& r : rects)
-        inOrder.emplace_back(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-    return FillDeviceRects(Painter, inOrder, Pen.brush());
+    return FillDeviceRects(Painter, UnionRects(rects), Pen.brush());
 }
 
 void StrokeLongLine(QPainter& Painter, const QLineF& Line, const QRectF& Visible) {

@@ -161,7 +161,8 @@ TEST(TPixelBatchTest, VerticalLinesAreTheLinesDrawn) {
                     P.setRenderHint(QPainter::Antialiasing, false);
                     batched = DrawVerticalLines(P, lines, pen, target.Clip);
                 });
-                EXPECT_TRUE(batched);
+                // A translucent pen is left to the painter.
+                EXPECT_EQ(batched, colour.alpha() == 255);
                 EXPECT_EQ(Difference(expected, actual), "");
             }
 }
