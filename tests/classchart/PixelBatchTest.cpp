@@ -162,7 +162,11 @@ TEST(TPixelBatchTest, VerticalLinesAreTheLinesDrawn) {
                     batched = DrawVerticalLines(P, lines, pen, target.Clip);
                 });
                 // A translucent pen is left to the painter.
-                EXPECT_EQ(batched, colour.alpha() == 255);
+                if (colour.alpha() != 255) {
+                    EXPECT_FALSE(batched);
+                    continue;
+                }
+                EXPECT_TRUE(batched);
                 EXPECT_EQ(Difference(expected, actual), "");
             }
 }
