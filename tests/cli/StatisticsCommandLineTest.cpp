@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <map>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -77,30 +81,47 @@ protected:
 };
 
 // The worked example, checked by hand: SSE = 1/6, s = √(1/6), se(a) = s/√2, t_a = √27, F = 27.
+// The p values come from the C library's functions through Boost.Math, whose last bit differs
+// between C libraries: they are compared within two units in the last place of the exact values
+// (p = 1 − 2/π·atan|t| at one degree of freedom), and stand as "p" in the text.
 TEST_F(TStatisticsFitTest, WorkedExample) {
     EXPECT_EQ(Fit("1;2\n2;3\n3;5\n", {"--stats", "--at", "2,5"}), 0);
-    EXPECT_EQ(Out.str(), "n = 3\n"
-                         "a = 1.5\n"
-                         "b = 0.3333333333333333\n"
-                         "R2 = 0.9642857142857143\n"
-                         "R2adj = 0.9285714285714286\n"
-                         "r = 0.9819805060619657\n"
-                         "SSE = 0.16666666666666666\n"
-                         "s = 0.408248290463863\n"
-                         "se_a = 0.28867513459481287\n"
-                         "se_b = 0.6236095644623235\n"
-                         "t_a = 5.196152422706632\n"
-                         "t_b = 0.5345224838248488\n"
-                         "p_a = 0.12103771832367673\n"
-                         "p_b = 0.68749438108827\n"
-                         "level = 0.95\n"
-                         "ci_a = -2.1679653624044786 5.167965362404479\n"
-                         "ci_b = -7.59037746816168 8.257044134828346\n"
-                         "F = 27\n"
-                         "p_F = 0.12103771832367673\n"
-                         "y(2.5) = 4.083333333333333\n"
-                         "ci_y(2.5) = 0.5715238650559848 7.595142801610682\n"
-                         "pi_y(2.5) = -2.1809100799673082 10.347576746633974\n");
+    const std::map<std::string, double> exactP = {
+        {"p_a", 0x1.efc53f1c85bd9p-4}, {"p_b", 0x1.5fff4375ea6f4p-1}, {"p_F", 0x1.efc53f1c85bd9p-4}};
+    std::string text;
+    std::istringstream lines(Out.str());
+    for (std::string line; std::getline(lines, line);) {
+        const std::string name = line.substr(0, line.find(" = "));
+        if (const auto p = exactP.find(name); p != exactP.end()) {
+            SCOPED_TRACE(line);
+            const double value = std::stod(line.substr(name.size() + 3));
+            EXPECT_LE(std::fabs(value - p->second), 2.0 * (std::nextafter(p->second, 1.0) - p->second));
+            line = name + " = p";
+        }
+        text += line + "\n";
+    }
+    EXPECT_EQ(text, "n = 3\n"
+                    "a = 1.5\n"
+                    "b = 0.3333333333333333\n"
+                    "R2 = 0.9642857142857143\n"
+                    "R2adj = 0.9285714285714286\n"
+                    "r = 0.9819805060619657\n"
+                    "SSE = 0.16666666666666666\n"
+                    "s = 0.408248290463863\n"
+                    "se_a = 0.28867513459481287\n"
+                    "se_b = 0.6236095644623235\n"
+                    "t_a = 5.196152422706632\n"
+                    "t_b = 0.5345224838248488\n"
+                    "p_a = p\n"
+                    "p_b = p\n"
+                    "level = 0.95\n"
+                    "ci_a = -2.1679653624044786 5.167965362404479\n"
+                    "ci_b = -7.59037746816168 8.257044134828346\n"
+                    "F = 27\n"
+                    "p_F = p\n"
+                    "y(2.5) = 4.083333333333333\n"
+                    "ci_y(2.5) = 0.5715238650559848 7.595142801610682\n"
+                    "pi_y(2.5) = -2.1809100799673082 10.347576746633974\n");
     EXPECT_EQ(Err.str(), "");
 }
 

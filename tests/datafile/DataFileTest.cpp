@@ -4,16 +4,16 @@
 
 #include "model/ItemList.h"
 
+#include "tests/datafile/DataMessages.h"
 #include "tests/datafile/FolderTest.h"
+#include "tests/textfile/SystemTerms.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -27,15 +27,6 @@ using TDataFileTest = TFolderTest;
 
 std::u16string U16(std::string_view Ascii) {
     return std::u16string(Ascii.begin(), Ascii.end());
-}
-
-std::string Message(std::u16string_view Text, std::size_t Max = MaxItems) {
-    try {
-        ParseDataText(Text, Max);
-    } catch (const EDataFileError& e) {
-        return e.what();
-    }
-    return "<no error>";
 }
 
 // Doubles of every exponent and both signs from random bit patterns, with the edge values.
@@ -121,7 +112,7 @@ TEST_F(TDataFileTest, EveryCommonFormatOpens) {
 TEST(DataFileFormat, HeaderAloneGivesNoItems) {
     EXPECT_TRUE(ParseDataText(u"X;Y\r\n", MaxItems).X.empty());
     // A first line that is all numbers is data, however many.
-    EXPECT_EQ(Message(u"1;2;3\r\n4;5\r\n"), "Řádek 1: „1;2;3“ neobsahuje právě dvě hodnoty, X a Y.");
+    EXPECT_EQ(ParseMessage(u"1;2;3\r\n4;5\r\n"), "Řádek 1: „1;2;3“ neobsahuje právě dvě hodnoty, X a Y.");
 }
 
 // The class chart titles its axes with the header's two names.
@@ -169,7 +160,7 @@ TEST(DataFileFormat, EachFaultIsNamedWithItsLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(Message(c.Text), c.Message);
+        EXPECT_EQ(ParseMessage(c.Text), c.Message);
     }
 }
 
@@ -179,10 +170,10 @@ TEST(DataFileFormat, TenThousandItemsFitAndOneMoreDoesNot) {
         text += U16(std::to_string(i) + ";1\r\n");
     EXPECT_EQ(ParseDataText(text, MaxItems).X.size(), static_cast<std::size_t>(MaxItems));
     text += u"10000;1\r\n";
-    EXPECT_EQ(Message(text),
+    EXPECT_EQ(ParseMessage(text),
               "Řádek 10002: další položka se do seznamu nevejde, seznam pojme nejvýše 10\u00a0000 položek.");
     // Appended to a list that already holds some, the room left is the bound.
-    EXPECT_EQ(Message(u"1;2\n3;4\n", 1),
+    EXPECT_EQ(ParseMessage(u"1;2\n3;4\n", 1),
               "Řádek 2: další položka se do seznamu nevejde, seznam pojme nejvýše 10\u00a0000 položek.");
 }
 
@@ -212,7 +203,8 @@ TEST_F(TDataFileTest, FileFaultsNameTheFullPath) {
         {"bad value", bad, "Soubor \"" + bad + "\" nelze načíst. Řádek 2: „abc“ není reálné číslo."},
         {"empty file", empty, "Soubor \"" + empty + "\" nelze načíst. Neobsahuje žádné hodnoty."},
         {"missing file", (Folder / "none.csv").string(),
-         "Soubor \"" + (Folder / "none.csv").string() + "\" nelze otevřít. " + std::strerror(ENOENT)},
+         "Soubor \"" + (Folder / "none.csv").string() + "\" nelze otevřít. " +
+             SystemReason(TSystemError::NoSuchFile)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -238,7 +230,9 @@ TEST_F(TDataFileTest, AtomicWriteReplacesAndLeavesNothingBehind) {
     fs::permissions(path, fs::perms(0640));
     WriteFileAtomically(path, "new\r\n");
     EXPECT_EQ(Read(path), "new\r\n");
+#ifndef _WIN32
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+#endif
     EXPECT_EQ(Entries(), 1u);
 }
 
@@ -249,10 +243,10 @@ TEST_F(TDataFileTest, FailedWriteNamesThePathAndChangesNothing) {
     struct Case {
         const char* Name;
         std::string Path;
-        int Error;
+        TSystemError Error;
     } const cases[] = {
-        {"a folder", folder, EISDIR},
-        {"a folder that does not exist", missing, ENOENT},
+        {"a folder", folder, TSystemError::IsAFolder},
+        {"a folder that does not exist", missing, TSystemError::NoSuchFolder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -260,7 +254,7 @@ TEST_F(TDataFileTest, FailedWriteNamesThePathAndChangesNothing) {
             WriteFileAtomically(c.Path, "X;Y\r\n");
             ADD_FAILURE() << "no error";
         } catch (const EDataFileError& e) {
-            EXPECT_EQ(e.what(), "Soubor \"" + c.Path + "\" nelze uložit. " + std::strerror(c.Error));
+            EXPECT_EQ(e.what(), "Soubor \"" + c.Path + "\" nelze uložit. " + SystemReason(c.Error));
         }
     }
     EXPECT_TRUE(fs::is_directory(folder));

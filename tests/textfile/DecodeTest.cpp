@@ -1,5 +1,7 @@
 #include "textfile/TextFile.h"
 
+#include "tests/textfile/SystemTerms.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -125,9 +127,8 @@ TEST(EncodeUtf8, EachLengthAndLoneSurrogates) {
 
 // Every message about a file: its full path, what cannot be done, and the reason when there is one.
 TEST(FileMessage, NamesTheFullPath) {
-    const std::string folder = std::filesystem::current_path().string();
     EXPECT_EQ(FileMessage("a.csv", "nelze uložit", "Permission denied"),
-              "Soubor \"" + folder + "/a.csv\" nelze uložit. Permission denied");
+              "Soubor \"" + FullSystemPath("a.csv") + "\" nelze uložit. Permission denied");
     EXPECT_EQ(FileMessage("/tmp/b.csv", "neobsahuje žádné položky"),
-              "Soubor \"/tmp/b.csv\" neobsahuje žádné položky.");
+              "Soubor \"" + FullSystemPath("/tmp/b.csv") + "\" neobsahuje žádné položky.");
 }

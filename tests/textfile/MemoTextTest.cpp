@@ -1,6 +1,8 @@
 #include "textfile/MemoText.h"
 #include "textfile/TextFileFailure.h"
 
+#include "tests/textfile/SystemTerms.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -34,10 +36,12 @@ TEST(MemoText, LineEndsAndParagraphEnds) {
 }
 
 TEST(TextFileFailure, NamesTheFullPathAndTheReason) {
-    const std::string cwd = std::filesystem::current_path().string();
-    EXPECT_STREQ(TextFileFailure("a.txt", "Důvod").what(),
-                 ("Soubor \"" + cwd + "/a.txt\" nelze otevřít. Důvod").c_str());
-    EXPECT_STREQ(TextFileFailure("/x/a.txt", "Důvod").what(), "Soubor \"/x/a.txt\" nelze otevřít. Důvod");
+    for (const char* path : {"a.txt", "/x/a.txt"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(TextFileFailure(path, "Důvod").what(),
+                  "Soubor \"" + FullSystemPath(path) + "\" nelze otevřít. Důvod");
+    }
+    EXPECT_EQ(FullSystemPath("a.txt"), (std::filesystem::current_path() / "a.txt").make_preferred().string());
 }
 
 // Whatever a step of loading throws comes out as the same kind of message, naming the file.
@@ -50,11 +54,10 @@ TEST(LoadingTextFile, EveryFailureNamesTheFile) {
         }
         return "nothing thrown";
     };
-    EXPECT_EQ(failure([] { throw std::bad_alloc(); }),
-              "Soubor \"/x/a.txt\" nelze otevřít. Nedostatek paměti");
-    EXPECT_EQ(failure([] { throw std::length_error("basic_string"); }),
-              "Soubor \"/x/a.txt\" nelze otevřít. Nedostatek paměti");
-    EXPECT_EQ(failure([] { throw 42; }), "Soubor \"/x/a.txt\" nelze otevřít. Neznámá chyba");
+    const std::string named = "Soubor \"" + FullSystemPath("/x/a.txt") + "\" nelze otevřít. ";
+    EXPECT_EQ(failure([] { throw std::bad_alloc(); }), named + "Nedostatek paměti");
+    EXPECT_EQ(failure([] { throw std::length_error("basic_string"); }), named + "Nedostatek paměti");
+    EXPECT_EQ(failure([] { throw 42; }), named + "Neznámá chyba");
     EXPECT_EQ(failure([] { throw ETextFileError("vlastní"); }), "vlastní");
     EXPECT_EQ(failure([] {}), "nothing thrown");
 }
