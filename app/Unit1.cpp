@@ -6,9 +6,12 @@
 #include "fonts/WindowFonts.h"
 #include "model/ItemList.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QWindow>
 
 namespace {
@@ -18,6 +21,22 @@ struct TFontSetting {
     QLabel* Label;
     int PixelSize;
 };
+
+// A memo's paint lays out the blocks it shows as it reaches them, and only then does the memo
+// count their lines and move its scroll bar's range, after the bar may have been drawn: the bar
+// is drawn a second time. Laid out here the way the paint goes, from the top until a block ends
+// below the viewport, the same blocks give the bar its range before anything is drawn.
+void LayOutShownBlocks(const QPlainTextEdit& Memo) {
+    const QTextDocument* document = Memo.document();
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    const qreal bottom = Memo.viewport()->height();
+    qreal y = document->documentMargin();
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        y += layout->blockBoundingRect(block).height();
+        if (y > bottom)
+            break;
+    }
+}
 
 } // namespace
 
@@ -174,6 +193,12 @@ void TForm1::SetOuterSize(int Width, int Height) {
 bool TForm1::event(QEvent* Event) {
     const bool handled = QWidget::event(Event);
     const QEvent::Type type = Event->type();
+    // The memo shows the top of its text when the window first shows, and has its size by now.
+    if (type == QEvent::Show && !FirstShown) {
+        FirstShown = true;
+        if (Memo1->isVisible())
+            LayOutShownBlocks(*Memo1);
+    }
     if (PendingOuterSize.isValid() &&
         (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) && windowHandle() &&
         !windowHandle()->frameMargins().isNull())

@@ -238,4 +238,5 @@ private:
     TButtonDimmer Dimmer;
     // Outer size asked for before the window manager's frame was known.
     QSize PendingOuterSize;
+    bool FirstShown = false;
 };

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Start-up to the first painted frame and peak memory: regrese beside a minimal Qt Widgets window.
 
-    bench/startup.py [--build build/default] [--runs 20] [--platform offscreen|xcb]
+    bench/startup.py [--build build/default] [--runs 20] [--platform offscreen|xcb] [--no-reset]
 
 Builds nothing; build the targets startup_regrese and startup_minimal first. Runs the two probes
 alternately (after one warm-up run each), regrese in texts/ as the program runs, and prints the
 median time to the first painted frame and the median peak resident memory of each, and the ratios.
 With --platform xcb it starts its own Xvfb. REGRESE_BENCH_VERBOSE=1 keeps the probes' stderr.
+Xvfb resets itself when its last client leaves, some milliseconds of work that each probe's
+connection then waits for; --no-reset keeps it from resetting, so that the times are the probes'
+own.
 """
 import argparse
 import os
@@ -64,6 +67,7 @@ def main():
     parser.add_argument("--build", default=os.path.join(root, "build", "default"))
     parser.add_argument("--runs", type=int, default=20)
     parser.add_argument("--platform", default="offscreen", choices=["offscreen", "xcb"])
+    parser.add_argument("--no-reset", action="store_true", help="keep Xvfb from resetting between the runs")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
 
@@ -76,8 +80,9 @@ def main():
     xvfb = None
     if args.platform == "xcb":
         read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
+        command = ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"]
+        xvfb = subprocess.Popen(command + (["-noreset"] if args.no_reset else []), pass_fds=(write_fd,),
+                                stderr=subprocess.DEVNULL)
         os.close(write_fd)
         # Xvfb writes the number and the line end separately, and stops if the pipe closes between.
         number = b""

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -18,6 +19,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -86,6 +88,31 @@ TEST_F(TWindowTest, ShownWindowHasMemoFocusedAndHiddenControlsUnseen) {
     form.repaint();
     EXPECT_TRUE(form.Image3->Picture.isNull()) << "the covered theory picture was painted";
     EXPECT_TRUE(form.Image1->isVisible());
+}
+
+// The memo's text is laid out as far as the memo shows it before the memo is first painted: the
+// scroll bar has its range from the first frame on, rather than taking it while the text is drawn
+// and being drawn again.
+TEST_F(TWindowTest, MemoScrollBarHasItsRangeBeforeTheFirstPaint) {
+    QPlainTextEdit* memo = Form().Memo1;
+    struct TPaintWatch : QObject {
+        const QScrollBar* Bar = nullptr;
+        std::vector<std::pair<int, int>> Ranges; // maximum and page step at each paint of the text
+        bool eventFilter(QObject*, QEvent* Event) override {
+            if (Event->type() == QEvent::Paint)
+                Ranges.emplace_back(Bar->maximum(), Bar->pageStep());
+            return false;
+        }
+    } watch;
+    watch.Bar = memo->verticalScrollBar();
+    memo->viewport()->installEventFilter(&watch);
+    ShowActive();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form()));
+    QCoreApplication::processEvents();
+    memo->viewport()->removeEventFilter(&watch);
+    ASSERT_FALSE(watch.Ranges.empty());
+    EXPECT_EQ(watch.Ranges.front(), std::make_pair(watch.Bar->maximum(), watch.Bar->pageStep()));
+    EXPECT_GT(watch.Bar->maximum(), 0);
 }
 
 TEST_F(TWindowTest, ControlsSitWhereTheLayoutPutsThem) {
