@@ -27,8 +27,8 @@ class QPainter;
 // non-negative width and height added with addRect: their union, each pixel blended once.
 bool FillRectUnion(QPainter& Painter, std::span<const QRectF> Rects, const QColor& Colour);
 
-// What drawLines lays, antialiasing off, for vertical lines with a solid, opaque, square-capped pen wider
-// than one device pixel, while the painter clips to Clip (in logical coordinates, as given to
+// What drawLines lays, antialiasing off, for vertical lines with a solid, opaque, square-capped pen
+// wider than one device pixel, while the painter clips to Clip (in logical coordinates, as given to
 // setClipRect; nothing when it does not clip). Qt's rasteriser cuts a line at the clip before it
 // rounds, so the clip is needed to round the same way.
 bool DrawVerticalLines(QPainter& Painter, std::span<const QLineF> Lines, const QPen& Pen,

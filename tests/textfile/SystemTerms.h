@@ -14,8 +14,13 @@
 #include <cstring>
 #endif
 
+// UTF-8 both ways, as the program's paths are on every system.
 inline std::string FullSystemPath(const std::string& Path) {
-    return std::filesystem::absolute(Path).make_preferred().string();
+    const std::u8string full =
+        std::filesystem::absolute(std::filesystem::path(std::u8string(Path.begin(), Path.end())))
+            .make_preferred()
+            .u8string();
+    return std::string(full.begin(), full.end());
 }
 
 enum class TSystemError { NoSuchFile, NoSuchFolder, IsAFolder };
