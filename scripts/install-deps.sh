@@ -9,6 +9,10 @@ packages=(
     # the cross builds (GoogleTest built from libgtest-dev's sources): arm64 and s390x under
     # emulation, i386 natively, Windows under wine; the sysroots are scripts/sysroot.sh's
     g++-aarch64-linux-gnu g++-i686-linux-gnu g++-s390x-linux-gnu g++-mingw-w64-x86-64 qemu-user wine64
+    # the Windows program: its Qt is cross-built by scripts/windows-qt.sh with the posix-thread
+    # compilers (std::thread, and Qt's own threads, need them); wine runs it and its installer,
+    # which NSIS makes; zip packs the portable copy
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine nsis zip unzip xz-utils
     # libraries
     qt6-base-dev qt6-qpa-plugins libjpeg-dev liblcms2-dev libxcb1-dev
     # Boost.Math's t and F distributions (header-only); exact rationals and t at 50 digits for
