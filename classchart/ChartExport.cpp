@@ -12,7 +12,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#ifdef REGRESE_QT_SVG
 #include <QSvgGenerator>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +104,14 @@ void WriteChartPng(const QString& Path, const TChartView& View, QSize Size, doub
 }
 
 void WriteChartSvg(const QString& Path, const TChartView& View, QSize Size) {
+#ifndef REGRESE_QT_SVG
+    // A build without Qt SVG (Windows, for now) says so instead of writing an empty file.
+    (void)View;
+    (void)Size;
+    throw EChartFileError(u"Soubor „%1“ nelze zapsat. SVG tato verze programu nezapisuje."_s
+                              .arg(QFileInfo(Path).absoluteFilePath())
+                              .toStdString());
+#else
     CheckWritable(Path);
     QSvgGenerator svg;
     svg.setFileName(Path);
@@ -114,6 +124,7 @@ void WriteChartSvg(const QString& Path, const TChartView& View, QSize Size) {
         CannotWrite(Path);
     PaintClassChart(painter, View, QSizeF(Size));
     painter.end();
+#endif
 }
 
 void WriteChartPdf(const QString& Path, const TChartView& View, QSize Size) {

@@ -1,6 +1,7 @@
 #include "classchart/ClassChart.h"
 
 #include "classchart/PixelBatch.h"
+#include "fonts/WindowFonts.h"
 #include "model/NumberEntry.h"
 
 #include <QFontDatabase>
@@ -485,9 +486,9 @@ QString SumText(double S, char16_t Separator) {
 
 QString ChartFontFamily() {
     static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(
-            u"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"_s);
-        QFontDatabase::addApplicationFont(u"/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"_s);
+        const QString folder = ChartFontFolder();
+        const int id = QFontDatabase::addApplicationFont(folder + u"/LiberationSans-Regular.ttf"_s);
+        QFontDatabase::addApplicationFont(folder + u"/LiberationSans-Bold.ttf"_s);
         const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         return names.isEmpty() ? QGuiApplication::font().family() : names.front();
     }();

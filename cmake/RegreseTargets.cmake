@@ -63,3 +63,14 @@ function(regrese_check_warnings Dir)
         endif()
     endforeach()
 endfunction()
+
+# regrese_program_path(OUT PATH): a folder of the build machine as the built program names it.
+# Under wine the machine's files are on drive Z:, and a path without a drive would be looked
+# for on the drive of the program's working folder.
+function(regrese_program_path Out Path)
+    if(WIN32 AND CMAKE_HOST_UNIX)
+        set(${Out} "Z:${Path}" PARENT_SCOPE)
+    else()
+        set(${Out} "${Path}" PARENT_SCOPE)
+    endif()
+endfunction()

@@ -9,31 +9,45 @@
 #include <system_error>
 #include <thread>
 
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 namespace {
 
 constexpr std::array<const char*, 2> FaceFiles{"RegreseTahoma.ttf", "RegreseTahoma-Bold.ttf"};
 
+using TFontconfigInit = int (*)();
+
+// The FcInit of the fontconfig Qt has loaded, so that nothing is linked for it; none where Qt
+// draws without fontconfig (Windows).
+TFontconfigInit LoadedFontconfigInit() {
+#ifdef _WIN32
+    return nullptr;
+#else
+    void* library = ::dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library)
+        return nullptr;
+    auto init = reinterpret_cast<TFontconfigInit>(::dlsym(library, "FcInit"));
+    // Qt's own reference keeps the library loaded.
+    ::dlclose(library);
+    return init;
+#endif
+}
+
 // fontconfig reads its configuration and caches when it is first asked for a font, which Qt does on
 // the thread that draws, after it has connected to the display: a fifth of the window's start.
-// Read on a thread of its own meanwhile, the configuration is ready when Qt asks. The fontconfig
-// is the one Qt has loaded, so nothing is linked for it.
+// Read on a thread of its own meanwhile, the configuration is ready when Qt asks.
 class TConfigurationReader {
 public:
     void Start() {
-        void* library = ::dlopen("libfontconfig.so.1", RTLD_LAZY | RTLD_NOLOAD);
-        if (!library)
-            return;
-        if (auto init = reinterpret_cast<int (*)()>(::dlsym(library, "FcInit")); init && !Thread.joinable()) {
+        if (const TFontconfigInit init = LoadedFontconfigInit(); init && !Thread.joinable()) {
             try {
                 Thread = std::thread(init);
             } catch (const std::system_error&) {
                 // No thread to spare: Qt reads the configuration itself, as it always could.
             }
         }
-        // Qt's own reference keeps the library loaded.
-        ::dlclose(library);
     }
     // Two threads reading at once would each read the whole configuration.
     void Wait() {
@@ -56,9 +70,14 @@ bool Scaled() {
 } // namespace
 
 QString WindowFontFolder() {
+#ifdef _WIN32
+    // The fonts travel in a folder beside the program.
+    const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/fonts");
+#else
     // The program lives in <prefix>/bin, its data in <prefix>/share/regrese.
     const QString installed =
         QCoreApplication::applicationDirPath() + QStringLiteral("/../share/regrese/fonts");
+#endif
     if (QFileInfo::exists(installed + u'/' + QLatin1String(FaceFiles[0])))
         return QFileInfo(installed).canonicalFilePath();
     return QStringLiteral(REGRESE_FONT_BUILD_DIR);
@@ -95,4 +114,12 @@ QFont WindowFont(int PixelSize, bool Bold) {
 
 void PrepareWindowFonts() {
     ConfigurationReader.Start();
+}
+
+QString ChartFontFolder() {
+#ifdef _WIN32
+    return WindowFontFolder();
+#else
+    return QStringLiteral("/usr/share/fonts/truetype/liberation");
+#endif
 }

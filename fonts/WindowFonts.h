@@ -18,6 +18,10 @@ QFont WindowFont(int PixelSize, bool Bold = false);
 // first WindowFont() waits for it. Nothing happens where Qt draws without fontconfig.
 void PrepareWindowFonts();
 
-// The folder the face is registered from: share/regrese/fonts beside the installed program, else
-// the build tree's.
+// The folder the face is registered from: share/regrese/fonts beside the installed program (on
+// Windows its fonts folder), else the build tree's.
 QString WindowFontFolder();
+
+// The folder of the chart's Liberation Sans: fonts-liberation's on Linux; on Windows, which has
+// no such font, the window face's folder, where the build puts it beside the face.
+QString ChartFontFolder();

@@ -60,6 +60,9 @@ TEST_F(TWindowTest, MessageBoxesShowPlainText) {
 // Started in a folder named with markup and without its introduction, the window reports the
 // file by its literal path.
 TEST_F(TWindowTest, StartUpBoxNamesAMarkupFolderLiterally) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows' names cannot hold < and >";
+#endif
     // The slashes of the closing tags make it a few folders deep, as on a real disk.
     ASSERT_TRUE(QDir().mkpath(Markup));
     ASSERT_TRUE(QDir::setCurrent(Path(Markup)));

@@ -2,6 +2,7 @@
 
 #include "app/TextLoading.h"
 #include "model/ItemList.h"
+#include "tests/textfile/SystemTerms.h"
 #include "textfile/MemoText.h"
 #include "textfile/TextFile.h"
 
@@ -13,7 +14,11 @@
 #include <cstring>
 #include <functional>
 #include <stdexcept>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 TEST_F(TWindowTest, LoadsEachEncodingAndLineEnd) {
     struct Case {
@@ -75,8 +80,9 @@ TEST_F(TWindowTest, MissingFileNamesItsPathAndReasonAndKeepsTheMemo) {
         FAIL() << "no exception";
     } catch (const std::runtime_error& e) {
         const QString message = QString::fromUtf8(e.what());
-        EXPECT_TRUE(message.contains(Path(QStringLiteral("G.txt.chybi")))) << e.what();
-        EXPECT_TRUE(message.endsWith(QString::fromLocal8Bit(std::strerror(ENOENT)))) << e.what();
+        EXPECT_TRUE(message.contains(ShownPath(QStringLiteral("G.txt.chybi")))) << e.what();
+        EXPECT_TRUE(message.endsWith(QString::fromStdString(SystemReason(TSystemError::NoSuchFile))))
+            << e.what();
     }
     EXPECT_EQ(MemoTextOf(Form()), before);
 }
@@ -88,14 +94,22 @@ TEST_F(TWindowTest, UnreadableFileIsReported) {
 }
 
 // The code page's own table agrees with Qt's decoder byte for byte, the undefined bytes included.
+// Qt knows code pages by name through ICU, which its Windows build has not: there the system's
+// own table is the reference.
 TEST(DecodeTextBytes, Windows1250MatchesQt) {
-    for (int byte = 0x80; byte <= 0xFF; ++byte) {
-        SCOPED_TRACE(byte);
+    for (int value = 0x80; value <= 0xFF; ++value) {
+        SCOPED_TRACE(value);
         // A lone high byte is never valid UTF-8, so the code page decodes it.
-        const char bytes[] = {static_cast<char>(byte)};
+        const char bytes[] = {static_cast<char>(value)};
+#ifdef _WIN32
+        wchar_t wide = 0;
+        ASSERT_EQ(::MultiByteToWideChar(1250, 0, bytes, 1, &wide, 1), 1);
+        const QString expected(QChar(static_cast<char16_t>(wide)));
+#else
         QStringDecoder qt("windows-1250");
         ASSERT_TRUE(qt.isValid());
         const QString expected = qt(QByteArrayView(bytes, 1));
+#endif
         const std::u16string text = DecodeTextBytes(std::string_view(bytes, 1));
         EXPECT_EQ(QString::fromStdU16String(text), expected);
     }
@@ -111,10 +125,13 @@ TEST_F(TWindowTest, HostileIntroductionIsReportedAndChangesNothing) {
         const char* Reason;
     };
     const Case cases[] = {
+#ifndef _WIN32
+        // Windows' files have no named pipe or device in a folder.
         {"fifo", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
          "Je to pojmenovaná roura, ne obyčejný soubor"},
         {"device", [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); },
          "Je to zařízení, ne obyčejný soubor"},
+#endif
         {"folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); },
          "Je to složka, ne obyčejný soubor"},
         {"sparse gigabyte",
@@ -152,7 +169,8 @@ TEST_F(TWindowTest, HostileIntroductionIsReportedAndChangesNothing) {
         ASSERT_EQ(Dialogs.Boxes.size(), 1u);
         EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::Error);
         EXPECT_EQ(Dialogs.Boxes[0].Text,
-                  QStringLiteral("Soubor \"%1\" nelze otevřít. %2.").arg(intro, QString::fromUtf8(c.Reason)));
+                  QStringLiteral("Soubor \"%1\" nelze otevřít. %2.")
+                      .arg(ShownPath(QStringLiteral("uvod.txt")), QString::fromUtf8(c.Reason)));
         EXPECT_EQ(ItemList.Count, items.Count);
         EXPECT_EQ(ItemList.Current, items.Current);
         EXPECT_EQ(ItemList.X[1], items.X[1]);

@@ -90,6 +90,10 @@ QString TWindowTest::Path(const QString& Name) const {
     return QDir(Folder->path()).absoluteFilePath(Name);
 }
 
+QString TWindowTest::ShownPath(const QString& Name) const {
+    return QDir::toNativeSeparators(Path(Name));
+}
+
 void TWindowTest::WriteFile(const QString& Name, const QByteArray& Bytes) const {
     QFile file(Path(Name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -61,6 +61,8 @@ protected:
     void ShowActive();
     // Path of a file in the test's working directory.
     QString Path(const QString& Name) const;
+    // The same as the program's messages show it, the system's way: with backslashes on Windows.
+    QString ShownPath(const QString& Name) const;
     void WriteFile(const QString& Name, const QByteArray& Bytes) const;
     // For a test that opens real dialogs and closes them itself: the watch below would race its
     // own timer, and win wherever the test is slow enough (under an emulator) to let it fire.

@@ -3,6 +3,7 @@
 #include "app/TextLoading.h"
 #include "fonts/WindowFonts.h"
 #include "model/ItemList.h"
+#include "tests/textfile/SystemTerms.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -435,10 +436,12 @@ TEST_F(TWindowTest, MissingIntroductionIsReportedAndStartUpGoesOn) {
     TForm1& form = Form();
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::Error);
-    const QString reason = QString::fromLocal8Bit(std::strerror(ENOENT));
-    EXPECT_TRUE(Dialogs.Boxes[0].Text.contains(Path(QStringLiteral("uvod.txt"))))
+    const QString reason = QString::fromStdString(SystemReason(TSystemError::NoSuchFile));
+    EXPECT_TRUE(Dialogs.Boxes[0].Text.contains(ShownPath(QStringLiteral("uvod.txt"))))
         << Dialogs.Boxes[0].Text.toStdString();
-    EXPECT_TRUE(Dialogs.Boxes[0].Text.endsWith(reason + QLatin1Char('.')))
+    // One full stop, the reason's own where it has one (Windows' reasons have).
+    EXPECT_TRUE(Dialogs.Boxes[0].Text.endsWith(reason.endsWith(QLatin1Char('.')) ? reason
+                                                                                 : reason + QLatin1Char('.')))
         << Dialogs.Boxes[0].Text.toStdString();
 
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Lineární regrese"));
@@ -494,7 +497,7 @@ TEST_F(TWindowTest, AHandlerRunByQtReportsItsFailure) {
     QTest::mouseClick(Form().Image1, Qt::LeftButton, {}, QPoint(20, 20));
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::Error);
-    EXPECT_TRUE(Dialogs.Boxes[0].Text.contains(Path(QStringLiteral("G.txt"))))
+    EXPECT_TRUE(Dialogs.Boxes[0].Text.contains(ShownPath(QStringLiteral("G.txt"))))
         << Dialogs.Boxes[0].Text.toStdString();
     // The event loop goes on: the next click is served the same way.
     QTest::mouseClick(Form().Image1, Qt::LeftButton, {}, QPoint(20, 20));

@@ -14,8 +14,10 @@
 #include <sstream>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -77,7 +79,14 @@ double DifferentShare(const QImage& A, const QImage& B, int Tolerance) {
 // The tool's standard output, or "failed" and how it ended; its error output goes to the test's.
 // fork and exec rather than QProcess, whose clone with CLONE_PIDFD qemu-user refuses before 8.0,
 // and the cross builds run these tests there.
+// Windows has no rsvg-convert or poppler; under wine a Linux tool could not open the Windows
+// paths the test hands it: the tests that read a picture back are left out there.
 QString RunTool(const QString& Program, const QStringList& Arguments) {
+#ifdef _WIN32
+    (void)Program;
+    (void)Arguments;
+    return u"failed: no rsvg-convert or poppler on Windows"_s;
+#else
     std::vector<QByteArray> words{QFile::encodeName(Program)};
     words.reserve(static_cast<std::size_t>(Arguments.size()) + 1);
     for (const QString& argument : Arguments)
@@ -108,6 +117,7 @@ QString RunTool(const QString& Program, const QStringList& Arguments) {
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return u"failed: status %1"_s.arg(status);
     return QString::fromUtf8(output);
+#endif
 }
 
 class TPictureTest : public ::testing::Test {
@@ -133,6 +143,9 @@ TEST_F(TPictureTest, PngIsTheChartAtEachScale) {
 }
 
 TEST_F(TPictureTest, SvgAndPdfReadBackAsThePng) {
+#ifndef REGRESE_QT_SVG
+    GTEST_SKIP() << "built without Qt SVG";
+#endif
     const QString rsvg = QStringLiteral(REGRESE_RSVG_CONVERT), pdftoppm = QStringLiteral(REGRESE_PDFTOPPM);
     if (rsvg.isEmpty() || pdftoppm.isEmpty())
         GTEST_FAIL() << "rsvg-convert or pdftoppm missing: run scripts/install-deps.sh";
@@ -194,6 +207,9 @@ TEST_F(TPictureTest, ADevicePixelRatioDrawsAsAScaledPainter) {
 }
 
 TEST_F(TPictureTest, ProtocolIsOneA4PageInCzech) {
+#ifdef _WIN32
+    GTEST_SKIP() << "poppler's pdfinfo and pdftotext read the protocol back: Linux tools";
+#endif
     const QString pdfinfo = QStringLiteral(REGRESE_PDFINFO), pdftotext = QStringLiteral(REGRESE_PDFTOTEXT);
     if (pdfinfo.isEmpty() || pdftotext.isEmpty())
         GTEST_FAIL() << "pdfinfo or pdftotext missing: run scripts/install-deps.sh";
@@ -234,7 +250,9 @@ TEST_F(TPictureTest, CommandLineWritesEachFormat) {
         int Code;
     } const cases[] = {
         {"png", data, Path(u"a.png"_s), QSize(640, 400), 0},
+#ifdef REGRESE_QT_SVG
         {"svg", data, Path(u"a.SVG"_s), QSize(640, 400), 0},
+#endif
         {"pdf", data, Path(u"a.pdf"_s), QSize(640, 400), 0},
         {"unknown extension", data, Path(u"a.gif"_s), QSize(640, 400), 2},
         {"file missing", Path(u"none.csv"_s), Path(u"b.png"_s), QSize(640, 400), 2},

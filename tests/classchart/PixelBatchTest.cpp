@@ -7,7 +7,9 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>
+#ifdef REGRESE_QT_SVG
 #include <QSvgGenerator>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -291,6 +293,7 @@ TEST(TPixelBatchTest, DeclinesWhatItCannotDrawExactly) {
     }
     // A vector painter, a single rectangle (Qt fills it another way), a pen of one pixel or less (Qt's
     // cosmetic stroker), a rectangle beyond the rasteriser's range.
+#ifdef REGRESE_QT_SVG
     QBuffer svg;
     QSvgGenerator generator;
     generator.setOutputDevice(&svg);
@@ -299,6 +302,7 @@ TEST(TPixelBatchTest, DeclinesWhatItCannotDrawExactly) {
     EXPECT_FALSE(DrawVerticalLines(vector, lines, QPen(Qt::black, 3.0), std::nullopt));
     EXPECT_FALSE(StampImages(vector, marker, at));
     vector.end();
+#endif
     QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     EXPECT_FALSE(FillRectUnion(painter, std::vector<QRectF>{QRectF(1, 1, 5, 5)}, Qt::red));

@@ -90,6 +90,9 @@ TEST_F(TDataPathsCommandsTest, ErrorBoxShowsTheWholeMessage) {
 // "bad\xff.csv" opens by its bytes from the command line and from a drop; its question shows
 // U+FFFD for the byte, a fault names it with "\xff".
 TEST_F(TDataPathsCommandsTest, NameThatIsNotUtf8OpensByEveryRoad) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows' names are Unicode: none is made of bytes that are not UTF-8";
+#endif
     const std::string name = LocalPath("bad\xff.csv");
     std::ofstream(name, std::ios::binary) << "X;Y\r\n1;2\r\n2;3\r\n3;5\r\n";
     AddTyped(u"7"_s, u"8"_s);

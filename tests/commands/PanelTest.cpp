@@ -177,7 +177,8 @@ TEST_F(TPanelTest, MissingFragmentIsReportedAfterTheCommand) {
     form.Button1->click();
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::Error);
-    EXPECT_TRUE(Dialogs.Boxes[0].Text.contains(Path(u"PP.txt"_s))) << Dialogs.Boxes[0].Text.toStdString();
+    EXPECT_TRUE(Dialogs.Boxes[0].Text.contains(ShownPath(u"PP.txt"_s)))
+        << Dialogs.Boxes[0].Text.toStdString();
     EXPECT_EQ(ItemList.Count, 1);
     EXPECT_EQ(form.Edit1->text(), u"1 z 1"_s);
     EXPECT_EQ(form.Edit7->text(), u"1"_s);
@@ -193,7 +194,8 @@ TEST_F(TPanelTest, MissingIntroductionEndsTheFitAfterTheChart) {
     form.Button1->click();
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::Error);
-    EXPECT_TRUE(Dialogs.Boxes[0].Text.contains(Path(u"uvod.txt"_s))) << Dialogs.Boxes[0].Text.toStdString();
+    EXPECT_TRUE(Dialogs.Boxes[0].Text.contains(ShownPath(u"uvod.txt"_s)))
+        << Dialogs.Boxes[0].Text.toStdString();
     EXPECT_EQ(form.Edit1->text(), u"1 z 1"_s);
     EXPECT_EQ(form.Edit3->text(), u"0"_s);
     EXPECT_EQ(form.Image1->Picture.pixel(0, 0), 0xff000000); // the chart was drawn
