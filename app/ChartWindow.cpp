@@ -1,5 +1,6 @@
 #include "app/ChartWindow.h"
 
+#include "app/DataPaths.h"
 #include "app/FlowLayout.h"
 #include "app/Unit1.h"
 #include "classchart/ChartExport.h"
@@ -32,10 +33,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QSettings Settings() {
-    return QSettings(u"regrese"_s, u"regrese"_s);
-}
 
 // The intervals at the statistics window's level, over the whole x axis. A fault of the statistics
 // leaves the bands out; the fit itself stands.
@@ -148,7 +145,7 @@ TChartWindow::TChartWindow(TForm1& MainForm) : QWidget(&MainForm, Qt::Window), F
     layout->addWidget(Area, 1);
     BuildBar();
 
-    const QByteArray geometry = Settings().value(u"ChartWindow/Geometry"_s).toByteArray();
+    const QByteArray geometry = ProgramSettings()->value(u"ChartWindow/Geometry"_s).toByteArray();
     if (geometry.isEmpty() || !restoreGeometry(geometry)) {
         const QRect screen =
             (Form.screen() ? Form.screen() : QGuiApplication::primaryScreen())->availableGeometry();
@@ -523,7 +520,7 @@ void TChartWindow::closeEvent(QCloseEvent* Event) {
 }
 
 void TChartWindow::hideEvent(QHideEvent* Event) {
-    Settings().setValue(u"ChartWindow/Geometry"_s, saveGeometry());
+    ProgramSettings()->setValue(u"ChartWindow/Geometry"_s, saveGeometry());
     QWidget::hideEvent(Event);
 }
 

@@ -17,7 +17,6 @@
 #include <QSettings>
 #include <QUrl>
 
-#include <filesystem>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -37,11 +36,16 @@ QString TooLargeReason() {
 }
 
 // The local file of a URL by its bytes: the path's percent-encoded bytes as they are, which
-// keeps a name that is not UTF-8 intact.
+// keeps a name that is not UTF-8 intact. Windows' names are Unicode, and its URLs' paths begin
+// with "/C:/": the name the URL stands for.
 std::string LocalFileBytes(const QUrl& Url) {
     if (!Url.isValid() || !Url.isLocalFile() || !Url.host().isEmpty())
         return {};
+#ifdef _WIN32
+    return LocalName(Url.toLocalFile());
+#else
     return QByteArray::fromPercentEncoding(Url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+#endif
 }
 
 // text/uri-list: one URL a line, lines starting with "#" are comments.
@@ -57,12 +61,6 @@ std::string OnlyLocalFile(const QByteArray& UriList) {
         found = LocalFileBytes(QUrl::fromEncoded(url, QUrl::StrictMode));
     }
     return found;
-}
-
-// The program's settings: ~/.config/regrese/regrese.ini.
-std::unique_ptr<QSettings> Settings() {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, u"regrese"_s,
-                                       u"regrese"_s);
 }
 
 const QString FolderKey = u"soubory/slozka"_s;
@@ -128,15 +126,31 @@ std::string DroppedFile(const QDropEvent& Event) {
 }
 
 QString ShownName(const std::string& LocalName) {
+#ifdef _WIN32
+    return QString::fromStdString(LocalName);
+#else
     return QFile::decodeName(QByteArray::fromStdString(LocalName));
+#endif
+}
+
+std::string LocalName(const QString& Path) {
+#ifdef _WIN32
+    return Path.toStdString();
+#else
+    return QFile::encodeName(Path).toStdString();
+#endif
+}
+
+std::unique_ptr<QSettings> ProgramSettings() {
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, u"regrese"_s,
+                                       u"regrese"_s);
 }
 
 QString RecentFolder() {
-    const QString folder = Settings()->value(FolderKey).toString();
+    const QString folder = ProgramSettings()->value(FolderKey).toString();
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
 void RememberFolderOf(const std::string& LocalName) {
-    const std::filesystem::path folder = std::filesystem::path(FullPath(LocalName)).parent_path();
-    Settings()->setValue(FolderKey, QFile::decodeName(QByteArray::fromStdString(folder.string())));
+    ProgramSettings()->setValue(FolderKey, QFileInfo(ShownName(FullPath(LocalName))).absolutePath());
 }

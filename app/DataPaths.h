@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <string>
 
 class QDropEvent;
@@ -35,6 +36,14 @@ std::string DroppedFile(const QDropEvent& Event);
 
 // A name's bytes as Qt shows and takes names; one that is not UTF-8 shows U+FFFD for its bytes.
 QString ShownName(const std::string& LocalName);
+// A name as the file functions take it: the system's bytes on Linux, UTF-8 on Windows (whose
+// names are Unicode, opened through the wide-character calls).
+std::string LocalName(const QString& Path);
+
+class QSettings;
+// The program's settings: regrese.ini in the user's configuration folder (~/.config/regrese,
+// %APPDATA%\regrese on Windows).
+std::unique_ptr<QSettings> ProgramSettings();
 
 // The folder of the file last opened or saved, kept between starts; "" before the first.
 QString RecentFolder();

@@ -1,10 +1,10 @@
 #include "app/TextLoading.h"
 
+#include "app/DataPaths.h"
 #include "textfile/MemoText.h"
 #include "textfile/TextFile.h"
 #include "textfile/TextFileFailure.h"
 
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
@@ -23,7 +23,7 @@ QString MemoText(const QPlainTextEdit& Memo) {
 }
 
 void LoadTextFile(QPlainTextEdit& Memo, const QString& FileName) {
-    const std::string path = QFile::encodeName(FileName).toStdString();
+    const std::string path = LocalName(FileName);
     LoadingTextFile(path, [&] {
         const std::u16string text = DecodeTextBytes(ReadTextFileBytes(path));
         static_assert(MaxMemoLineLength == 10000, "the reason below names the figure");

@@ -31,10 +31,6 @@ namespace {
 const QString ItemsFilter = u"Data (*.csv *.txt *.tsv);;Všechny soubory (*)"_s;
 const QString PictureFilter = u"Obrázky PNG (*.png)"_s;
 
-std::string LocalName(const QString& Path) {
-    return QFile::encodeName(Path).toStdString();
-}
-
 std::span<const double> ListX() {
     return {ItemList.X + 1, static_cast<std::size_t>(ItemList.Count)};
 }

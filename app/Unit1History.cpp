@@ -3,6 +3,7 @@
 #include "app/ItemHistory.h"
 
 #include "app/CzechCount.h"
+#include "app/DataPaths.h"
 #include "app/ItemTableWindow.h"
 #include "app/Unit1.h"
 #include "datafile/DataFile.h"
@@ -187,7 +188,7 @@ void TForm1::SaveRecovery(const QString& Path) {
     QDir().mkpath(QFileInfo(Path).absolutePath());
     const auto count = static_cast<std::size_t>(ItemList.Count);
     // The decimal point, whatever this run's separator: the next run may have another.
-    WriteFileAtomically(QFile::encodeName(Path).toStdString(),
+    WriteFileAtomically(LocalName(Path),
                         FormatDataText(std::span<const double>(ItemList.X + 1, count),
                                        std::span<const double>(ItemList.Y + 1, count), u'.'));
 }

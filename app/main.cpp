@@ -10,9 +10,21 @@
 #include <QTimer>
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <iostream>
-#include <unistd.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+#ifdef _WIN32
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+#else
+#include <dlfcn.h>
+#endif
 
 namespace {
 
@@ -28,7 +40,7 @@ std::vector<THeldMessage> HeldMessages;
 void HoldMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
     if (Type == QtFatalMsg) {
         std::cerr << NoDisplayMessage << std::endl;
-        ::_exit(1);
+        std::_Exit(1);
     }
     HeldMessages.push_back({Type, QByteArray(Context.category), Text});
 }
@@ -55,20 +67,74 @@ void ReleaseMessages() {
 // Its handler ends the program quietly instead, with the same exit code. Xlib is only looked up
 // where Qt has already loaded it; the program does not link it.
 void QuietXlibExit() {
+#ifndef _WIN32
     void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (!x11)
         return;
     using THandler = int (*)(void*);
     using TSetHandler = THandler (*)(THandler);
     if (auto set = reinterpret_cast<TSetHandler>(::dlsym(x11, "XSetIOErrorHandler")))
-        set([](void*) -> int { ::_exit(1); });
+        set([](void*) -> int { std::_Exit(1); });
     ::dlclose(x11);
+#endif
 }
+
+// The arguments as UTF-8, the program's names on every system. Windows hands main() its
+// arguments in the ANSI code page, which has no "ě" of "měření.csv" in a western one and no
+// letter outside it in any: they are taken from the wide command line instead.
+std::vector<std::string> Arguments(int Argc, char* Argv[]) {
+#ifdef _WIN32
+    (void)Argc;
+    (void)Argv;
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 1; wide && i < count; ++i) {
+        const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string utf8(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
+        ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, utf8.data(), size, nullptr, nullptr);
+        utf8.resize(utf8.size() - 1);
+        arguments.push_back(std::move(utf8));
+    }
+    ::LocalFree(wide);
+    return arguments;
+#else
+    return std::vector<std::string>(Argv + 1, Argv + Argc);
+#endif
+}
+
+#ifdef _WIN32
+// The console shows the program's UTF-8 (the Czech of a message, a file's name) while it runs,
+// and the code page it had afterwards.
+class TConsoleUtf8 {
+public:
+    TConsoleUtf8() : Previous(::GetConsoleOutputCP()) {
+        if (Previous != 0)
+            ::SetConsoleOutputCP(CP_UTF8);
+    }
+    TConsoleUtf8(const TConsoleUtf8&) = delete;
+    TConsoleUtf8& operator=(const TConsoleUtf8&) = delete;
+    ~TConsoleUtf8() {
+        if (Previous != 0)
+            ::SetConsoleOutputCP(Previous);
+    }
+
+private:
+    const UINT Previous;
+};
+#endif
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const TCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+#ifdef _WIN32
+    const TConsoleUtf8 console;
+    // Lines end in LF as on Linux: --fit gives the same bytes on both systems, for a script or a
+    // comparison to read.
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
+#endif
+    const TCommandLine line = ParseCommandLine(Arguments(argc, argv));
     switch (line.Mode) {
     case TCommandLine::TMode::Help:
         std::cout << UsageText();
@@ -92,11 +158,19 @@ int main(int argc, char* argv[]) {
     case TCommandLine::TMode::Window:
         break;
     }
-    // Qt would abort, leaving a core dump, for want of a display.
+#ifdef _WIN32
+    // Qt's FreeType engine draws the window's face as on Linux: Windows' own engine loses the
+    // headings' bold and cuts captions short. A platform the caller chose (the tests' offscreen)
+    // stays.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+#else
+    // Qt would abort, leaving a core dump, for want of a display. Windows always has its desktop.
     if (!HasDisplay()) {
         std::cerr << NoDisplayMessage << '\n';
         return 1;
     }
+#endif
 
     BeginWindowStart();
     int qtArgc = 1;
