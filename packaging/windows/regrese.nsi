@@ -55,8 +55,13 @@ VIAddVersionKey /LANG=1029 "LegalCopyright" "regrese maintainers, licence MIT"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Czech"
 
+; A folder given with /D= (set before .onInit) wins over the one of the chosen mode.
+Var GivenFolder
 Function .onInit
+    StrCpy $GivenFolder $INSTDIR
     !insertmacro MULTIUSER_INIT
+    StrCmp $GivenFolder "" +2
+    StrCpy $INSTDIR $GivenFolder
 FunctionEnd
 
 Function un.onInit
