@@ -104,10 +104,14 @@ void TDocument::Announce() {
         Shared.reset();
         SharedFault.clear();
     }
-    const bool modified = History.Modified(ItemList);
-    const bool file = FilePending || modified != WasModified;
-    FilePending = false;
-    WasModified = modified;
+    // Whether the items are saved is said once a command is over, not on its way.
+    bool file = false;
+    if (Depth == 0) {
+        const bool modified = History.Modified(ItemList);
+        file = FilePending || modified != WasModified;
+        FilePending = false;
+        WasModified = modified;
+    }
     if (items)
         emit ItemsChanged();
     if (current)
@@ -281,7 +285,7 @@ void TDocument::ForgetHistory() {
     FitOf = nullptr;
     Fitted = false;
     FitPending = false;
-    WasModified = false;
+    WasModified = History.Modified(ItemList);
     Shared.reset();
     SharedFault.clear();
 }
