@@ -4,17 +4,17 @@
 // a line of the student's own be dragged. It paints through classchart/ and changes items only
 // through the document's SaveItem, so a drag is saved exactly as "Uložit položku" would save it.
 
+#include "app/chartwindow/ChartDrag.h"
+#include "app/chartwindow/ChartExporter.h"
 #include "classchart/ClassChart.h"
-#include "model/ItemList.h"
 
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
-class QAction;
-class QLineEdit;
 class IDialogs;
+class TChartBar;
 class TChartWindow;
 class TDocument;
 struct TStatistics;
@@ -56,7 +56,7 @@ public:
     void Release();
     // Escape: the dragged copy is dropped, the item stays as it was.
     void CancelDrag();
-    bool Dragging() const { return Drag != nullptr; }
+    bool Dragging() const { return Drag.Active(); }
 
     // Keys on the chart: Tab and Shift+Tab step through the items, the arrows move the current one
     // by a hundredth of an axis step (saved as a drag is).
@@ -71,20 +71,9 @@ public:
     bool OwnPlaced = false; // the own line was placed for these items
 
     TChartArea* Area;
-    QWidget* Bar; // the layers' switches and the picture commands, in rows that wrap
-    QAction* ResidualsAction;
-    QAction* SquaresAction;
-    QAction* ConfidenceAction;
-    QAction* PredictionAction;
-    QAction* OwnLineAction;
-    QAction* SavePictureAction;
-    QAction* CopyPictureAction;
-    QAction* ProtocolAction;
-    QLineEdit* OwnSlopeEdit;
-    QLineEdit* OwnInterceptEdit;
+    TChartBar* Bar; // the layers' switches, the own line's fields and the picture commands
 
-    // The picture commands, with the format picked beforehand (PNG scale 1, 2 or 4; SVG; PDF).
-    enum class TPictureKind { Png1, Png2, Png4, Svg, Pdf };
+    // The picture commands, with the format picked beforehand.
     void SavePicture(TPictureKind Kind);
     void CopyPicture();
     void SaveProtocol();
@@ -97,21 +86,11 @@ protected:
     void hideEvent(QHideEvent* Event) override;
 
 private:
-    struct TDrag {
-        enum class TWhat { Item, FirstHandle, SecondHandle } What;
-        std::int32_t Index; // 1-based, of an item
-        std::unique_ptr<TItemList> List;
-        TFitResult Fit;
-        bool FitOk;
-        TAxisScale X, Y;
-        bool Moved;
-        // The statistics of the dragged copy, for the bands; made when first drawn after a move.
-        std::shared_ptr<const TStatistics> Stats;
-    };
-    std::shared_ptr<const TStatistics> BandStatistics() const;
-    void BuildBar();
+    void ConnectBar();
     void Refresh();
     void ShowOwnLineFields();
     void SaveItemValues(std::int32_t Index, double X, double Y);
-    std::unique_ptr<TDrag> Drag;
+    std::shared_ptr<const TStatistics> BandStatistics() const;
+    TChartDrag Drag{Document};
+    TChartExporter Exporter{Document, Dialogs};
 };

@@ -173,7 +173,37 @@ TStatisticsWindow::TStatisticsWindow(TDocument& Data, IDialogs& DialogSink, QWid
     Guarded(Dialogs, [this] { Compute(); });
 }
 
+// The window from top to bottom: the level, the digits and "Kopírovat"; the note of too few
+// items; the four pages.
+// Built in that order, which is the order Tab takes through them.
 void TStatisticsWindow::BuildControls() {
+    QHBoxLayout* top = BuildTopRow();
+    Note = new QLabel(this);
+    Note->setWordWrap(true);
+    Note->setFont(WindowFont(11, true));
+    Note->hide();
+    const int rowHeight = QFontMetrics(font()).height() + 6;
+    QWidget* overview = BuildOverviewPage(rowHeight);
+    QWidget* prediction = BuildPredictionPage();
+    QWidget* residuals = BuildResidualPage(rowHeight);
+    Explanation = new QPlainTextEdit(this);
+    Explanation->setReadOnly(true);
+    Tabs = new QTabWidget(this);
+    Tabs->addTab(overview, u"Přehled"_s);
+    Tabs->addTab(prediction, u"Předpověď"_s);
+    Tabs->addTab(residuals, u"Rezidua"_s);
+    Tabs->addTab(Explanation, u"Co tato čísla znamenají"_s);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Note);
+    layout->addWidget(Tabs, 1);
+    resize(960, 600);
+    ConnectControls();
+    Guarded(Dialogs, [this] { LoadTextFile(*Explanation, u"statistika.txt"_s); });
+}
+
+QHBoxLayout* TStatisticsWindow::BuildTopRow() {
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(u"Hladina spolehlivosti:"_s, this));
     LevelBox = new QComboBox(this);
@@ -193,12 +223,10 @@ void TStatisticsWindow::BuildControls() {
     CopyButton = new QPushButton(u"Kopírovat"_s, this);
     CopyButton->setToolTip(u"Tabulku do schránky: název a hodnota, oddělené tabulátorem"_s);
     top->addWidget(CopyButton);
+    return top;
+}
 
-    Note = new QLabel(this);
-    Note->setWordWrap(true);
-    Note->setFont(WindowFont(11, true));
-    Note->hide();
-
+QWidget* TStatisticsWindow::BuildOverviewPage(int RowHeight) {
     Table = new QTableWidget(0, 3, this);
     Table->setHorizontalHeaderLabels({u"Veličina"_s, u"Hodnota"_s, u"Co znamená"_s});
     Table->verticalHeader()->hide();
@@ -208,9 +236,11 @@ void TStatisticsWindow::BuildControls() {
     // Widths set once: measuring the texts after every fit would cost more than the statistics.
     Table->setColumnWidth(0, 250);
     Table->setColumnWidth(1, 270);
-    const int rowHeight = QFontMetrics(font()).height() + 6;
-    Table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    Table->verticalHeader()->setDefaultSectionSize(RowHeight);
+    return Table;
+}
 
+QWidget* TStatisticsWindow::BuildPredictionPage() {
     auto* prediction = new QWidget(this);
     auto* grid = new QGridLayout(prediction);
     grid->addWidget(new QLabel(u"x ="_s, prediction), 0, 0);
@@ -234,7 +264,10 @@ void TStatisticsWindow::BuildControls() {
     grid->addWidget(hint, 4, 0, 1, 3);
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(1, 1);
+    return prediction;
+}
 
+QWidget* TStatisticsWindow::BuildResidualPage(int RowHeight) {
     auto* residuals = ResidualPage = new QWidget(this);
     auto* residualLayout = new QVBoxLayout(residuals);
     Plot = new TResidualPlot(residuals);
@@ -242,27 +275,15 @@ void TStatisticsWindow::BuildControls() {
     ResidualTable = new QTableView(residuals);
     ResidualTable->setModel(&Residuals);
     ResidualTable->verticalHeader()->hide();
-    ResidualTable->verticalHeader()->setDefaultSectionSize(rowHeight);
+    ResidualTable->verticalHeader()->setDefaultSectionSize(RowHeight);
     ResidualTable->setWordWrap(false);
     // Fixed widths: fitting them to the contents would read every one of ten thousand rows.
     ResidualTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     residualLayout->addWidget(ResidualTable, 1);
+    return residuals;
+}
 
-    Explanation = new QPlainTextEdit(this);
-    Explanation->setReadOnly(true);
-
-    Tabs = new QTabWidget(this);
-    Tabs->addTab(Table, u"Přehled"_s);
-    Tabs->addTab(prediction, u"Předpověď"_s);
-    Tabs->addTab(residuals, u"Rezidua"_s);
-    Tabs->addTab(Explanation, u"Co tato čísla znamenají"_s);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(Note);
-    layout->addWidget(Tabs, 1);
-    resize(960, 600);
-
+void TStatisticsWindow::ConnectControls() {
     const auto guarded = [this](auto Run) { return [this, Run] { Guarded(Dialogs, Run); }; };
     connect(Tabs, &QTabWidget::currentChanged, this, [this] { ShowResiduals(); });
     connect(CopyButton, &QPushButton::clicked, this, guarded([this] { CopyClick(); }));
@@ -272,7 +293,6 @@ void TStatisticsWindow::BuildControls() {
             [this](int Index) { Guarded(Dialogs, [this, Index] { LevelChange(Index); }); });
     connect(DigitsBox, &QSpinBox::valueChanged, this,
             [this](int Digits) { Guarded(Dialogs, [this, Digits] { DigitsChange(Digits); }); });
-    Guarded(Dialogs, [this] { LoadTextFile(*Explanation, u"statistika.txt"_s); });
 }
 
 // Only a complete result replaces what the window shows.

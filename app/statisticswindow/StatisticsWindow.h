@@ -15,6 +15,7 @@
 #include <vector>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -105,6 +106,11 @@ protected:
 
 private:
     void BuildControls();
+    QHBoxLayout* BuildTopRow();
+    QWidget* BuildOverviewPage(int RowHeight);
+    QWidget* BuildPredictionPage();
+    QWidget* BuildResidualPage(int RowHeight);
+    void ConnectControls();
     void ShowStatistics();
     void ShowPrediction();
     void ShowResiduals();

@@ -1,6 +1,7 @@
 // The class chart window beside the main one: opened by Ctrl+G, following the list, and dragging
 // points, which ends in the same writes as "Uložit položku".
 #include "app/chartwindow/ChartWindow.h"
+#include "app/chartwindow/ChartBar.h"
 #include "app/shared/ProgramState.h"
 #include "model/NumberEntry.h"
 #include "regression/Fit.h"
@@ -81,8 +82,8 @@ TEST_F(TChartWindowTest, CtrlGOpensTheChartWindowFromTheContextMenusEntry) {
     EXPECT_EQ(window.windowTitle(), u"Graf regrese"_s);
     EXPECT_TRUE(window.isWindow());
     QStringList layers;
-    for (QAction* a : {window.ResidualsAction, window.SquaresAction, window.ConfidenceAction,
-                       window.PredictionAction, window.OwnLineAction}) {
+    for (QAction* a : {window.Bar->ResidualsAction, window.Bar->SquaresAction, window.Bar->ConfidenceAction,
+                       window.Bar->PredictionAction, window.Bar->OwnLineAction}) {
         layers << a->text();
         EXPECT_TRUE(a->isCheckable());
         EXPECT_FALSE(a->isChecked());
@@ -213,8 +214,8 @@ TEST_F(TChartWindowTest, KeysStepThroughThePointsAndMoveTheCurrentOne) {
 TEST_F(TChartWindowTest, TheStudentsLineNeverBeatsTheFittedOne) {
     AddItems({{u"1"_s, u"2"_s}, {u"2"_s, u"4,5"_s}, {u"3"_s, u"5"_s}, {u"4"_s, u"8,5"_s}});
     TChartWindow& window = OpenChart();
-    window.OwnLineAction->setChecked(true);
-    window.SquaresAction->setChecked(true);
+    window.Bar->OwnLineAction->setChecked(true);
+    window.Bar->SquaresAction->setChecked(true);
     const TChartView view = window.View();
     const double best = SumOfSquares(view.X, view.Y, view.Fit.Slope, view.Fit.Intercept);
     // The starting line is level at the mean; dragging a handle changes it, typing a and b too.
@@ -236,7 +237,7 @@ TEST_F(TChartWindowTest, TheMainChartIsUntouchedByTheChartWindow) {
     AddItems({{u"1"_s, u"2"_s}, {u"2"_s, u"4"_s}, {u"3"_s, u"6"_s}});
     const QImage before = Form().ChartSurface();
     TChartWindow& window = OpenChart();
-    for (QAction* a : {window.ResidualsAction, window.SquaresAction, window.OwnLineAction})
+    for (QAction* a : {window.Bar->ResidualsAction, window.Bar->SquaresAction, window.Bar->OwnLineAction})
         a->setChecked(true);
     window.Area->repaint();
     EXPECT_EQ(Form().ChartSurface(), before);
@@ -250,8 +251,8 @@ TEST_F(TChartWindowTest, BandsFollowTheStatisticsLevel) {
     AddItems({{u"1"_s, u"2"_s}, {u"2"_s, u"4,5"_s}, {u"3"_s, u"5"_s}, {u"4"_s, u"8,5"_s}, {u"5"_s, u"9"_s}});
     TChartWindow& window = OpenChart();
     EXPECT_FALSE(window.View().Bands);
-    window.ConfidenceAction->setChecked(true);
-    window.PredictionAction->setChecked(true);
+    window.Bar->ConfidenceAction->setChecked(true);
+    window.Bar->PredictionAction->setChecked(true);
     const TChartView view = window.View();
     ASSERT_TRUE(view.Bands);
     struct Case {
