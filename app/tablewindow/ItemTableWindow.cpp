@@ -244,6 +244,7 @@ void TItemTableWindow::RemoveSelected() {
     if (rows.size() > 1 && !Dialogs.AskYesNo(u"Odebrat %1?"_s.arg(SelectedCount(rows.size()))))
         return;
     std::vector<std::int32_t> items;
+    items.reserve(rows.size());
     for (const int row : rows)
         items.push_back(row + 1);
     Document.RemoveItems(std::move(items));
