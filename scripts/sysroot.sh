@@ -37,25 +37,18 @@ if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
     exit 0
 fi
 
-mkdir -p "$apt_dir"/{state/lists/partial,cache/archives/partial,etc/sources.list.d,etc/preferences.d,none}
-: >"$apt_dir/state/status"
+source scripts/private-apt.sh
+private_apt "$apt_dir"
+mkdir -p "$apt_dir/none"
 # The host's sources (deb822 or one-line), nothing else of its configuration.
 for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
     [ -f "$f" ] && cp "$f" "$apt_dir/etc/sources.list.d/"
 done
-: >"$apt_dir/etc/sources.list"
 opts=(
+    "${apt_opts[@]}"
     -o "APT::Architecture=$arch"
     -o "APT::Architectures::=$arch"
-    -o "Dir::State=$apt_dir/state"
-    -o "Dir::State::status=$apt_dir/state/status"
-    -o "Dir::Cache=$apt_dir/cache"
-    -o "Dir::Etc::sourcelist=$apt_dir/etc/sources.list"
-    -o "Dir::Etc::sourceparts=$apt_dir/etc/sources.list.d"
-    -o "Dir::Etc::preferencesparts=$apt_dir/etc/preferences.d"
-    -o "Debug::NoLocking=1"
     -o "APT::Install-Recommends=0"
-    -o "APT::Sandbox::User=root"
 )
 lists_stamp=$apt_dir/state/lists/.updated
 if [ ! -f "$lists_stamp" ]; then

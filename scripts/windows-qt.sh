@@ -99,9 +99,9 @@ fi
 # archive's signed lists say.
 apt_dir=$cache/apt
 src_dir=$cache/sources
-mkdir -p "$apt_dir"/{state/lists/partial,cache/archives/partial,etc/sources.list.d,etc/preferences.d} "$src_dir"
-: >"$apt_dir/state/status"
-: >"$apt_dir/etc/sources.list"
+source scripts/private-apt.sh
+private_apt "$apt_dir"
+mkdir -p "$src_dir"
 rm -f "$apt_dir"/etc/sources.list.d/*
 for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
     [ -f "$f" ] && sed -n 's/^deb \(.*\)$/deb-src \1/p' "$f" >"$apt_dir/etc/sources.list.d/$(basename "$f")"
@@ -109,24 +109,14 @@ done
 for f in /etc/apt/sources.list.d/*.sources; do
     [ -f "$f" ] && sed 's/^Types:.*$/Types: deb-src/' "$f" >"$apt_dir/etc/sources.list.d/$(basename "$f")"
 done
-opts=(
-    -o "Dir::State=$apt_dir/state"
-    -o "Dir::State::status=$apt_dir/state/status"
-    -o "Dir::Cache=$apt_dir/cache"
-    -o "Dir::Etc::sourcelist=$apt_dir/etc/sources.list"
-    -o "Dir::Etc::sourceparts=$apt_dir/etc/sources.list.d"
-    -o "Dir::Etc::preferencesparts=$apt_dir/etc/preferences.d"
-    -o "Debug::NoLocking=1"
-    -o "APT::Sandbox::User=root"
-)
 fetch() { # PACKAGE VERSION: the .dsc's path
     local dsc=$src_dir/${1}_${2#*:}.dsc
     if [ ! -f "$dsc" ]; then
         if [ ! -f "$apt_dir/state/lists/.updated" ]; then
-            apt-get "${opts[@]}" -qq update >&2
+            apt-get "${apt_opts[@]}" -qq update >&2
             touch "$apt_dir/state/lists/.updated"
         fi
-        (cd "$src_dir" && apt-get "${opts[@]}" -qq source --download-only "$1=$2" >&2)
+        (cd "$src_dir" && apt-get "${apt_opts[@]}" -qq source --download-only "$1=$2" >&2)
     fi
     echo "$dsc"
 }
