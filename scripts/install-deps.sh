@@ -12,7 +12,7 @@ packages=(
     # the Windows program: its Qt is cross-built by scripts/windows-qt.sh with the posix-thread
     # compilers (std::thread, and Qt's own threads, need them); wine runs it and its installer,
     # which NSIS makes; zip packs the portable copy
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine nsis zip unzip xz-utils
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine nsis zip unzip xz-utils patch perl
     # libraries
     qt6-base-dev qt6-qpa-plugins libjpeg-dev liblcms2-dev libxcb1-dev
     # Boost.Math's t and F distributions (header-only); exact rationals and t at 50 digits for
