@@ -244,7 +244,13 @@ QString PictureFormat(const QString& Path) {
 }
 
 int RunChart(const std::string& File, const std::string& Out, bool Origin, QSize Size, std::ostream& Err) {
+#ifdef _WIN32
+    // Names are UTF-8 on Windows, taken from the wide command line; the ANSI code page has no
+    // room for most of them.
+    const QString out = QString::fromStdString(Out);
+#else
     const QString out = QString::fromLocal8Bit(Out);
+#endif
     const QString format = PictureFormat(out);
     if (format.isEmpty()) {
         Err << "regrese: " << Out << ": the picture must be .png, .svg or .pdf\n";
