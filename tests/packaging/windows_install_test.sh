@@ -15,6 +15,9 @@ setup=$build/regrese-1.0.0-setup-x64.exe
 start_work
 start_display
 export REGRESE_WINEPREFIX=$work/wine
+# The prefix's wineserver writes the registry out when it ends: it ends before the scratch folder
+# is removed.
+trap 'WINEPREFIX=$REGRESE_WINEPREFIX wineserver -k 2>/dev/null; WINEPREFIX=$REGRESE_WINEPREFIX wineserver -w; stop_started; rm -rf "$work"' EXIT
 wine() { "$source_dir/scripts/wine-run.sh" "$@"; }
 unix_path() { # a Windows path of the prefix's drive C: as a path of this system
     local p=${1#[Cc]:}
