@@ -5,8 +5,10 @@ distribution at 50 digits (decimal, mpmath), and only then rounded to the neares
 
 The line is the least-squares line rounded to doubles, unless a data set names the a and b the
 program's fit gives for it: the fit rounds its running sums to double, so that for some data its
-a and b differ from the exact ones in their last bits (far from the origin in more), and the
-statistics describe the line shown (and its R², where the fit's differs from the exact one).
+a and b differ from the exact ones in their last bits, and the statistics describe the line
+shown. Far from the origin the fit takes the line from sums about the means: the slope rounded
+to double and the intercept that puts the line through the centre as closely as that slope
+allows ("centred").
 
 Run: python3 exact_statistics.py > ExactStatistics.inc   (the output is checked in)
 """
@@ -34,7 +36,7 @@ DATASETS = [
     ("far from the origin", False,
      [(1000001, 2000003.5), (1000002, 2000004.25), (1000003, 2000007), (1000004, 2000008.5),
       (1000005, 2000009), (1000006, 2000012.75)], [1000003.5, 1000010],
-     ("0x1.c57c57c57c57cp+0", "0x1.be6e5ca5ca5cap+17", "0x1.e7e9fc54d9a19p-1")),
+     "centred"),
     ("a perfect line", False, [(1, 3), (2, 5), (3, 7), (4, 9)], [2.5, 6], None),
     ("a perfect line through the origin", True, [(1, 3), (2, 6), (4, 12)], [5], None),
 ]
@@ -105,7 +107,10 @@ def stats(name, origin, items, x0s, line):
     sxx = sum((x - mx) ** 2 for x in xs)
     syy = sum((y - my) ** 2 for y in ys)
     sxy = sum((x - mx) * (y - my) for x, y in zip(xs, ys))
-    if line is not None:
+    if line == "centred":
+        a = q(float(sxy / sxx))
+        b = q(float(my - a * mx))
+    elif line is not None:
         a, b = Q(float.fromhex(line[0])), Q(float.fromhex(line[1]))
     elif origin:
         a, b = q(float(sxy_raw / sxx_raw)), Q(0)
@@ -113,8 +118,8 @@ def stats(name, origin, items, x0s, line):
         a = q(float(sxy / sxx))
         b = q(float(my - (sxy / sxx) * mx))
     sse = sum((y - a * x - b) ** 2 for x, y in zip(xs, ys))
-    # The fit's own R², measured from the mean in both modes; named where its sums lose bits.
-    r2 = Q(float.fromhex(line[2])) if line is not None and len(line) > 2 else 1 - sse / syy
+    # The fit's own R², measured from the mean in both modes.
+    r2 = 1 - sse / syy
     r = dict(A=a, B=b, SumYY=syy_raw, MeanX=mx, MeanY=my, Sxx=sxx, Syy=syy, Sxy=sxy,
              SdX=sqrt(sxx / (n - 1)), SdY=sqrt(syy / (n - 1)), Sse=sse)
     r["D"] = None if origin else n * sxx_raw - sx * sx
