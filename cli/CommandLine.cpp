@@ -64,7 +64,6 @@ std::string ReadAt(const std::string& Text, double& Value) {
 // "95\u00a0%", "99,9%") or bare (95, above 1). Percent is read with its decimal point moved, so that
 // "99,9 %" is exactly the double nearest 0.999.
 std::string ReadLevel(std::string Text, double& Value) {
-    const std::string why = "--level needs a level between 0 and 1, or in percent";
     bool percent = false;
     if (!Text.empty() && Text.back() == '%') {
         percent = true;
@@ -83,7 +82,7 @@ std::string ReadLevel(std::string Text, double& Value) {
     else if (value && percent)
         value = *value / 100.0;
     if (!value || !(*value > 0.0 && *value < 1.0))
-        return why;
+        return "--level needs a level between 0 and 1, or in percent";
     Value = *value;
     return {};
 }

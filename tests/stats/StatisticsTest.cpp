@@ -352,6 +352,7 @@ TEST(Statistics, ScaleChangesNothingButTheUnits) {
         for (const double factor : {1e-165, 1e-170, 1e150}) {
             SCOPED_TRACE(testing::Message() << "times " << factor << (origin ? " through the origin" : ""));
             std::vector<TItem> scaled;
+            scaled.reserve(items.size());
             for (const TItem& item : items)
                 scaled.push_back({item.X * factor, item.Y * factor});
             const TStatistics s = Fitted(scaled, origin);
@@ -394,6 +395,7 @@ TEST(Statistics, QuantileAtTheLevelExactly) {
 // A p-value below what a double holds reads as a bound: 100 items a hair's breadth from a line.
 TEST(Statistics, TinyPValuesAreABound) {
     std::vector<TItem> items;
+    items.reserve(100);
     for (int i = 1; i <= 100; ++i)
         items.push_back({static_cast<double>(i), 3.0 * i + (i % 3 == 0 ? 1e-12 : 0.0)});
     const TStatistics s = Fitted(items, false);
