@@ -32,19 +32,32 @@ Extended Magnitude(Extended Value) {
     return Value < Extended(0) ? -Value : Value;
 }
 
-// An extended result rounded to double once; one beyond the double range, or below its normal
-// range, is marked so instead of shown as a wrong number.
-double Round(Extended Value) {
+// Round's rare cases: zero, not a number, infinity, and values beyond the normal doubles.
+[[gnu::noinline]] double RoundEdge(Extended Value, double Rounded) {
     if (IsNan(Value))
         return NotAvailable;
     if (!IsFinite(Value))
-        return SignBit(Value) ? -Infinity : Infinity;
+        return Rounded;
+    if (Value == Extended(0))
+        return Rounded;
     const Extended m = Magnitude(Value);
     if (m > Extended(DBL_MAX))
         return OutOfRange(TValueKind::Large, SignBit(Value));
-    if (m != Extended(0) && m < Extended(DBL_MIN))
+    if (m < Extended(DBL_MIN))
         return OutOfRange(TValueKind::Small, SignBit(Value));
-    return static_cast<double>(Value);
+    // Just below DBL_MIN, rounded up to it, or just above DBL_MAX, rounded down to it.
+    return Rounded;
+}
+
+// An extended result rounded to double once; one beyond the double range, or below its normal
+// range, is marked so instead of shown as a wrong number. The common case costs one conversion
+// and one test in double; a conversion out of range raises flags the caller clears.
+[[gnu::always_inline]] inline double Round(Extended Value) {
+    const double rounded = static_cast<double>(Value);
+    const double m = std::fabs(rounded);
+    if (m >= DBL_MIN && m <= DBL_MAX)
+        return rounded;
+    return RoundEdge(Value, rounded);
 }
 
 // √Value in the extended type: the value brought into the double range by an even power of two,
@@ -376,6 +389,11 @@ TStatistics ComputeStatistics(const TItemList& Items, bool ThroughOrigin, const 
     }
     const TFirstPass pass = FirstPass(Items, count, Fit);
     const TMoments moments = Moments(pass);
+    // Items whose sums leave the double range have no successful fit: its fault stands, and no
+    // statistics are shown of what a fault left behind.
+    for (const Extended sum : {moments.SumX, moments.SumY, moments.SumXY, moments.SumXX})
+        if (!(Magnitude(sum) <= Extended(DBL_MAX)))
+            throw EFloatingPointError("Floating point overflow");
     const TLine line = ChooseLine(pass, moments, Fit, stats);
     const std::int32_t parameters = (ThroughOrigin ? 1 : 2) - (stats.SlopeUndetermined ? 1 : 0);
     stats.Df = std::max(0, count - parameters);

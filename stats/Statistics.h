@@ -20,8 +20,10 @@
 // sign of the value; a p-value below PFloor is TooSmall. A perfect fit (SSE = 0) gives s = 0,
 // standard errors 0, t = ±∞ (NaN for an estimate of 0), p = 0 and intervals of zero width.
 //
-// Faults: ComputeStatistics raises none. Predict throws EFloatingPointError with the fit's own
-// message ("Floating point overflow") for a prediction beyond the double range. The
+// Faults: ComputeStatistics throws EFloatingPointError with the fit's own message ("Floating
+// point overflow") only for items whose fit cannot succeed (ΣX, ΣY, ΣXY or ΣX² beyond the double
+// range), so that what a fault left behind is never shown as statistics; Predict throws it for a
+// prediction beyond the double range. The
 // floating-point fault flags are left as they were found when they were clear.
 
 #include "model/ItemList.h"

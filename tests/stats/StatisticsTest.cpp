@@ -451,6 +451,11 @@ TEST(Statistics, BeyondTheRangeIsSaidAndLeavesTheFlagsClear) {
     EXPECT_EQ(RaisedFaults(), 0u);
     EXPECT_THROW(Predict(s, 1e308), EFloatingPointError);
     EXPECT_EQ(RaisedFaults(), 0u);
+
+    // Items no fit can succeed on (ΣX² beyond the range) are the fit's fault, whatever fit is given.
+    const auto faulty = MakeList({{1, 2}, {2, 3}, {3, 5}, {1e200, 1}});
+    EXPECT_THROW(ComputeStatistics(*faulty, false, fit, 0.95), EFloatingPointError);
+    EXPECT_EQ(RaisedFaults(), 0u);
 }
 
 // NIST StRD linear least squares: Norris (ozone monitor calibration, 36 items, lower difficulty),
