@@ -65,12 +65,12 @@ std::u16string FormatDigits(double Value, char16_t Separator, int Digits) {
 
 // Why a value reads "---", in place of its explanation.
 constexpr const char16_t* SlopeOfEqualX =
-    u"Nelze určit: všechna x jsou stejná, takže bodům odpovídá jen průměr y a přímka může mít jakýkoli sklon";
-constexpr const char16_t* SlopeOfOneItem = u"Nelze určit: jediným bodem prochází přímek se všemi sklony";
+    u"Nelze určit: všechna x jsou stejná, přímka může mít jakýkoli sklon";
+constexpr const char16_t* SlopeOfOneItem = u"Nelze určit: jediným bodem prochází přímka s jakýmkoli sklonem";
 constexpr const char16_t* SlopeOfZeroX =
-    u"Nelze určit: všechna x jsou 0, takže každá přímka počátkem jde body stejně daleko";
+    u"Nelze určit: všechna x jsou 0, přímka počátkem může mít jakýkoli sklon";
 constexpr const char16_t* RSquaredOfEqualY =
-    u"Nelze určit: všechna y jsou stejná, takže SST = 0 a R² = 1 − SSE/SST by dělilo nulou";
+    u"Nelze určit: všechna y jsou stejná, SST = 0 a R² = 1 − SSE/SST dělí nulou";
 constexpr const char16_t* LineOfOwn =
     u"Spočteno přesně; hlavní okno ukazuje jiné číslo, jeho součty ztratily přesnost";
 
@@ -131,7 +131,7 @@ void SumRows(TRowBuilder& B) {
     if (s.Intercept)
         B.Number(u"Korelační koeficient r", s.R,
                  s.SlopeUndetermined   ? SlopeReason(s)
-                 : s.RSquaredUndefined ? u"Nelze určit: všechna y jsou stejná, nemají žádný rozptyl"
+                 : s.RSquaredUndefined ? u"Nelze určit: všechna y jsou stejná, nemají rozptyl"
                                        : u"Síla a směr lineární závislosti y na x, od −1 do 1");
 }
 
