@@ -177,10 +177,11 @@ bool Fit(const double* X, const double* Y, std::int32_t Count, bool ThroughOrigi
 // between 2^-300 and 2^300, where no product of three of them leaves the double range; other
 // values go to the exact test at once.
 bool MayBeInaccurate(const TFitResult& R, const TRunInfo& Info, std::int32_t Count) {
-    if (!(Info.D > Extended(0)))
+    // D is tested before it is converted, which beyond the double range would raise a flag.
+    if (!(Info.D >= Extended(0x1p-300) && Info.D <= Extended(0x1p300)))
         return true;
     const double d = static_cast<double>(Info.D);
-    for (const double v : {d, R.MaxX, Info.MinX, R.SumX, R.SumY, R.SumXX, R.TotalSumSq, R.MaxY}) {
+    for (const double v : {R.MaxX, Info.MinX, R.SumX, R.SumY, R.SumXX, R.TotalSumSq, R.MaxY}) {
         const double a = std::fabs(v);
         if (a != 0.0 && !(a >= 0x1p-300 && a <= 0x1p300))
             return true;

@@ -394,6 +394,22 @@ TEST(Fit, OrdinaryOffsetsKeepEveryBit) {
     }
 }
 
+// D beyond the double range (100 items at ±1e153: N·ΣX² ≈ 1e310) is no fault, and the accuracy
+// test leaves no flag raised behind a fit that succeeded.
+TEST(Fit, ASuccessfulFitLeavesNoFlag) {
+    auto list = std::make_unique<TItemList>();
+    for (std::int32_t i = 1; i <= 100; ++i) {
+        list->AddItem();
+        list->StoreX(i % 2 == 0 ? 1e153 : -1e153);
+        list->StoreY(i);
+    }
+    ClearFaults();
+    TFitResult result{};
+    ComputeFit(*list, false, result);
+    EXPECT_EQ(RaisedFaults(), 0u);
+    ExpectSameFields(StraightFit(*list, false), result);
+}
+
 TEST(Fit, EmptyListKeepsTheLastFit) {
     TItemList empty{};
     TFitResult result = Previous;
