@@ -166,157 +166,51 @@ TEST(Statistics, MatchValuesComputedExactly) {
     }
 }
 
-// Which values a list can support at all. Each row names the values that must be available
-// (a letter each); every other checked value must be NaN.
+// Which values a list can support at all. Each row names the values that must be available, a
+// letter each: d the standard deviations, r, s, A se(a), B se(b), c the intervals of a, F, a, y the
+// prediction; every other checked value must be NaN.
 TEST(Statistics, OnlyWhatTheItemsSupportIsAvailable) {
     struct Case {
         const char* Name;
         std::vector<TItem> Items;
         bool Origin;
         double Level;
-        bool Sd, R, S, SeA, SeB, Ci, F, A, Y;
+        std::string Available;
     };
     const Case cases[] = {
-        {"no items", {}, false, 0.95, false, false, false, false, false, false, false, false, false},
+        {"no items", {}, false, 0.95, ""},
         // One item: no slope, and nothing known of the error.
-        {"one item", {{1, 2}}, false, 0.95, false, false, false, false, false, false, false, false, false},
+        {"one item", {{1, 2}}, false, 0.95, ""},
         // Two items: the line passes through both, so nothing is known of its error.
-        {"two items",
-         {{1, 2}, {2, 5}},
-         false,
-         0.95,
-         true,
-         true,
-         false,
-         false,
-         false,
-         false,
-         false,
-         true,
-         true},
-        {"one item through the origin",
-         {{1, 2}},
-         true,
-         0.95,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         true,
-         true},
-        {"two items through the origin",
-         {{1, 2}, {2, 5}},
-         true,
-         0.95,
-         true,
-         false,
-         true,
-         true,
-         false,
-         true,
-         true,
-         true,
-         true},
+        {"two items", {{1, 2}, {2, 5}}, false, 0.95, "dray"},
+        {"one item through the origin", {{1, 2}}, true, 0.95, "ay"},
+        {"two items through the origin", {{1, 2}, {2, 5}}, true, 0.95, "dsAcFay"},
         // No spread in x: no slope; s, b and its error are those of the mean alone.
-        {"equal x",
-         {{2, 1}, {2, 3}, {2, 8}},
-         false,
-         0.95,
-         true,
-         false,
-         true,
-         false,
-         true,
-         false,
-         false,
-         false,
-         false},
-        {"x = 0 through the origin",
-         {{0, 1}, {0, 2}},
-         true,
-         0.95,
-         true,
-         false,
-         true,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false},
-        {"equal y",
-         {{1, 2}, {2, 2}, {3, 2}},
-         false,
-         0.95,
-         true,
-         false,
-         true,
-         true,
-         true,
-         true,
-         false,
-         true,
-         true},
-        {"level 0",
-         {{1, 2}, {2, 3}, {3, 5}},
-         false,
-         0.0,
-         true,
-         true,
-         true,
-         true,
-         true,
-         false,
-         true,
-         true,
-         true},
-        {"level 1",
-         {{1, 2}, {2, 3}, {3, 5}},
-         false,
-         1.0,
-         true,
-         true,
-         true,
-         true,
-         true,
-         false,
-         true,
-         true,
-         true},
-        {"level NaN",
-         {{1, 2}, {2, 3}, {3, 5}},
-         false,
-         NotAvailable,
-         true,
-         true,
-         true,
-         true,
-         true,
-         false,
-         true,
-         true,
-         true},
+        {"equal x", {{2, 1}, {2, 3}, {2, 8}}, false, 0.95, "dsB"},
+        {"x = 0 through the origin", {{0, 1}, {0, 2}}, true, 0.95, "ds"},
+        {"equal y", {{1, 2}, {2, 2}, {3, 2}}, false, 0.95, "dsABcay"},
+        {"level 0", {{1, 2}, {2, 3}, {3, 5}}, false, 0.0, "drsABFay"},
+        {"level 1", {{1, 2}, {2, 3}, {3, 5}}, false, 1.0, "drsABFay"},
+        {"level NaN", {{1, 2}, {2, 3}, {3, 5}}, false, NotAvailable, "drsABFay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
+        const auto has = [&c](char Letter) { return c.Available.find(Letter) != std::string::npos; };
         const TStatistics s = Fitted(c.Items, c.Origin, c.Level);
         EXPECT_EQ(s.N, static_cast<std::int32_t>(c.Items.size()));
-        EXPECT_EQ(!std::isnan(s.SdX), c.Sd);
-        EXPECT_EQ(!std::isnan(s.R), c.R);
-        EXPECT_EQ(!std::isnan(s.S), c.S);
-        EXPECT_EQ(!std::isnan(s.SeA), c.SeA);
-        EXPECT_EQ(!std::isnan(s.SeB), c.SeB);
-        EXPECT_EQ(!std::isnan(s.CiALo) && !std::isnan(s.CiAHi), c.Ci);
-        EXPECT_EQ(!std::isnan(s.F), c.F);
-        EXPECT_EQ(!std::isnan(s.A), c.A);
-        EXPECT_EQ(s.SlopeUndetermined, !c.A && !c.Items.empty());
+        EXPECT_EQ(!std::isnan(s.SdX), has('d'));
+        EXPECT_EQ(!std::isnan(s.R), has('r'));
+        EXPECT_EQ(!std::isnan(s.S), has('s'));
+        EXPECT_EQ(!std::isnan(s.SeA), has('A'));
+        EXPECT_EQ(!std::isnan(s.SeB), has('B'));
+        EXPECT_EQ(!std::isnan(s.CiALo) && !std::isnan(s.CiAHi), has('c'));
+        EXPECT_EQ(!std::isnan(s.F), has('F'));
+        EXPECT_EQ(!std::isnan(s.A), has('a'));
+        EXPECT_EQ(s.SlopeUndetermined, !has('a') && !c.Items.empty());
         EXPECT_EQ(s.Fitted.size(), c.Items.size());
         const TPrediction p = Predict(s, 1.5);
-        EXPECT_EQ(!std::isnan(p.Y), c.Y);
-        EXPECT_EQ(!std::isnan(p.CiLo) && !std::isnan(p.PiHi), c.Ci);
+        EXPECT_EQ(!std::isnan(p.Y), has('y'));
+        EXPECT_EQ(!std::isnan(p.CiLo) && !std::isnan(p.PiHi), has('c'));
     }
 }
 
