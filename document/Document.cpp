@@ -15,15 +15,18 @@ TDocument::TDocument(QObject* Parent) : QObject(Parent) {
 TDocument::~TDocument() = default;
 
 std::shared_ptr<const TStatistics> TDocument::Statistics() const {
-    if (!SharedFault.empty())
+    // A change made outside any step (a handler called on its own) has not been said yet: what was
+    // computed for the items before it, and its fit, are not theirs.
+    const bool said = SameItems(*Said, ItemList);
+    if (said && !SharedFault.empty())
         throw EFloatingPointError(SharedFault);
-    if (Shared)
+    if (said && Shared)
         return Shared;
     TStatistics stats;
     try {
         if (ItemList.Count < 1) {
             stats.Intercept = !Origin;
-        } else if (Fitted) {
+        } else if (Fitted && said) {
             stats = ComputeStatistics(ItemList, Origin, FitResult, StatisticsLevel);
         } else {
             TFitResult fit = FitResult;
@@ -32,11 +35,14 @@ std::shared_ptr<const TStatistics> TDocument::Statistics() const {
         }
     } catch (const EFloatingPointError& e) {
         // Asked again for the same items, the same fault, without computing it again.
-        SharedFault = e.what();
+        if (said)
+            SharedFault = e.what();
         throw;
     }
-    Shared = std::make_shared<const TStatistics>(std::move(stats));
-    return Shared;
+    auto shared = std::make_shared<const TStatistics>(std::move(stats));
+    if (said)
+        Shared = shared;
+    return shared;
 }
 
 void TDocument::Begin() {
@@ -92,25 +98,33 @@ void TDocument::Refit() {
     Announce();
 }
 
+// The items are compared once; a capture shares the arrays of the fit's items where they are the
+// same, so that whether the fit is that of the items is a comparison of pointers.
 void TDocument::Announce() {
     const bool items = !SameItems(*Said, ItemList);
     const bool current = Said->Current != ItemList.Current;
-    if (items || current)
+    if (items)
+        Said = CaptureItems(ItemList, FitOf ? FitOf.get() : Said.get());
+    else if (current)
         Said = CaptureItems(ItemList, Said.get());
     const bool fit = FitPending;
     FitPending = false;
     if (items || fit) {
-        Fitted = FitOf && SameItems(*FitOf, ItemList);
+        Fitted = FitOf && FitOf->Count == Said->Count && FitOf->X == Said->X && FitOf->Y == Said->Y;
         Shared.reset();
         SharedFault.clear();
     }
-    // Whether the items are saved is said once a command is over, not on its way.
+    // Whether the items are saved is said once a command is over, not on its way; it can only
+    // have changed with the items or with a save.
     bool file = false;
-    if (Depth == 0) {
+    if (Depth == 0 && (items || FilePending || PendingModified)) {
         const bool modified = History.Modified(ItemList);
         file = FilePending || modified != WasModified;
         FilePending = false;
+        PendingModified = false;
         WasModified = modified;
+    } else if (items) {
+        PendingModified = true;
     }
     if (items)
         emit ItemsChanged();
@@ -286,6 +300,7 @@ void TDocument::ForgetHistory() {
     Fitted = false;
     FitPending = false;
     WasModified = History.Modified(ItemList);
+    PendingModified = false;
     Shared.reset();
     SharedFault.clear();
 }
