@@ -7,11 +7,13 @@
 #include "regression/Fit.h"
 #include "stats/Statistics.h"
 #include "stats/StatisticsTable.h"
+#include "textfile/TextFile.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -27,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +67,19 @@ QString Shown(double Value, char16_t Separator) {
 
 // How near the pointer must come to a marker or a handle to take it, in design pixels.
 constexpr double GrabRadius = 11.0;
+
+// Saves the picture that Encode makes under the name the dialog gave, as the data files are saved:
+// by the name's bytes, whole or not at all. Throws the message naming the file.
+void SavePictureFile(const QString& Name, const std::function<QByteArray()>& Encode) {
+    const std::string file = QFile::encodeName(Name).toStdString();
+    QByteArray bytes;
+    try {
+        bytes = Encode();
+    } catch (const EChartPictureError& e) {
+        throw ETextFileError(FileMessage(file, "nelze uložit", e.what()));
+    }
+    WriteFileAtomically(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
 
 } // namespace
 
@@ -468,23 +484,21 @@ void TChartWindow::SavePicture(TPictureKind Kind) {
         return;
     const TChartView view = View();
     const QSize size = Area->size();
-    switch (Kind) {
-    case TPictureKind::Png1:
-        WriteChartPng(name, view, size, 1.0);
-        break;
-    case TPictureKind::Png2:
-        WriteChartPng(name, view, size, 2.0);
-        break;
-    case TPictureKind::Png4:
-        WriteChartPng(name, view, size, 4.0);
-        break;
-    case TPictureKind::Svg:
-        WriteChartSvg(name, view, size);
-        break;
-    case TPictureKind::Pdf:
-        WriteChartPdf(name, view, size);
-        break;
-    }
+    SavePictureFile(name, [&] {
+        switch (Kind) {
+        case TPictureKind::Png1:
+            return ChartPng(view, size, 1.0);
+        case TPictureKind::Png2:
+            return ChartPng(view, size, 2.0);
+        case TPictureKind::Png4:
+            return ChartPng(view, size, 4.0);
+        case TPictureKind::Svg:
+            return ChartSvg(view, size);
+        case TPictureKind::Pdf:
+            break;
+        }
+        return ChartPdf(view, size);
+    });
 }
 
 void TChartWindow::CopyPicture() {
@@ -514,7 +528,7 @@ void TChartWindow::SaveProtocol() {
             // The protocol goes out without the table, as the window shows the fit without it.
         }
     }
-    WriteProtocolPdf(name, view, protocol);
+    SavePictureFile(name, [&] { return ProtocolPdf(view, protocol); });
 }
 
 void TChartWindow::closeEvent(QCloseEvent* Event) {

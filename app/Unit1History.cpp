@@ -7,6 +7,7 @@
 #include "app/Unit1.h"
 #include "datafile/DataFile.h"
 #include "model/ItemList.h"
+#include "textfile/TextFile.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/Startup.h"
 #include "app/Unit1.h"
-#include "classchart/ChartExport.h"
+#include "cli/ChartOutput.h"
 #include "cli/CommandLine.h"
 
 #include <QApplication>
@@ -87,7 +87,7 @@ int main(int argc, char* argv[]) {
         int qtArgc = 1;
         char* qtArgv[] = {argv[0], nullptr};
         const QGuiApplication app(qtArgc, qtArgv);
-        return RunChart(line.File, line.Picture, line.Origin, QSize(line.Width, line.Height), std::cerr);
+        return RunChart(line, std::cerr);
     }
     case TCommandLine::TMode::Window:
         break;

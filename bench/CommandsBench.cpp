@@ -9,6 +9,7 @@
 #include "datafile/DataFile.h"
 #include "model/ItemList.h"
 #include "regression/Fit.h"
+#include "textfile/TextFile.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,6 +8,7 @@
 #include "bench/WindowBench.h"
 #include "datafile/DataFile.h"
 #include "model/ItemList.h"
+#include "textfile/TextFile.h"
 
 #include <QPixmap>
 #include <QScrollBar>

@@ -43,13 +43,15 @@ for path in sorted(root.rglob("CMakeLists.txt")):
 
 readme = (root / "README.md").read_text(encoding="utf-8")
 shown = {}
+faults = []
 for line in readme.splitlines():
     match = re.fullmatch(r"\s*(regrese\w*)\s+→(.*)", line)
     if match:
         links = {a.strip() for a in match.group(2).split(",") if a.strip()}
+        if match.group(1) in shown:
+            faults.append(f"{match.group(1)}: stands more than once in the README's map")
         shown[match.group(1)] = links
 
-faults = []
 for target in sorted(built.keys() | shown.keys()):
     if target not in shown:
         faults.append(f"{target}: built, but not in the README's map")

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <vector>
 
 #include <sys/wait.h>
@@ -113,6 +112,12 @@ QString RunTool(const QString& Program, const QStringList& Arguments) {
 class TPictureTest : public ::testing::Test {
 protected:
     QString Path(const QString& Name) const { return Folder.filePath(Name); }
+    // Writes a picture's bytes for the tools to read back.
+    static void Save(const QString& Name, const QByteArray& Bytes) {
+        QFile file(Name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(Bytes), Bytes.size());
+    }
     QTemporaryDir Folder;
     const QSize Size{720, 480};
 };
@@ -122,9 +127,7 @@ TEST_F(TPictureTest, PngIsTheChartAtEachScale) {
     const QImage one = ChartImage(view, Size, 1.0);
     for (double scale : {1.0, 2.0, 4.0}) {
         SCOPED_TRACE(scale);
-        const QString name = Path(u"graf-%1.png"_s.arg(scale));
-        WriteChartPng(name, view, Size, scale);
-        const QImage read(name);
+        const QImage read = QImage::fromData(ChartPng(view, Size, scale), "PNG");
         ASSERT_EQ(read.size(), Size * static_cast<int>(scale));
         // Larger pictures are the same drawing, finer: scaled down they match the window's size.
         const QImage back = read.scaled(Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -138,8 +141,8 @@ TEST_F(TPictureTest, SvgAndPdfReadBackAsThePng) {
         GTEST_FAIL() << "rsvg-convert or pdftoppm missing: run scripts/install-deps.sh";
     const TChartView view = ExampleView();
     const QImage png = ChartImage(view, Size, 1.0);
-    WriteChartSvg(Path(u"graf.svg"_s), view, Size);
-    WriteChartPdf(Path(u"graf.pdf"_s), view, Size);
+    Save(Path(u"graf.svg"_s), ChartSvg(view, Size));
+    Save(Path(u"graf.pdf"_s), ChartPdf(view, Size));
     ASSERT_FALSE(RunTool(rsvg, {u"-b"_s, u"white"_s, u"-o"_s, Path(u"svg.png"_s), Path(u"graf.svg"_s)})
                      .startsWith(u"failed"_s));
     ASSERT_FALSE(RunTool(pdftoppm,
@@ -209,7 +212,7 @@ TEST_F(TPictureTest, ProtocolIsOneA4PageInCzech) {
     protocol.Date = u"15. 12. 2026"_s;
     protocol.StatisticsTitle = u"Statistiky (hladina 95 %)"_s;
     protocol.Statistics = {{u"n"_s, u"300"_s, u"počet položek"_s}};
-    WriteProtocolPdf(Path(u"protokol.pdf"_s), view, protocol);
+    Save(Path(u"protokol.pdf"_s), ProtocolPdf(view, protocol));
     const QString info = RunTool(pdfinfo, {Path(u"protokol.pdf"_s)});
     EXPECT_TRUE(info.contains(QRegularExpression(u"Pages: +1\\n"_s))) << info.toStdString();
     EXPECT_TRUE(info.contains(u"pts (A4)"_s)) << info.toStdString();
@@ -218,37 +221,6 @@ TEST_F(TPictureTest, ProtocolIsOneA4PageInCzech) {
          {u"Lineární regrese metodou nejmenších čtverců"_s, u"15. 12. 2026"_s, u"Položky"_s, u"a dalších"_s,
           u"R² = "_s, u"počet položek"_s, u"Čas [h]"_s})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
-}
-
-TEST_F(TPictureTest, CommandLineWritesEachFormat) {
-    const QString data = Path(u"data.csv"_s);
-    {
-        QFile file(data);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Čas;Délka\r\n1;2\r\n2;4,5\r\n3;5\r\n");
-    }
-    struct Case {
-        const char* Name;
-        QString File, Out;
-        QSize Size;
-        int Code;
-    } const cases[] = {
-        {"png", data, Path(u"a.png"_s), QSize(640, 400), 0},
-        {"svg", data, Path(u"a.SVG"_s), QSize(640, 400), 0},
-        {"pdf", data, Path(u"a.pdf"_s), QSize(640, 400), 0},
-        {"unknown extension", data, Path(u"a.gif"_s), QSize(640, 400), 2},
-        {"file missing", Path(u"none.csv"_s), Path(u"b.png"_s), QSize(640, 400), 2},
-        {"folder missing", data, Path(u"no/such/c.png"_s), QSize(640, 400), 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        std::ostringstream err;
-        EXPECT_EQ(RunChart(c.File.toStdString(), c.Out.toStdString(), false, c.Size, err), c.Code)
-            << err.str();
-        EXPECT_EQ(err.str().empty(), c.Code == 0);
-        EXPECT_EQ(QFile::exists(c.Out), c.Code == 0);
-    }
-    EXPECT_EQ(QImage(Path(u"a.png"_s)).size(), QSize(640, 400));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "datafile/DataFile.h"
+// Saving a file so that a failure never damages the old one, where the system is Windows.
 #include "textfile/SystemFile.h"
 #include "textfile/TextFile.h"
 
@@ -12,7 +12,7 @@
 namespace {
 
 [[noreturn]] void FailSaving(const std::string& FullName, unsigned long Code) {
-    throw EDataFileError(FileMessage(FullName, "nelze uložit", WindowsErrorReason(Code)));
+    throw ETextFileError(FileMessage(FullName, "nelze uložit", WindowsErrorReason(Code)));
 }
 
 } // namespace
