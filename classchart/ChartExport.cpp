@@ -1,5 +1,6 @@
 #include "classchart/ChartExport.h"
 
+#include "classchart/SvgPicture.h"
 #include "model/NumberEntry.h"
 
 #include <QBuffer>
@@ -8,7 +9,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -109,20 +109,14 @@ QByteArray ChartPng(const TChartView& View, QSize Size, double Scale) {
 }
 
 QByteArray ChartSvg(const TChartView& View, QSize Size) {
-    TPictureBuffer buffer;
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer.Device);
-    svg.setSize(Size);
-    svg.setViewBox(QRect(QPoint(0, 0), Size));
-    svg.setTitle(u"Graf regrese"_s);
-    svg.setResolution(96);
+    TSvgPicture svg(Size, u"Graf regrese"_s);
     QPainter painter;
     if (!painter.begin(&svg))
         CannotEncode();
     PaintClassChart(painter, View, QSizeF(Size));
-    if (!painter.end())
+    if (!painter.end() || svg.Document().isEmpty())
         CannotEncode();
-    return buffer.Taken();
+    return svg.Document();
 }
 
 QByteArray ChartPdf(const TChartView& View, QSize Size) {

@@ -1,6 +1,7 @@
 // The class chart's pictures: PNG, SVG and PDF show the same chart; the SVG and the PDF are read
 // back by independent tools (rsvg-convert, pdftoppm) and compared with the PNG pixel by pixel.
 #include "classchart/ChartExport.h"
+#include "classchart/SvgPicture.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -8,9 +9,12 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include <sys/wait.h>
@@ -161,6 +165,95 @@ TEST_F(TPictureTest, SvgAndPdfReadBackAsThePng) {
         const QImage same = read.convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(same.pixel(5, 5), qRgb(255, 255, 255));
     }
+}
+
+// Every layer over many items, the bands' edges included: the SVG takes the vector branches the PNG's
+// many-item drawing leaves.
+TChartView EveryLayerView(std::vector<double>& ItemsOfX, std::vector<double>& ItemsOfY) {
+    for (int i = 0; i < 2000; ++i) {
+        ItemsOfX.push_back(i * 0.01);
+        ItemsOfY.push_back(i * 0.005 + (i % 13) * 0.3);
+    }
+    TChartView view = ExampleView();
+    view.X = ItemsOfX;
+    view.Y = ItemsOfY;
+    view.Fit.Slope = 0.005;
+    view.Fit.Intercept = 1.8;
+    view.Layers = {true, true, true, true, true};
+    view.Bands = [](double X) { return TBandEdges{X * 0.5, X * 0.5 + 1.0, X * 0.5 - 1.0, X * 0.5 + 2.0}; };
+    return view;
+}
+
+// The texts of the document's <text> elements, or "not XML: …" when a reader finds it malformed.
+QStringList SvgTexts(const QByteArray& Document) {
+    QXmlStreamReader reader(Document);
+    QStringList texts;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"text"_s)
+            texts << reader.readElementText();
+    if (reader.hasError())
+        return {u"not XML: "_s + reader.errorString()};
+    return texts;
+}
+
+// The SVG draws what the PNG draws, as shapes and as text: read back by rsvg-convert it differs from
+// the PNG only at the edges of antialiased shapes and letters.
+TEST_F(TPictureTest, SvgIsThePngAsShapesAndText) {
+    const QString rsvg = QStringLiteral(REGRESE_RSVG_CONVERT);
+    if (rsvg.isEmpty())
+        GTEST_FAIL() << "rsvg-convert missing: run scripts/install-deps.sh";
+    std::vector<double> x, y;
+    struct Case {
+        const char* Name;
+        TChartView View;
+    } const cases[] = {{"five items", ExampleView()}, {"every layer", EveryLayerView(x, y)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray svg = ChartSvg(c.View, Size);
+        const QStringList texts = SvgTexts(svg);
+        for (const QString& expected :
+             {u"Čas [h]"_s, u"Délka úseček [m]"_s, u"R² = 0,98"_s, u"Vaše přímka: S = "_s})
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                    [&expected](const QString& t) { return t.startsWith(expected); }))
+                << expected.toStdString() << " in " << texts.join(u" | "_s).toStdString();
+        EXPECT_FALSE(svg.contains("nan") || svg.contains("inf"));
+        Save(Path(u"graf.svg"_s), svg);
+        ASSERT_FALSE(RunTool(rsvg, {u"-b"_s, u"white"_s, u"-o"_s, Path(u"svg.png"_s), Path(u"graf.svg"_s)})
+                         .startsWith(u"failed"_s));
+        const QImage read(Path(u"svg.png"_s));
+        ASSERT_EQ(read.size(), Size);
+        // Measured: 0,65 % of the pixels for five items, at the letters' edges.
+        EXPECT_LT(DifferentShare(read, ChartImage(c.View, Size, 1.0), 64), 0.01);
+    }
+}
+
+// Code units as they are, none taken for a byte-order mark.
+QString Units(std::initializer_list<char16_t> Codes) {
+    return QString(reinterpret_cast<const QChar*>(std::data(Codes)), static_cast<qsizetype>(Codes.size()));
+}
+
+// A title from a data file may hold anything; the document stays XML and the title reads back.
+TEST(SvgText, EscapesWhatXmlReservesAndReplacesWhatItForbids) {
+    struct Case {
+        const char* Name;
+        QString Text;
+        QByteArray Xml;
+    } const cases[] = {
+        {"reserved", u"a & b < c > \"d\" 'e'"_s, "a &amp; b &lt; c &gt; &quot;d&quot; 'e'"},
+        {"Czech in UTF-8", u"Délka úseček ř ů Ů"_s, u"Délka úseček ř ů Ů"_s.toUtf8()},
+        {"tab and line ends kept", u"a\tb\nc\rd"_s, "a\tb\nc\rd"},
+        {"control characters", Units({u'a', 0x01, u'b', 0x1b, 0x00}),
+         "a\xef\xbf\xbd"
+         "b\xef\xbf\xbd\xef\xbf\xbd"},
+        {"not characters", Units({0xfffe, 0xffff}), "\xef\xbf\xbd\xef\xbf\xbd"},
+        {"surrogates alone", Units({0xd800, u'x', 0xdc00}), "\xef\xbf\xbdx\xef\xbf\xbd"},
+        {"a pair", Units({0xd83d, 0xde00}), "\xf0\x9f\x98\x80"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(XmlText(c.Text), c.Xml) << c.Name;
+    TChartView view = ExampleView();
+    view.TitleX = u"<x & y>"_s + Units({0x01});
+    EXPECT_TRUE(SvgTexts(ChartSvg(view, QSize(600, 400))).contains(u"<x & y>\uFFFD"_s));
 }
 
 // On a device with more pixels to a point (a projector's 1.5 or 2) the chart is the drawing a
