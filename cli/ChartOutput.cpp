@@ -40,6 +40,12 @@ int RunChart(const TCommandLine& Line, std::ostream& Err) {
         Err << "regrese: " << VisibleBytes(Line.Picture) << ": the picture must be .png, .svg or .pdf\n";
         return 2;
     }
+    // The picture would replace the items it is drawn from.
+    if (IsSameFile(Line.File, Line.Picture)) {
+        Err << FileMessage(Line.Picture, "nelze uložit", "Je to tentýž soubor jako soubor s položkami")
+            << '\n';
+        return 1;
+    }
     TFittedFile fitted;
     if (const int fault = ReadAndFit(Line.File, Line.Origin, fitted, Err))
         return fault;

@@ -12,6 +12,7 @@ std::string PictureFormat(const std::string& Name);
 
 // `regrese --chart FILE PICTURE [--origin] [--size WxH]`: the chart of the file's items saved as
 // the data files are (PICTURE whole or not at all). Returns 0; 1 after a fault of the fit or when
-// PICTURE cannot be written; 2 when FILE cannot be read or PICTURE has another extension.
+// PICTURE cannot be written (it is FILE itself, or not a regular file, or the disk is full); 2 when
+// FILE cannot be read or PICTURE has another extension.
 // Messages go to Err. Needs a QGuiApplication.
 int RunChart(const TCommandLine& Line, std::ostream& Err);

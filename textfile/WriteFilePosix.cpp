@@ -1,4 +1,5 @@
 // Saving a file so that a failure never damages the old one, where the system is POSIX.
+#include "textfile/SystemFile.h"
 #include "textfile/TextFile.h"
 
 #include <cerrno>
@@ -197,8 +198,19 @@ void WriteFileAtomically(const std::string& Path, std::string_view Bytes) {
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode))
         SaveFailed(full, EISDIR);
-    if (exists && S_ISREG(old.st_mode) && old.st_nlink > 1)
+    // A FIFO, a device or a socket is never replaced by a file, nor written into: a FIFO would
+    // wait for a reader, and /dev/full would take a picture's place in a listing.
+    if (exists && !S_ISREG(old.st_mode))
+        throw ETextFileError(FileMessage(full, "nelze uložit", KindReason(old.st_mode)));
+    if (exists && old.st_nlink > 1)
         WriteInPlace(full, target, Bytes);
     else
-        ReplaceAtomically(full, target, Bytes, exists && S_ISREG(old.st_mode) ? &old : nullptr);
+        ReplaceAtomically(full, target, Bytes, exists ? &old : nullptr);
+}
+
+bool IsSameFile(const std::string& First, const std::string& Second) {
+    struct stat a {
+    }, b{};
+    return ::stat(First.c_str(), &a) == 0 && ::stat(Second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }

@@ -17,6 +17,12 @@ namespace {
 
 } // namespace
 
+bool IsSameFile(const std::string& First, const std::string& Second) {
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(WidePath(First)),
+                                       std::filesystem::path(WidePath(Second)), error);
+}
+
 // As on POSIX: a new file beside the old one, written, flushed and then put in its place, so that
 // a failed save never damages the old file.
 void WriteFileAtomically(const std::string& Path, std::string_view Bytes) {

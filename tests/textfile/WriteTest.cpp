@@ -1,6 +1,7 @@
 // Saving a file: the old one is replaced whole or not at all, links, owners and long names kept.
 #include "textfile/TextFile.h"
 
+#include "tests/textfile/FileSizeLimit.h"
 #include "tests/textfile/FolderTest.h"
 #include "tests/textfile/SystemTerms.h"
 
@@ -157,6 +158,42 @@ TEST_F(TWriteTest, SaveNeverCarriesSetIdBitsToANewOwner) {
     EXPECT_EQ(info.st_uid, 65534u);
     EXPECT_EQ(info.st_mode & 07777, 0755u);
     EXPECT_EQ(Read(path), "new\r\n");
+}
+
+// Refused by its kind before anything is opened or made: a FIFO would wait for a reader, and a
+// device must not give way to a file.
+TEST_F(TWriteTest, RefusesWhatIsNotARegularFile) {
+    ASSERT_EQ(::mkfifo((Folder / "fifo.csv").c_str(), 0600), 0);
+    fs::create_symlink("/dev/full", Folder / "full.csv");
+    struct Case {
+        const char* Name;
+        std::string Path, Reason;
+    } const cases[] = {
+        {"a FIFO", (Folder / "fifo.csv").string(), "Je to pojmenovaná roura, ne obyčejný soubor"},
+        {"a link to a device", (Folder / "full.csv").string(), "Je to zařízení, ne obyčejný soubor"},
+        {"a device", "/dev/null", "Je to zařízení, ne obyčejný soubor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            WriteFileAtomically(c.Path, "X;Y\r\n");
+            ADD_FAILURE() << "no error";
+        } catch (const ETextFileError& e) {
+            EXPECT_EQ(e.what(), "Soubor \"" + c.Path + "\" nelze uložit. " + c.Reason);
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(Folder / "fifo.csv"));
+    EXPECT_TRUE(fs::is_symlink(Folder / "full.csv"));
+    EXPECT_EQ(Entries(), 2u);
+}
+
+// The disk full in the middle of the write: the old file stays byte for byte, nothing is left.
+TEST_F(TWriteTest, AFailedWriteLeavesTheOldFileByteForByte) {
+    const std::string path = Write("items.csv", "old");
+    const TFileSizeLimit limit(4096);
+    EXPECT_THROW(WriteFileAtomically(path, std::string(10000, 'n')), ETextFileError);
+    EXPECT_EQ(Read(path), "old");
+    EXPECT_EQ(Entries(), 1u);
 }
 #endif
 
