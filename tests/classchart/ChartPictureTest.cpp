@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <initializer_list>
 #include <vector>
 
@@ -254,6 +255,39 @@ TEST(SvgText, EscapesWhatXmlReservesAndReplacesWhatItForbids) {
     TChartView view = ExampleView();
     view.TitleX = u"<x & y>"_s + Units({0x01});
     EXPECT_TRUE(SvgTexts(ChartSvg(view, QSize(600, 400))).contains(u"<x & y>\uFFFD"_s));
+}
+
+// Values at the ends of the doubles: every marker drawn at a finite place inside the plot, no NaN
+// or infinity written, whether the fit could be made or not.
+TEST(ExtremeValues, EveryMarkerIsDrawnWithinThePlot) {
+    constexpr double largest = DBL_MAX;
+    struct Case {
+        const char* Name;
+        std::vector<double> X, Y;
+    } const cases[] = {
+        {"the smallest denormal", {0x1p-1074}, {0x1p-1074}},
+        {"denormals", {1e-310, 2e-309, 3e-308}, {3e-308, 1e-310, 2e-309}},
+        {"beyond 1e300", {1e305, 1.5e305}, {1e305, 1.2e305}},
+        {"the largest doubles", {largest, -largest}, {-largest, largest}},
+        {"a few ulps", {1.0, 0x1.0000000000001p+0, 0x1.0000000000002p+0}, {1.0, 1.0, 0x1.0000000000002p+0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TChartView view;
+        view.X = c.X;
+        view.Y = c.Y;
+        const QSize size(600, 400);
+        const TChartGeometry g = ChartGeometry(view, QSizeF(size));
+        for (std::size_t i = 0; i < c.X.size(); ++i) {
+            EXPECT_TRUE(g.Plot.contains(QPointF(g.PixelX(c.X[i]), g.PixelY(c.Y[i])))) << i;
+            EXPECT_LE(g.XAxis.Min, c.X[i]);
+            EXPECT_GE(g.XAxis.Max, c.X[i]);
+        }
+        const QByteArray svg = ChartSvg(view, size);
+        EXPECT_FALSE(SvgTexts(svg).join(u""_s).startsWith(u"not XML"_s));
+        EXPECT_FALSE(svg.contains("nan") || svg.contains("inf"));
+        EXPECT_EQ(svg.count("fill=\"#008000\""), static_cast<qsizetype>(c.X.size()));
+    }
 }
 
 // On a device with more pixels to a point (a projector's 1.5 or 2) the chart is the drawing a
