@@ -1,8 +1,8 @@
 // Program entry. The command line is read here, not by Qt: Qt gets only the program's name, so
 // its own options cannot mirror or restyle the window. Exit code 0 once the window has closed.
-#include "app/Dialogs.h"
-#include "app/Startup.h"
-#include "app/Unit1.h"
+#include "app/mainwindow/Unit1.h"
+#include "app/shared/Dialogs.h"
+#include "app/shared/Startup.h"
 #include "cli/ChartOutput.h"
 #include "cli/CommandLine.h"
 
@@ -107,7 +107,8 @@ int main(int argc, char* argv[]) {
     QuietXlibExit();
     PrepareApplication(app);
     TMessageBoxDialogs dialogs;
-    TForm1 form(dialogs);
+    TDocument document;
+    TForm1 form(document, dialogs);
     ShowWindow(form, dialogs);
     if (!line.File.empty()) {
         // Once the window is up, so that a bad file's box stands over it.

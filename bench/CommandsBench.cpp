@@ -3,10 +3,11 @@
 // text for the listing. A command far above its bare work would hide something that grows with the
 // list (per-item widget updates, line-by-line appends, repeated reads).
 
-#include "app/Unit1.h"
+#include "app/mainwindow/Unit1.h"
 #include "bench/WindowBench.h"
 #include "chart/Chart.h"
 #include "datafile/DataFile.h"
+#include "document/Document.h"
 #include "model/ItemList.h"
 #include "regression/Fit.h"
 #include "textfile/TextFile.h"
@@ -40,18 +41,19 @@ void FillItems(std::int32_t n) {
 }
 
 TCountingDialogs Dialogs;
+TDocument Data;
 std::unique_ptr<TForm1> Window;
 
 // One window for the whole run, shown as after start-up, with N items and their fit on screen.
 TForm1& Form(std::int32_t n) {
     if (!Window) {
-        Window = std::make_unique<TForm1>(Dialogs);
+        Window = std::make_unique<TForm1>(Data, Dialogs);
         Window->show();
     }
     FillItems(n);
     FitResult = TFitResult{};
-    Window->CheckBox1->setChecked(false);
-    Window->CheckBox2->setChecked(false);
+    Window->Controls().CheckBox1->setChecked(false);
+    Window->Controls().CheckBox2->setChecked(false);
     Window->ShowCurrentItem();
     Window->RefreshFit();
     return *Window;
@@ -108,7 +110,7 @@ BENCHMARK(BM_Remove)->Unit(benchmark::kMillisecond);
 void BM_ThroughOrigin(benchmark::State& State) {
     TForm1& form = Form(N);
     for (auto _ : State)
-        form.CheckBox1->setChecked(!form.CheckBox1->isChecked());
+        form.Controls().CheckBox1->setChecked(!form.Controls().CheckBox1->isChecked());
 }
 BENCHMARK(BM_ThroughOrigin)->Unit(benchmark::kMillisecond);
 
@@ -131,9 +133,9 @@ void BM_BareSetPlainText(benchmark::State& State) {
     TForm1& form = Form(N);
     form.Button4Click();
     // The listing's own text, as the command hands it to the memo.
-    const QString text = form.Memo1->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    const QString text = form.Controls().Memo1->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
     for (auto _ : State)
-        form.Memo1->setPlainText(text);
+        form.Controls().Memo1->setPlainText(text);
 }
 BENCHMARK(BM_BareSetPlainText)->Unit(benchmark::kMillisecond);
 

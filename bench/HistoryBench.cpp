@@ -3,10 +3,11 @@
 // does, so it should cost no more than the open's own showing; a table step paints only the rows
 // in view, so it should stay far under a frame (16.7 ms) however long the list is.
 
-#include "app/ItemTableWindow.h"
-#include "app/Unit1.h"
+#include "app/mainwindow/Unit1.h"
+#include "app/tablewindow/ItemTableWindow.h"
 #include "bench/WindowBench.h"
 #include "datafile/DataFile.h"
+#include "document/Document.h"
 #include "model/ItemList.h"
 #include "textfile/TextFile.h"
 
@@ -23,6 +24,7 @@
 namespace {
 
 TCountingDialogs Dialogs;
+TDocument Data;
 std::unique_ptr<TForm1> Window;
 std::unique_ptr<QTemporaryDir> Folder;
 
@@ -49,7 +51,7 @@ QString ItemsFile(int Which) {
 
 TForm1& Form() {
     if (!Window) {
-        Window = std::make_unique<TForm1>(Dialogs);
+        Window = std::make_unique<TForm1>(Data, Dialogs);
         Window->show();
     }
     return *Window;
@@ -87,7 +89,7 @@ void BM_TableScrollStep(benchmark::State& State) {
     TForm1& form = Form();
     form.OpenItemsFile(ItemsFile(0), false);
     form.ItemTableClick();
-    QTableView& view = *form.ItemTable->View();
+    QTableView& view = *form.findChild<TItemTableWindow*>()->View();
     QScrollBar& bar = *view.verticalScrollBar();
     // grab() paints the rows in view whether or not the platform shows the window.
     benchmark::DoNotOptimize(view.viewport()->grab());

@@ -5,10 +5,11 @@
 // items (the goal: at most 1 ms more), once from the handler's call to its return and once more
 // with the events it leaves behind (the window's repaint) processed.
 
-#include "app/StatisticsWindow.h"
-#include "app/Unit1.h"
+#include "app/mainwindow/Unit1.h"
+#include "app/statisticswindow/StatisticsWindow.h"
 #include "bench/BenchItems.h"
 #include "bench/WindowBench.h"
+#include "document/Document.h"
 #include "stats/Statistics.h"
 
 #include <QApplication>
@@ -56,6 +57,7 @@ BENCHMARK(BM_ComputeFit)->Apply(Sizes);
 BENCHMARK(BM_ComputeStatistics)->Apply(Sizes);
 
 TCountingDialogs Dialogs;
+TDocument Data;
 std::unique_ptr<TForm1> Window;
 
 constexpr std::int32_t N = MaxItems;
@@ -64,20 +66,20 @@ constexpr std::int32_t N = MaxItems;
 // not, as the benchmark's argument says.
 TForm1& Form(bool StatisticsOpen) {
     if (!Window) {
-        Window = std::make_unique<TForm1>(Dialogs);
+        Window = std::make_unique<TForm1>(Data, Dialogs);
         Window->show();
     }
     ItemList = BenchItems();
     ItemList.Count = N;
     ItemList.Current = N;
-    Window->CheckBox1->setChecked(false);
-    Window->CheckBox2->setChecked(false);
+    Window->Controls().CheckBox1->setChecked(false);
+    Window->Controls().CheckBox2->setChecked(false);
     Window->ShowCurrentItem();
     Window->RefreshFit();
     if (StatisticsOpen)
         Window->StatisticsClick();
-    else if (Window->StatisticsWindow)
-        Window->StatisticsWindow->hide();
+    else if (auto* statistics = Window->findChild<TStatisticsWindow*>())
+        statistics->hide();
     QApplication::processEvents();
     return *Window;
 }
@@ -86,8 +88,7 @@ void BM_OpenStatisticsWindow(benchmark::State& State) {
     TForm1& form = Form(false);
     for (auto _ : State) {
         State.PauseTiming();
-        delete form.StatisticsWindow;
-        form.StatisticsWindow = nullptr;
+        delete form.findChild<TStatisticsWindow*>();
         State.ResumeTiming();
         form.StatisticsClick();
         QApplication::processEvents();
@@ -119,7 +120,9 @@ void BM_Save(benchmark::State& State) {
 BENCHMARK(BM_Save)->Apply(Modes)->Unit(benchmark::kMillisecond);
 
 void BM_ThroughOrigin(benchmark::State& State) {
-    RunCommand(State, [](TForm1& Form) { Form.CheckBox1->setChecked(!Form.CheckBox1->isChecked()); });
+    RunCommand(State, [](TForm1& Form) {
+        Form.Controls().CheckBox1->setChecked(!Form.Controls().CheckBox1->isChecked());
+    });
 }
 BENCHMARK(BM_ThroughOrigin)->Apply(Modes)->Unit(benchmark::kMillisecond);
 

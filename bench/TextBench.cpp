@@ -3,8 +3,9 @@
 // shown. The bound on a line's length keeps any line far below a second; this measures where
 // that lies.
 
-#include "app/Unit1.h"
+#include "app/mainwindow/Unit1.h"
 #include "bench/WindowBench.h"
+#include "document/Document.h"
 #include "textfile/MemoText.h"
 
 #include <QApplication>
@@ -21,12 +22,13 @@
 namespace {
 
 TCountingDialogs Dialogs;
+TDocument Data;
 std::unique_ptr<TForm1> Window;
 std::unique_ptr<QTemporaryDir> Folder;
 
 TForm1& Form() {
     if (!Window) {
-        Window = std::make_unique<TForm1>(Dialogs);
+        Window = std::make_unique<TForm1>(Data, Dialogs);
         Window->show();
         Folder = std::make_unique<QTemporaryDir>();
     }
@@ -61,11 +63,11 @@ void BM_OneLine(benchmark::State& State) {
     TForm1& form = Form();
     const QString text = OneLine(State.range(0), State.range(1));
     for (auto _ : State) {
-        form.Memo1->setPlainText(text);
-        form.Memo1->viewport()->repaint();
+        form.Controls().Memo1->setPlainText(text);
+        form.Controls().Memo1->viewport()->repaint();
         State.PauseTiming();
-        form.Memo1->setPlainText(QStringLiteral("Memo1"));
-        form.Memo1->viewport()->repaint();
+        form.Controls().Memo1->setPlainText(QStringLiteral("Memo1"));
+        form.Controls().Memo1->viewport()->repaint();
         State.ResumeTiming();
     }
 }
@@ -89,10 +91,10 @@ void BM_WholeFile(benchmark::State& State) {
     file.close();
     for (auto _ : State) {
         form.LoadText(path);
-        form.Memo1->viewport()->repaint();
+        form.Controls().Memo1->viewport()->repaint();
         State.PauseTiming();
-        form.Memo1->setPlainText(QStringLiteral("Memo1"));
-        form.Memo1->viewport()->repaint();
+        form.Controls().Memo1->setPlainText(QStringLiteral("Memo1"));
+        form.Controls().Memo1->viewport()->repaint();
         State.ResumeTiming();
     }
 }

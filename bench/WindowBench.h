@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/Dialogs.h"
+#include "app/shared/Dialogs.h"
 
 #include <cstdio>
 

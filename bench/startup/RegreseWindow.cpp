@@ -1,7 +1,7 @@
 // The program's own start-up, as in main(), ending at the first painted frame.
-#include "app/Dialogs.h"
-#include "app/Startup.h"
-#include "app/Unit1.h"
+#include "app/mainwindow/Unit1.h"
+#include "app/shared/Dialogs.h"
+#include "app/shared/Startup.h"
 #include "bench/startup/FirstPaint.h"
 
 #include <QApplication>
@@ -11,7 +11,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     PrepareApplication(app);
     TMessageBoxDialogs dialogs;
-    TForm1 form(dialogs);
+    TDocument document;
+    TForm1 form(document, dialogs);
     new TFirstPaint(&form);
     ShowWindow(form, dialogs);
     return QApplication::exec();

@@ -1,7 +1,8 @@
 // The class chart window beside the main one: opened by Ctrl+G, following the list, and dragging
 // points, which ends in the same writes as "Uložit položku".
-#include "app/ChartWindow.h"
-#include "app/ProgramState.h"
+#include "app/chartwindow/ChartWindow.h"
+#include "app/chartwindow/ChartBar.h"
+#include "app/shared/ProgramState.h"
 #include "model/NumberEntry.h"
 #include "regression/Fit.h"
 #include "tests/app/WindowFixture.h"
@@ -40,7 +41,7 @@ protected:
     void AddItems(const std::vector<std::pair<QString, QString>>& Items) {
         for (const auto& [x, y] : Items) {
             Form().Button1Click();
-            Form().SaveItemAt(ItemList.Current, x, y);
+            SaveItemAt(ItemList.Current, x, y);
         }
     }
 
@@ -57,8 +58,8 @@ protected:
     TWritten Written() {
         TWritten w{
             std::make_unique<TItemList>(ItemList), FitResult, {}, MemoTextOf(Form()), Form().ChartSurface()};
-        for (QLineEdit* field :
-             {Form().Edit1, Form().Edit10, Form().Edit2, Form().Edit3, Form().Edit6, Form().Edit7})
+        for (QLineEdit* field : {Form().Controls().Edit1, Form().Controls().Edit10, Form().Controls().Edit2,
+                                 Form().Controls().Edit3, Form().Controls().Edit6, Form().Controls().Edit7})
             w.Fields << field->text();
         return w;
     }
@@ -87,8 +88,8 @@ TEST_F(TChartWindowTest, CtrlGOpensTheChartWindowFromTheContextMenusEntry) {
     EXPECT_EQ(window.windowTitle(), u"Graf regrese"_s);
     EXPECT_TRUE(window.isWindow());
     QStringList layers;
-    for (QAction* a : {window.ResidualsAction, window.SquaresAction, window.ConfidenceAction,
-                       window.PredictionAction, window.OwnLineAction}) {
+    for (QAction* a : {window.Bar->ResidualsAction, window.Bar->SquaresAction, window.Bar->ConfidenceAction,
+                       window.Bar->PredictionAction, window.Bar->OwnLineAction}) {
         layers << a->text();
         EXPECT_TRUE(a->isCheckable());
         EXPECT_FALSE(a->isChecked());
@@ -127,7 +128,7 @@ TEST_F(TChartWindowTest, ADragEndsInTheWritesOfASave) {
         SCOPED_TRACE(c.Name);
         ResetProgramState(0);
         Form().DecimalSeparator = c.Separator;
-        Form().CheckBox1->setChecked(c.Origin);
+        Form().Controls().CheckBox1->setChecked(c.Origin);
         AddItems({{u"1"_s, u"2"_s}, {u"2"_s, u"4,5"_s}, {u"3"_s, u"5"_s}, {u"4"_s, u"8,5"_s}});
         TChartWindow& window = OpenChart();
         const auto before = std::make_unique<TItemList>(ItemList);
@@ -137,7 +138,7 @@ TEST_F(TChartWindowTest, ADragEndsInTheWritesOfASave) {
         ASSERT_TRUE(window.Dragging());
         // Taking a point makes it the current item, as stepping to it would; nothing else changes.
         EXPECT_EQ(ItemList.Current, 2);
-        EXPECT_EQ(Form().Edit1->text(), u"2 z 4"_s);
+        EXPECT_EQ(Form().Controls().Edit1->text(), u"2 z 4"_s);
         before->Current = 2;
         window.MoveTo(QPointF(g.PixelX(2.3478), g.PixelY(6.1234)));
         // While dragging, the line follows in the window; the program's list and fit stay.
@@ -161,8 +162,8 @@ TEST_F(TChartWindowTest, ADragEndsInTheWritesOfASave) {
         FitResult = fitBefore;
         ItemList.Current = 2;
         Form().ShowCurrentItem();
-        Form().Edit10->setText(QString::fromStdU16String(FormatNumber(x, c.Separator)));
-        Form().Edit2->setText(QString::fromStdU16String(FormatNumber(y, c.Separator)));
+        Form().Controls().Edit10->setText(QString::fromStdU16String(FormatNumber(x, c.Separator)));
+        Form().Controls().Edit2->setText(QString::fromStdU16String(FormatNumber(y, c.Separator)));
         Form().Button2Click();
         ExpectSame(dragged, Written());
         EXPECT_EQ(ItemList.Count, 4);
@@ -205,7 +206,7 @@ TEST_F(TChartWindowTest, KeysStepThroughThePointsAndMoveTheCurrentOne) {
         SCOPED_TRACE(c.Name);
         QTest::keyClick(window.Area, c.Key);
         EXPECT_EQ(ItemList.Current, c.Current);
-        EXPECT_EQ(Form().Edit1->text(), u"%1 z 3"_s.arg(c.Current));
+        EXPECT_EQ(Form().Controls().Edit1->text(), u"%1 z 3"_s.arg(c.Current));
     }
     const TAxisScale xAxis = window.Geometry().XAxis, yAxis = window.Geometry().YAxis;
     QTest::keyClick(window.Area, Qt::Key_Right);
@@ -219,8 +220,8 @@ TEST_F(TChartWindowTest, KeysStepThroughThePointsAndMoveTheCurrentOne) {
 TEST_F(TChartWindowTest, TheStudentsLineNeverBeatsTheFittedOne) {
     AddItems({{u"1"_s, u"2"_s}, {u"2"_s, u"4,5"_s}, {u"3"_s, u"5"_s}, {u"4"_s, u"8,5"_s}});
     TChartWindow& window = OpenChart();
-    window.OwnLineAction->setChecked(true);
-    window.SquaresAction->setChecked(true);
+    window.Bar->OwnLineAction->setChecked(true);
+    window.Bar->SquaresAction->setChecked(true);
     const TChartView view = window.View();
     const double best = SumOfSquares(view.X, view.Y, view.Fit.Slope, view.Fit.Intercept);
     // The starting line is level at the mean; dragging a handle changes it, typing a and b too.
@@ -242,7 +243,7 @@ TEST_F(TChartWindowTest, TheMainChartIsUntouchedByTheChartWindow) {
     AddItems({{u"1"_s, u"2"_s}, {u"2"_s, u"4"_s}, {u"3"_s, u"6"_s}});
     const QImage before = Form().ChartSurface();
     TChartWindow& window = OpenChart();
-    for (QAction* a : {window.ResidualsAction, window.SquaresAction, window.OwnLineAction})
+    for (QAction* a : {window.Bar->ResidualsAction, window.Bar->SquaresAction, window.Bar->OwnLineAction})
         a->setChecked(true);
     window.Area->repaint();
     EXPECT_EQ(Form().ChartSurface(), before);
@@ -256,8 +257,8 @@ TEST_F(TChartWindowTest, BandsFollowTheStatisticsLevel) {
     AddItems({{u"1"_s, u"2"_s}, {u"2"_s, u"4,5"_s}, {u"3"_s, u"5"_s}, {u"4"_s, u"8,5"_s}, {u"5"_s, u"9"_s}});
     TChartWindow& window = OpenChart();
     EXPECT_FALSE(window.View().Bands);
-    window.ConfidenceAction->setChecked(true);
-    window.PredictionAction->setChecked(true);
+    window.Bar->ConfidenceAction->setChecked(true);
+    window.Bar->PredictionAction->setChecked(true);
     const TChartView view = window.View();
     ASSERT_TRUE(view.Bands);
     struct Case {
@@ -267,8 +268,7 @@ TEST_F(TChartWindowTest, BandsFollowTheStatisticsLevel) {
     double previous = 0.0;
     for (const Case& c : levels) {
         SCOPED_TRACE(c.Name);
-        Form().StatisticsLevel = c.Level;
-        emit Form().StatisticsLevelChanged();
+        Document().SetLevel(c.Level);
         const TChartView at = window.View();
         EXPECT_EQ(at.Level, c.Level);
         const double y = at.Fit.Slope * 3.0 + at.Fit.Intercept;
@@ -363,9 +363,9 @@ namespace {
 TEST_F(TChartWindowTest, PicturesKeepTheOldFileWhenTheirWriteFails) {
     AddItems({{u"1"_s, u"2"_s}, {u"2"_s, u"4"_s}, {u"3"_s, u"7"_s}});
     TChartWindow& window = OpenChart();
-    QList<QAction*> commands = window.SavePictureAction->menu()->actions();
+    QList<QAction*> commands = window.Bar->SavePictureAction->menu()->actions();
     ASSERT_EQ(commands.size(), 5);
-    commands << window.ProtocolAction;
+    commands << window.Bar->ProtocolAction;
     WriteFile(u"old.bin"_s, "old");
     const QString fifo = Path(u"fifo.svg"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);

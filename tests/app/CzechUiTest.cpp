@@ -2,8 +2,8 @@
 // click meant for the control beneath it.
 #include "tests/app/WindowFixture.h"
 
-#include "app/PictureNames.h"
-#include "app/QtTranslations.h"
+#include "app/mainwindow/PictureNames.h"
+#include "app/shared/QtTranslations.h"
 #include "model/ItemList.h"
 #include "regression/Fit.h"
 
@@ -32,10 +32,10 @@ QStringList MenuTexts(QMenu& Menu) {
 TEST_F(TWindowTest, QtTextsAreCzech) {
     TForm1& form = Form();
     ASSERT_TRUE(QtTranslates("QLineEdit", "Cu&t")) << "qt6-translations-l10n is not installed";
-    const std::unique_ptr<QMenu> field(form.Edit2->createStandardContextMenu());
+    const std::unique_ptr<QMenu> field(form.Controls().Edit2->createStandardContextMenu());
     EXPECT_EQ(MenuTexts(*field), (QStringList{u"Zpět"_s, u"Znovu"_s, u"Vyjmout"_s, u"Kopírovat"_s,
                                               u"Vložit"_s, u"Smazat"_s, u"Vybrat vše"_s}));
-    const std::unique_ptr<QMenu> memo(form.Memo1->createStandardContextMenu());
+    const std::unique_ptr<QMenu> memo(form.Controls().Memo1->createStandardContextMenu());
     EXPECT_TRUE(MenuTexts(*memo).contains(u"Vybrat vše"_s)) << MenuTexts(*memo).join(u", "_s).toStdString();
     EXPECT_TRUE(MenuTexts(*memo).contains(u"Kopírovat"_s));
     // The file dialog's labels and standard buttons, which the program leaves to Qt where it has them.
@@ -49,9 +49,9 @@ TEST_F(TWindowTest, PicturesHaveNames) {
     struct Case {
         QWidget* Picture;
         QString Name;
-    } const cases[] = {{form.Image1, u"Graf"_s},
-                       {form.Image2, u"Ilustrace regresní přímky"_s},
-                       {form.Image3, u"Teorie metody nejmenších čtverců"_s}};
+    } const cases[] = {{form.Controls().Image1, u"Graf"_s},
+                       {form.Controls().Image2, u"Ilustrace regresní přímky"_s},
+                       {form.Controls().Image3, u"Teorie metody nejmenších čtverců"_s}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name.toStdString());
         EXPECT_EQ(c.Picture->accessibleName(), c.Name);
@@ -65,18 +65,19 @@ TEST_F(TWindowTest, ChartDescriptionFollowsTheChart) {
     ASSERT_EQ(form.DecimalSeparator, u'.');
     for (int i = 0; i < 3; ++i)
         form.Button1Click();
-    form.SaveItemAt(1, u"1"_s, u"2"_s);
-    form.SaveItemAt(2, u"2"_s, u"3"_s);
-    form.SaveItemAt(3, u"3"_s, u"5"_s);
-    EXPECT_EQ(form.Image1->accessibleDescription(),
+    SaveItemAt(1, u"1"_s, u"2"_s);
+    SaveItemAt(2, u"2"_s, u"3"_s);
+    SaveItemAt(3, u"3"_s, u"5"_s);
+    EXPECT_EQ(form.Controls().Image1->accessibleDescription(),
               u"Graf: 3 položky, y = 1.5·x + 0.333333333333333, R² = 0.964285714285714"_s);
-    form.CheckBox1->setChecked(true);
-    form.SaveItemAt(3, u"3"_s, u"6"_s);
-    EXPECT_EQ(form.Image1->accessibleDescription(),
-              u"Graf: 3 položky, y = %1·x, R² = %2"_s.arg(form.Edit3->text(), form.Edit7->text()));
+    form.Controls().CheckBox1->setChecked(true);
+    SaveItemAt(3, u"3"_s, u"6"_s);
+    EXPECT_EQ(form.Controls().Image1->accessibleDescription(),
+              u"Graf: 3 položky, y = %1·x, R² = %2"_s.arg(form.Controls().Edit3->text(),
+                                                          form.Controls().Edit7->text()));
     for (int i = 0; i < 3; ++i)
         form.Button3Click();
-    EXPECT_EQ(form.Image1->accessibleDescription(), u"Graf: žádné položky"_s);
+    EXPECT_EQ(form.Controls().Image1->accessibleDescription(), u"Graf: žádné položky"_s);
 }
 
 // On a screen of twice the pixels the chart is its own picture scaled, every line twice as thick; the
@@ -85,15 +86,15 @@ TEST_F(TWindowTest, ChartAtTwiceThePixelsIsTheChartScaled) {
     TForm1& form = Form();
     for (int i = 0; i < 3; ++i)
         form.Button1Click();
-    form.SaveItemAt(1, u"1"_s, u"2"_s);
-    form.SaveItemAt(2, u"2"_s, u"3"_s);
-    form.SaveItemAt(3, u"3"_s, u"5"_s);
+    SaveItemAt(1, u"1"_s, u"2"_s);
+    SaveItemAt(2, u"2"_s, u"3"_s);
+    SaveItemAt(3, u"3"_s, u"5"_s);
     const QImage chart = form.ChartSurface();
-    ASSERT_EQ(chart.size(), form.Image1->size());
+    ASSERT_EQ(chart.size(), form.Controls().Image1->size());
     QImage twice(chart.size() * 2, QImage::Format_RGB32);
     twice.setDevicePixelRatio(2);
     twice.fill(Qt::red);
-    form.Image1->render(&twice);
+    form.Controls().Image1->render(&twice);
     int mismatches = 0;
     for (int y = 0; y < twice.height(); ++y)
         for (int x = 0; x < twice.width(); ++x)
@@ -130,11 +131,11 @@ TEST(ChartDescription, CountsSignsAndSeparators) {
 TEST_F(TWindowTest, HintLetsClicksThrough) {
     ShowActive();
     TForm1& form = Form();
-    THints& hints = form.Hints;
-    QTest::mouseMove(form.Button2, QPoint(20, form.Button2->height() - 4));
+    THints& hints = form.WindowHints();
+    QTest::mouseMove(form.Controls().Button2, QPoint(20, form.Controls().Button2->height() - 4));
     hints.ShowPending();
     ASSERT_TRUE(hints.Window().isVisible());
-    const QRect button(form.Button3->mapToGlobal(QPoint(0, 0)), form.Button3->size());
+    const QRect button(form.Controls().Button3->mapToGlobal(QPoint(0, 0)), form.Controls().Button3->size());
     const QRect covered = hints.Window().geometry() & button;
     ASSERT_FALSE(covered.isEmpty()) << "the hint does not cover the button";
     const QPoint target = covered.center();

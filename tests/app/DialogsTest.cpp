@@ -65,7 +65,8 @@ TEST_F(TWindowTest, StartUpBoxNamesAMarkupFolderLiterally) {
     ASSERT_TRUE(QDir::setCurrent(Path(Markup)));
     TMessageBoxDialogs boxes;
     std::unique_ptr<TForm1> window;
-    const std::vector<TSeenBox> seen = SeenBoxes([&] { window = std::make_unique<TForm1>(boxes); });
+    const std::vector<TSeenBox> seen =
+        SeenBoxes([&] { window = std::make_unique<TForm1>(Document(), boxes); });
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].Icon, QMessageBox::Critical);
     EXPECT_EQ(seen[0].LabelFormat, Qt::PlainText);

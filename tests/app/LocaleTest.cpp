@@ -16,10 +16,10 @@ TEST_F(TWindowTest, ChartDescriptionHasTheDecimalComma) {
     TForm1& form = Form();
     for (int i = 0; i < 3; ++i)
         form.Button1Click();
-    form.SaveItemAt(1, QStringLiteral("1"), QStringLiteral("2"));
-    form.SaveItemAt(2, QStringLiteral("2"), QStringLiteral("3"));
-    form.SaveItemAt(3, QStringLiteral("3"), QStringLiteral("5"));
-    EXPECT_EQ(form.Image1->accessibleDescription(),
+    SaveItemAt(1, QStringLiteral("1"), QStringLiteral("2"));
+    SaveItemAt(2, QStringLiteral("2"), QStringLiteral("3"));
+    SaveItemAt(3, QStringLiteral("3"), QStringLiteral("5"));
+    EXPECT_EQ(form.Controls().Image1->accessibleDescription(),
               QStringLiteral("Graf: 3 položky, y = 1,5·x + 0,333333333333333, R² = 0,964285714285714"));
 }
 

@@ -1,6 +1,6 @@
 #include "tests/app/WindowFixture.h"
 
-#include "app/TextLoading.h"
+#include "app/shared/TextLoading.h"
 #include "model/ItemList.h"
 #include "textfile/MemoText.h"
 #include "textfile/TextFile.h"
@@ -47,7 +47,7 @@ TEST_F(TWindowTest, LoadsEachEncodingAndLineEnd) {
 TEST_F(TWindowTest, IdenticalTextLeavesTheMemoUntouched) {
     WriteFile(QStringLiteral("t.txt"), "první\r\ndruhá");
     Form().LoadText(QStringLiteral("t.txt"));
-    QSignalSpy changes(Form().Memo1, &QPlainTextEdit::textChanged);
+    QSignalSpy changes(Form().Controls().Memo1, &QPlainTextEdit::textChanged);
     WriteFile(QStringLiteral("t.txt"), "první\ndruhá"); // the same text with other line ends
     Form().LoadText(QStringLiteral("t.txt"));
     EXPECT_EQ(changes.count(), 0);
@@ -134,21 +134,22 @@ TEST_F(TWindowTest, HostileIntroductionIsReportedAndChangesNothing) {
     };
     TForm1& form = Form();
     form.Button1Click();
-    form.Edit10->setText(QStringLiteral("2"));
-    form.Edit2->setText(QStringLiteral("3"));
+    form.Controls().Edit10->setText(QStringLiteral("2"));
+    form.Controls().Edit2->setText(QStringLiteral("3"));
     form.Button2Click();
     form.Button1Click();
     const TItemList items = ItemList;
     const QString memo = MemoTextOf(form);
-    const QStringList fields = {form.Edit1->text(), form.Edit10->text(), form.Edit2->text(),
-                                form.Edit3->text(), form.Edit6->text(),  form.Edit7->text()};
+    const QStringList fields = {form.Controls().Edit1->text(), form.Controls().Edit10->text(),
+                                form.Controls().Edit2->text(), form.Controls().Edit3->text(),
+                                form.Controls().Edit6->text(), form.Controls().Edit7->text()};
     const QString intro = Path(QStringLiteral("uvod.txt"));
     ASSERT_TRUE(QFile::remove(intro));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Dialogs.Boxes.clear();
         c.Make(intro);
-        form.Button2->click();
+        form.Controls().Button2->click();
         ASSERT_EQ(Dialogs.Boxes.size(), 1u);
         EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::Error);
         EXPECT_EQ(Dialogs.Boxes[0].Text,
@@ -158,8 +159,9 @@ TEST_F(TWindowTest, HostileIntroductionIsReportedAndChangesNothing) {
         EXPECT_EQ(ItemList.X[1], items.X[1]);
         EXPECT_EQ(ItemList.Y[1], items.Y[1]);
         EXPECT_EQ(MemoTextOf(form), memo);
-        EXPECT_EQ(QStringList({form.Edit1->text(), form.Edit10->text(), form.Edit2->text(),
-                               form.Edit3->text(), form.Edit6->text(), form.Edit7->text()}),
+        EXPECT_EQ(QStringList({form.Controls().Edit1->text(), form.Controls().Edit10->text(),
+                               form.Controls().Edit2->text(), form.Controls().Edit3->text(),
+                               form.Controls().Edit6->text(), form.Controls().Edit7->text()}),
                   fields);
         ::unlink(QFile::encodeName(intro).constData());
         QDir().rmdir(intro);
@@ -182,8 +184,8 @@ TEST_F(TWindowTest, MemoHandsBackEachCodeUnitAsInMemoTerms) {
         text += static_cast<char16_t>(unit);
     }
     text += u"\U0001F600b";
-    Form().Memo1->setPlainText(QString::fromStdU16String(WithNewlineEnds(text)));
-    const std::u16string returned = MemoText(*Form().Memo1).toStdU16String();
+    Form().Controls().Memo1->setPlainText(QString::fromStdU16String(WithNewlineEnds(text)));
+    const std::u16string returned = MemoText(*Form().Controls().Memo1).toStdU16String();
     const std::u16string expected = InMemoTerms(text);
     ASSERT_EQ(returned.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
@@ -212,16 +214,16 @@ TEST_F(TWindowTest, UnchangedFileNeverTouchesTheMemo) {
         bytes += QByteArray("v") + c.Character.toByteArray() + "lese";
         WriteFile(QStringLiteral("uvod.txt"), bytes);
         Form().LoadIntro();
-        QScrollBar* scroll = Form().Memo1->verticalScrollBar();
+        QScrollBar* scroll = Form().Controls().Memo1->verticalScrollBar();
         ASSERT_GT(scroll->maximum(), 50);
         scroll->setValue(50);
-        QSignalSpy changes(Form().Memo1, &QPlainTextEdit::textChanged);
-        Form().Button1->click();
+        QSignalSpy changes(Form().Controls().Memo1, &QPlainTextEdit::textChanged);
+        Form().Controls().Button1->click();
         EXPECT_EQ(changes.count(), 0);
         EXPECT_EQ(scroll->value(), 50);
         EXPECT_TRUE(Dialogs.Boxes.empty());
         if (std::strcmp(c.Name, "no-break space") == 0) {
-            EXPECT_TRUE(Form().Memo1->document()->toRawText().contains(QChar(0x00A0)));
+            EXPECT_TRUE(Form().Controls().Memo1->document()->toRawText().contains(QChar(0x00A0)));
         }
     }
 }

@@ -1,8 +1,12 @@
 #include "tests/app/WindowFixture.h"
 
-#include "app/ProgramState.h"
-#include "app/Startup.h"
-#include "app/TextLoading.h"
+#include "model/NumberEntry.h"
+
+#include <QAction>
+
+#include "app/shared/ProgramState.h"
+#include "app/shared/Startup.h"
+#include "app/shared/TextLoading.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,6 +70,7 @@ void TWindowTest::SetUp() {
 void TWindowTest::TearDown() {
     ModalWatch.stop();
     Window.reset();
+    Data.reset();
     QDir::setCurrent(PreviousFolder);
     Folder.reset();
 }
@@ -76,14 +81,33 @@ void TWindowTest::AllowRealDialogs() {
 
 TForm1& TWindowTest::Form() {
     if (!Window)
-        Window = std::make_unique<TForm1>(Dialogs);
+        Window = std::make_unique<TForm1>(Document(), Dialogs);
     return *Window;
+}
+
+TDocument& TWindowTest::Document() {
+    if (!Data)
+        Data = std::make_unique<TDocument>();
+    return *Data;
 }
 
 void TWindowTest::ShowActive() {
     Form().show();
     Form().activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Form()));
+}
+
+QAction* TWindowTest::Entry(const QString& Caption) {
+    for (QAction* action : Form().actions())
+        if (action->text() == Caption || action->text().startsWith(Caption + QStringLiteral(": ")))
+            return action;
+    return nullptr;
+}
+
+void TWindowTest::SaveItemAt(std::int32_t Index, const QString& X, const QString& Y) {
+    const char16_t sep = Document().DecimalSeparator;
+    Document().SaveItem(Index, ParseNumber(X.toStdU16String(), sep).Value,
+                        ParseNumber(Y.toStdU16String(), sep).Value);
 }
 
 QString TWindowTest::Path(const QString& Name) const {
@@ -97,5 +121,5 @@ void TWindowTest::WriteFile(const QString& Name, const QByteArray& Bytes) const 
 }
 
 QString MemoTextOf(const TForm1& Form) {
-    return MemoText(*Form.Memo1);
+    return MemoText(*Form.Controls().Memo1);
 }

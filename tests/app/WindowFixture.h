@@ -2,8 +2,9 @@
 // One window per test on Qt's offscreen platform: boxes are recorded instead of shown, the
 // program's records start empty, and each test runs in its own copy of the texts folder.
 
-#include "app/Dialogs.h"
-#include "app/Unit1.h"
+#include "app/mainwindow/Unit1.h"
+#include "app/shared/Dialogs.h"
+#include "document/Document.h"
 
 #include <QString>
 #include <QStringList>
@@ -50,13 +51,27 @@ public:
 };
 
 class TWindowTest : public ::testing::Test {
+public:
+    // Item Index saved with these typed values, as "Uložit položku" saves the fields: through the
+    // document, as the other windows save items.
+    void SaveItemAt(std::int32_t Index, const QString& X, const QString& Y);
+
 protected:
     static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override;
 
-    // The window, built on first use so that a test may prepare the folder first.
+    // The window, built on first use so that a test may prepare the folder first, and the document
+    // it shows.
     TForm1& Form();
+    TDocument& Document();
+    // The main window's menu entry with this caption ("Zpět" also finds "Zpět: …"); null when
+    // there is none.
+    QAction* Entry(const QString& Caption);
+    // The side window of this type, when it has been opened.
+    template <typename TWindow> TWindow* SideWindow() {
+        return Form().findChild<TWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    }
     // Shows the window and waits until it is active, as after start-up.
     void ShowActive();
     // Path of a file in the test's working directory.
@@ -71,6 +86,7 @@ protected:
 private:
     std::unique_ptr<QTemporaryDir> Folder;
     QString PreviousFolder;
+    std::unique_ptr<TDocument> Data;
     std::unique_ptr<TForm1> Window;
     // Fails the test, rather than hanging it, when some box other than the recorder opens.
     QTimer ModalWatch;

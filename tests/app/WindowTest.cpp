@@ -1,6 +1,6 @@
 #include "tests/app/WindowFixture.h"
 
-#include "app/TextLoading.h"
+#include "app/shared/TextLoading.h"
 #include "fonts/WindowFonts.h"
 #include "model/ItemList.h"
 
@@ -39,15 +39,16 @@ QString Text(const QWidget* Control) {
 TEST_F(TWindowTest, StartsWithTheLayoutsValues) {
     TForm1& form = Form();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Lineární regrese"));
-    for (QLineEdit* field : {form.Edit1, form.Edit10, form.Edit2, form.Edit3, form.Edit6, form.Edit7})
+    for (QLineEdit* field : {form.Controls().Edit1, form.Controls().Edit10, form.Controls().Edit2,
+                             form.Controls().Edit3, form.Controls().Edit6, form.Controls().Edit7})
         EXPECT_EQ(field->text(), QStringLiteral("---")) << field->objectName().toStdString();
-    EXPECT_FALSE(form.CheckBox1->isChecked());
-    EXPECT_FALSE(form.CheckBox2->isChecked());
-    EXPECT_EQ(form.Button6->text(), QStringLiteral("Zobrazit teorii"));
-    EXPECT_EQ(form.Button5->text(), QStringLiteral("Přepnout na histogram"));
+    EXPECT_FALSE(form.Controls().CheckBox1->isChecked());
+    EXPECT_FALSE(form.Controls().CheckBox2->isChecked());
+    EXPECT_EQ(form.Controls().Button6->text(), QStringLiteral("Zobrazit teorii"));
+    EXPECT_EQ(form.Controls().Button5->text(), QStringLiteral("Přepnout na histogram"));
     EXPECT_EQ(ItemList.Count, 0);
-    EXPECT_EQ(form.Image3->geometry(), QRect(360, 8, 424, 505));
-    EXPECT_EQ(form.Image3->geometry(), form.Memo1->geometry());
+    EXPECT_EQ(form.Controls().Image3->geometry(), QRect(360, 8, 424, 505));
+    EXPECT_EQ(form.Controls().Image3->geometry(), form.Controls().Memo1->geometry());
     EXPECT_FALSE(form.Timer1->isActive());
     EXPECT_FALSE(form.Timer2->isActive());
     EXPECT_TRUE(form.Timer3->isActive());
@@ -62,39 +63,40 @@ TEST_F(TWindowTest, StartsWithTheLayoutsValues) {
 }
 
 TEST_F(TWindowTest, ChartSurfaceIsWhite) {
-    const QImage& surface = Form().Image1->Picture;
+    const QImage& surface = Form().Controls().Image1->Picture;
     ASSERT_EQ(surface.size(), QSize(342, 184));
     EXPECT_EQ(surface.format(), QImage::Format_RGB32);
     for (int y = 0; y < surface.height(); ++y)
         for (int x = 0; x < surface.width(); ++x)
             ASSERT_EQ(surface.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
-    EXPECT_EQ(&Form().ChartSurface(), &Form().Image1->Picture);
+    EXPECT_EQ(&Form().ChartSurface(), &Form().Controls().Image1->Picture);
 }
 
 TEST_F(TWindowTest, ShownWindowHasMemoFocusedAndHiddenControlsUnseen) {
     ShowActive();
     TForm1& form = Form();
-    EXPECT_EQ(QApplication::focusWidget(), form.Memo1);
+    EXPECT_EQ(QApplication::focusWidget(), form.Controls().Memo1);
     EXPECT_EQ(form.frameGeometry().size(), QSize(800, 600)); // no frame offscreen
-    for (QWidget* hidden : {static_cast<QWidget*>(form.Edit4), static_cast<QWidget*>(form.Edit5),
-                            static_cast<QWidget*>(form.Edit8), static_cast<QWidget*>(form.Edit9),
-                            static_cast<QWidget*>(form.Button5)}) {
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(form.Controls().Edit4), static_cast<QWidget*>(form.Controls().Edit5),
+          static_cast<QWidget*>(form.Controls().Edit8), static_cast<QWidget*>(form.Controls().Edit9),
+          static_cast<QWidget*>(form.Controls().Button5)}) {
         SCOPED_TRACE(hidden->objectName().toStdString());
         EXPECT_FALSE(hidden->isVisible());
         EXPECT_FALSE(hidden->isEnabled());
     }
-    EXPECT_TRUE(form.Memo1->isVisible());
-    EXPECT_TRUE(form.Image3->isVisible()); // there, but under the memo
+    EXPECT_TRUE(form.Controls().Memo1->isVisible());
+    EXPECT_TRUE(form.Controls().Image3->isVisible()); // there, but under the memo
     form.repaint();
-    EXPECT_TRUE(form.Image3->Picture.isNull()) << "the covered theory picture was painted";
-    EXPECT_TRUE(form.Image1->isVisible());
+    EXPECT_TRUE(form.Controls().Image3->Picture.isNull()) << "the covered theory picture was painted";
+    EXPECT_TRUE(form.Controls().Image1->isVisible());
 }
 
 // The memo's text is laid out as far as the memo shows it before the memo is first painted: the
 // scroll bar has its range from the first frame on, rather than taking it while the text is drawn
 // and being drawn again.
 TEST_F(TWindowTest, MemoScrollBarHasItsRangeBeforeTheFirstPaint) {
-    QPlainTextEdit* memo = Form().Memo1;
+    QPlainTextEdit* memo = Form().Controls().Memo1;
     struct TPaintWatch : QObject {
         const QScrollBar* Bar = nullptr;
         std::vector<std::pair<int, int>> Ranges; // maximum and page step at each paint of the text
@@ -188,16 +190,18 @@ TEST_F(TWindowTest, FontsFollowTheLayout) {
         int PixelSize;
         bool Bold;
     };
-    const Case cases[] = {{form.Label1, 11, false}, {form.Label4, 16, true}, {form.Label5, 16, true},
-                          {form.Label13, 16, true}, {form.Label7, 11, true}, {form.Label9, 11, true},
-                          {form.Label10, 11, true}, {form.Label6, 11, true}, {form.Label8, 8, true}};
+    const Case cases[] = {{form.Controls().Label1, 11, false}, {form.Controls().Label4, 16, true},
+                          {form.Controls().Label5, 16, true},  {form.Controls().Label13, 16, true},
+                          {form.Controls().Label7, 11, true},  {form.Controls().Label9, 11, true},
+                          {form.Controls().Label10, 11, true}, {form.Controls().Label6, 11, true},
+                          {form.Controls().Label8, 8, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label->objectName().toStdString());
         EXPECT_EQ(c.Label->font().pixelSize(), c.PixelSize);
         EXPECT_EQ(c.Label->font().bold(), c.Bold);
     }
     if (QFile::exists(WindowFontFolder() + QStringLiteral("/RegreseTahoma.ttf"))) {
-        EXPECT_EQ(QFontInfo(form.Memo1->font()).family(), QString::fromLatin1(WindowFontFamily));
+        EXPECT_EQ(QFontInfo(form.Controls().Memo1->font()).family(), QString::fromLatin1(WindowFontFamily));
     }
 }
 
@@ -209,7 +213,7 @@ TEST_F(TWindowTest, LeavesTheApplicationsFontAsItWas) {
     EXPECT_EQ(QGuiApplication::font(), before);
     EXPECT_EQ(QGuiApplication::font().resolveMask(), before.resolveMask());
     EXPECT_EQ(QWidget().font(), before);
-    EXPECT_EQ(form.Memo1->document()->defaultFont(), form.Memo1->font());
+    EXPECT_EQ(form.Controls().Memo1->document()->defaultFont(), form.Controls().Memo1->font());
 }
 
 // The 11-pixel face has the 13-pixel line of the Windows toolkit the layout was made on, and the
@@ -222,11 +226,14 @@ TEST_F(TWindowTest, LinePitchIsThirteenPixels) {
     EXPECT_EQ(window.ascent(), 11);
     EXPECT_EQ(window.descent(), 2);
     EXPECT_EQ(window.lineSpacing(), 13);
-    EXPECT_EQ(QFontMetrics(form.Memo1->font()).lineSpacing(), 13);
+    EXPECT_EQ(QFontMetrics(form.Controls().Memo1->font()).lineSpacing(), 13);
     struct Case {
         QLabel* Label;
         int Lines;
-    } const cases[] = {{form.Label1, 2}, {form.Label3, 2}, {form.Label2, 3}, {form.Label14, 3}};
+    } const cases[] = {{form.Controls().Label1, 2},
+                       {form.Controls().Label3, 2},
+                       {form.Controls().Label2, 3},
+                       {form.Controls().Label14, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label->objectName().toStdString());
         const QRect text =
@@ -241,10 +248,12 @@ TEST_F(TWindowTest, LinePitchIsThirteenPixels) {
 TEST_F(TWindowTest, TabVisitsTheFocusableControlsInOrder) {
     ShowActive();
     TForm1& form = Form();
-    const QWidget* order[] = {form.Memo1,     form.Edit1,   form.Button1, form.Button2,   form.Edit2,
-                              form.Button3,   form.BitBtn1, form.BitBtn2, form.Edit3,     form.Button4,
-                              form.Edit6,     form.Edit7,   form.Edit10,  form.CheckBox1, form.Button6,
-                              form.CheckBox2, form.Memo1};
+    const QWidget* order[] = {form.Controls().Memo1,     form.Controls().Edit1,     form.Controls().Button1,
+                              form.Controls().Button2,   form.Controls().Edit2,     form.Controls().Button3,
+                              form.Controls().BitBtn1,   form.Controls().BitBtn2,   form.Controls().Edit3,
+                              form.Controls().Button4,   form.Controls().Edit6,     form.Controls().Edit7,
+                              form.Controls().Edit10,    form.Controls().CheckBox1, form.Controls().Button6,
+                              form.Controls().CheckBox2, form.Controls().Memo1};
     ASSERT_EQ(QApplication::focusWidget(), order[0]);
     for (size_t i = 1; i < std::size(order); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -266,15 +275,17 @@ TEST_F(TWindowTest, EnterClicksTheFocusedButtonOnly) {
     const std::pair<Qt::Key, Qt::KeyboardModifiers> enters[] = {{Qt::Key_Return, Qt::NoModifier},
                                                                 {Qt::Key_Enter, Qt::KeypadModifier}};
     for (const auto& [key, modifiers] : enters) {
-        QTest::keyClick(form.BitBtn2, key, modifiers);
-        for (QLineEdit* field : {form.Edit1, form.Edit10, form.Edit2, form.Edit7}) {
+        QTest::keyClick(form.Controls().BitBtn2, key, modifiers);
+        for (QLineEdit* field :
+             {form.Controls().Edit1, form.Controls().Edit10, form.Controls().Edit2, form.Controls().Edit7}) {
             field->setFocus();
             QTest::keyClick(field, key, modifiers);
         }
     }
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         SCOPED_TRACE(buttons[i]->objectName().toStdString());
-        EXPECT_EQ(clicks[static_cast<std::size_t>(i)]->count(), buttons[i] == form.BitBtn2 ? 2 : 0);
+        EXPECT_EQ(clicks[static_cast<std::size_t>(i)]->count(),
+                  buttons[i] == form.Controls().BitBtn2 ? 2 : 0);
     }
     EXPECT_TRUE(Dialogs.Boxes.empty());
 }
@@ -286,10 +297,14 @@ TEST_F(TWindowTest, EditFieldsAndCheckBoxesAreNamedForScreenReaders) {
         const char* Name;
     };
     const Case cases[] = {
-        {form.Edit1, "Položka číslo"},     {form.Edit10, "Hodnota položky X"},
-        {form.Edit2, "Hodnota položky Y"}, {form.Edit3, "Parametr a"},
-        {form.Edit6, "Parametr b"},        {form.Edit7, "Koeficient determinace R²"},
-        {form.CheckBox1, "Průchod nulou"}, {form.CheckBox2, "Zobrazit fragment programu"},
+        {form.Controls().Edit1, "Položka číslo"},
+        {form.Controls().Edit10, "Hodnota položky X"},
+        {form.Controls().Edit2, "Hodnota položky Y"},
+        {form.Controls().Edit3, "Parametr a"},
+        {form.Controls().Edit6, "Parametr b"},
+        {form.Controls().Edit7, "Koeficient determinace R²"},
+        {form.Controls().CheckBox1, "Průchod nulou"},
+        {form.Controls().CheckBox2, "Zobrazit fragment programu"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Control->objectName().toStdString());
@@ -307,31 +322,33 @@ TEST_F(TWindowTest, TwelveControlsCarryTheirHints) {
         const char* Hint;
     };
     const Case cases[] = {
-        {form.Edit1, "Pořadové číslo položky"},
-        {form.Edit10, edit},
-        {form.Edit2, edit},
-        {form.Edit3, "Hodnota směrnice přímky"},
-        {form.Edit6, "Hodnota průsečíku přímky s osou y"},
-        {form.Edit7, "Hodnota shody mezi daty a aproximací přímkou"},
-        {form.Button1, "Přidá další položku s hodnotou \"0\" na konec seznamu, položku je nutno aktualizovat "
-                       "stiskem tlačítka \"Upravit položku\""},
-        {form.Button2, "Aktualizuje hodnoty vybrané položky (záznam aktuálních hodnot do seznamu)"},
-        {form.Button3, "Odebere vybranou položku ze seznamu a posune následující položky"},
-        {form.CheckBox1, "Volba, zda má přímka procházet počátkem souř. systému (nulou)"},
-        {form.BitBtn1, "Posun na položku s indexem vyšším o 1"},
-        {form.BitBtn2, "Posun na položku s indexem nižším o 1"},
+        {form.Controls().Edit1, "Pořadové číslo položky"},
+        {form.Controls().Edit10, edit},
+        {form.Controls().Edit2, edit},
+        {form.Controls().Edit3, "Hodnota směrnice přímky"},
+        {form.Controls().Edit6, "Hodnota průsečíku přímky s osou y"},
+        {form.Controls().Edit7, "Hodnota shody mezi daty a aproximací přímkou"},
+        {form.Controls().Button1,
+         "Přidá další položku s hodnotou \"0\" na konec seznamu, položku je nutno aktualizovat "
+         "stiskem tlačítka \"Upravit položku\""},
+        {form.Controls().Button2,
+         "Aktualizuje hodnoty vybrané položky (záznam aktuálních hodnot do seznamu)"},
+        {form.Controls().Button3, "Odebere vybranou položku ze seznamu a posune následující položky"},
+        {form.Controls().CheckBox1, "Volba, zda má přímka procházet počátkem souř. systému (nulou)"},
+        {form.Controls().BitBtn1, "Posun na položku s indexem vyšším o 1"},
+        {form.Controls().BitBtn2, "Posun na položku s indexem nižším o 1"},
     };
     QSet<const QWidget*> hinted;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Control->objectName().toStdString());
-        EXPECT_EQ(form.Hints.Hint(c.Control), QString::fromUtf8(c.Hint));
+        EXPECT_EQ(form.WindowHints().Hint(c.Control), QString::fromUtf8(c.Hint));
         hinted.insert(c.Control);
     }
     for (const QWidget* other : form.findChildren<QWidget*>()) {
         if (hinted.contains(other))
             continue;
         SCOPED_TRACE(other->objectName().toStdString());
-        EXPECT_TRUE(form.Hints.Hint(other).isEmpty());
+        EXPECT_TRUE(form.WindowHints().Hint(other).isEmpty());
         EXPECT_TRUE(other->toolTip().isEmpty());
     }
 }
@@ -339,32 +356,32 @@ TEST_F(TWindowTest, TwelveControlsCarryTheirHints) {
 TEST_F(TWindowTest, HintShowsAfterRestAndHidesLater) {
     ShowActive();
     TForm1& form = Form();
-    THints& hints = form.Hints;
+    THints& hints = form.WindowHints();
     EXPECT_EQ(hints.ShowTimer.interval(), 500);
     EXPECT_EQ(hints.HideTimer.interval(), 2500);
     EXPECT_EQ(hints.ShowTimer.timerType(), Qt::PreciseTimer);
 
-    QTest::mouseMove(form.Button3, QPoint(10, 10));
+    QTest::mouseMove(form.Controls().Button3, QPoint(10, 10));
     EXPECT_TRUE(hints.ShowTimer.isActive());
     EXPECT_EQ(hints.Showing(), nullptr);
     hints.ShowPending();
-    EXPECT_EQ(hints.Showing(), form.Button3);
+    EXPECT_EQ(hints.Showing(), form.Controls().Button3);
     EXPECT_TRUE(hints.Window().isVisible());
-    EXPECT_EQ(hints.Window().text(), hints.Hint(form.Button3));
+    EXPECT_EQ(hints.Window().text(), hints.Hint(form.Controls().Button3));
     EXPECT_TRUE(hints.HideTimer.isActive());
     hints.HidePending();
     EXPECT_EQ(hints.Showing(), nullptr);
     EXPECT_FALSE(hints.Window().isVisible());
     // Resting on after the hint's time brings it back only after leaving the control.
-    QTest::mouseMove(form.Button3, QPoint(12, 12));
+    QTest::mouseMove(form.Controls().Button3, QPoint(12, 12));
     EXPECT_FALSE(hints.ShowTimer.isActive());
-    QTest::mouseMove(form.Button2, QPoint(10, 10));
+    QTest::mouseMove(form.Controls().Button2, QPoint(10, 10));
     EXPECT_TRUE(hints.ShowTimer.isActive());
 
     // A control without a hint starts nothing.
-    QTest::mouseMove(form.Button4, QPoint(10, 10));
+    QTest::mouseMove(form.Controls().Button4, QPoint(10, 10));
     EXPECT_FALSE(hints.ShowTimer.isActive());
-    QTest::mouseMove(form.Image1, QPoint(10, 10));
+    QTest::mouseMove(form.Controls().Image1, QPoint(10, 10));
     EXPECT_FALSE(hints.ShowTimer.isActive());
 }
 
@@ -372,16 +389,16 @@ TEST_F(TWindowTest, HintShowsAfterRestAndHidesLater) {
 TEST_F(TWindowTest, HintWaitIsNotRestartedByMoves) {
     ShowActive();
     TForm1& form = Form();
-    THints& hints = form.Hints;
-    QTest::mouseMove(form.Button1, QPoint(5, 5));
+    THints& hints = form.WindowHints();
+    QTest::mouseMove(form.Controls().Button1, QPoint(5, 5));
     // A restarted Qt timer gets a new id.
     const int waiting = hints.ShowTimer.timerId();
     for (int x = 6; x <= 40; x += 2) {
-        QTest::mouseMove(form.Button1, QPoint(x, 8));
+        QTest::mouseMove(form.Controls().Button1, QPoint(x, 8));
         EXPECT_EQ(hints.ShowTimer.timerId(), waiting);
     }
     hints.ShowPending();
-    EXPECT_EQ(hints.Showing(), form.Button1);
+    EXPECT_EQ(hints.Showing(), form.Controls().Button1);
 }
 
 // Leaving the control hides its hint at once, and so does a click.
@@ -389,36 +406,39 @@ TEST_F(TWindowTest, HintHidesAtOnceOnLeaveOrClick) {
     ShowActive();
     TForm1& form = Form();
     form.Timer3->stop();
-    THints& hints = form.Hints;
+    THints& hints = form.WindowHints();
     struct Case {
         const char* Name;
         void (*Run)(TForm1&);
     } const cases[] = {
-        {"leave to a control without a hint", [](TForm1& f) { QTest::mouseMove(f.Button4, QPoint(5, 5)); }},
-        {"leave to another hinted control", [](TForm1& f) { QTest::mouseMove(f.Edit2, QPoint(5, 5)); }},
-        {"click", [](TForm1& f) { QTest::mousePress(f.BitBtn1, Qt::LeftButton, {}, QPoint(10, 10)); }},
+        {"leave to a control without a hint",
+         [](TForm1& f) { QTest::mouseMove(f.Controls().Button4, QPoint(5, 5)); }},
+        {"leave to another hinted control",
+         [](TForm1& f) { QTest::mouseMove(f.Controls().Edit2, QPoint(5, 5)); }},
+        {"click",
+         [](TForm1& f) { QTest::mousePress(f.Controls().BitBtn1, Qt::LeftButton, {}, QPoint(10, 10)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        QTest::mouseMove(form.Image1, QPoint(5, 5));
-        QTest::mouseMove(form.BitBtn1, QPoint(10, 10));
+        QTest::mouseMove(form.Controls().Image1, QPoint(5, 5));
+        QTest::mouseMove(form.Controls().BitBtn1, QPoint(10, 10));
         hints.ShowPending();
         ASSERT_TRUE(hints.Window().isVisible());
         c.Run(form);
         EXPECT_FALSE(hints.Window().isVisible());
         EXPECT_FALSE(hints.HideTimer.isActive());
-        QTest::mouseRelease(form.BitBtn1, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseRelease(form.Controls().BitBtn1, Qt::LeftButton, {}, QPoint(10, 10));
     }
 }
 
 TEST_F(TWindowTest, PicturesAreInPlace) {
     TForm1& form = Form();
     // The theory picture is decoded at 3/8, the smallest scale that still covers 424 × 505.
-    EXPECT_EQ(form.Image3->LoadedPicture().size(), QSize(872, 728));
-    EXPECT_TRUE(form.Image3->Stretch);
-    EXPECT_EQ(form.Image2->Picture.size(), QSize(140, 140));
-    EXPECT_FALSE(form.Image2->Stretch);
-    for (QPushButton* button : {form.BitBtn1, form.BitBtn2}) {
+    EXPECT_EQ(form.Controls().Image3->LoadedPicture().size(), QSize(872, 728));
+    EXPECT_TRUE(form.Controls().Image3->Stretch);
+    EXPECT_EQ(form.Controls().Image2->Picture.size(), QSize(140, 140));
+    EXPECT_FALSE(form.Controls().Image2->Stretch);
+    for (QPushButton* button : {form.Controls().BitBtn1, form.Controls().BitBtn2}) {
         SCOPED_TRACE(button->objectName().toStdString());
         const QImage glyph = button->icon().pixmap(16, 16).toImage();
         ASSERT_EQ(glyph.size(), QSize(16, 16));
@@ -443,11 +463,11 @@ TEST_F(TWindowTest, MissingIntroductionIsReportedAndStartUpGoesOn) {
 
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Lineární regrese"));
     EXPECT_EQ(MemoTextOf(form), QString());
-    EXPECT_EQ(form.Image1->Picture.size(), QSize(342, 184));
-    EXPECT_EQ(form.Image1->Picture.pixel(0, 0), qRgb(255, 255, 255));
-    EXPECT_FALSE(form.Hints.Hint(form.Edit1).isEmpty());
-    EXPECT_EQ(form.Button5->text(), QStringLiteral("Přepnout na histogram"));
-    EXPECT_EQ(form.Image3->geometry(), form.Memo1->geometry());
+    EXPECT_EQ(form.Controls().Image1->Picture.size(), QSize(342, 184));
+    EXPECT_EQ(form.Controls().Image1->Picture.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_FALSE(form.WindowHints().Hint(form.Controls().Edit1).isEmpty());
+    EXPECT_EQ(form.Controls().Button5->text(), QStringLiteral("Přepnout na histogram"));
+    EXPECT_EQ(form.Controls().Image3->geometry(), form.Controls().Memo1->geometry());
 }
 
 TEST(ErrorBoxText, AddsAFullStopAfterCharactersThatSortAfterIt) {
@@ -490,13 +510,13 @@ TEST_F(TWindowTest, AHandlerRunByQtReportsItsFailure) {
     // The chart's click shows "G.txt" when fragments are ticked; here the file is missing.
     QFile::remove(Path(QStringLiteral("G.txt")));
     ShowActive();
-    Form().CheckBox2->setChecked(true);
-    QTest::mouseClick(Form().Image1, Qt::LeftButton, {}, QPoint(20, 20));
+    Form().Controls().CheckBox2->setChecked(true);
+    QTest::mouseClick(Form().Controls().Image1, Qt::LeftButton, {}, QPoint(20, 20));
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::Error);
     EXPECT_TRUE(Dialogs.Boxes[0].Text.contains(Path(QStringLiteral("G.txt"))))
         << Dialogs.Boxes[0].Text.toStdString();
     // The event loop goes on: the next click is served the same way.
-    QTest::mouseClick(Form().Image1, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(Form().Controls().Image1, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(Dialogs.Boxes.size(), 2u);
 }

@@ -3,8 +3,8 @@
 // the texts the memo is compared with.
 #include "tests/app/WindowFixture.h"
 
-#include "app/ProgramState.h"
-#include "app/TextLoading.h"
+#include "app/shared/ProgramState.h"
+#include "app/shared/TextLoading.h"
 #include "regression/Fit.h"
 
 #include <QFile>
@@ -46,8 +46,8 @@ protected:
     // Adds an item and saves the typed values, as a user does.
     static void AddTyped(TForm1& Window, const QString& X, const QString& Y) {
         Window.Button1Click();
-        Window.Edit10->setText(X);
-        Window.Edit2->setText(Y);
+        Window.Controls().Edit10->setText(X);
+        Window.Controls().Edit2->setText(Y);
         Window.Button2Click();
     }
     void AddTyped(const QString& X, const QString& Y) { AddTyped(Form(), X, Y); }

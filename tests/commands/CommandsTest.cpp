@@ -26,8 +26,8 @@ struct TFields {
 };
 
 TFields FieldsOf(const TForm1& Form) {
-    return {Form.Edit1->text(), Form.Edit10->text(), Form.Edit2->text(),
-            Form.Edit3->text(), Form.Edit6->text(),  Form.Edit7->text()};
+    return {Form.Controls().Edit1->text(), Form.Controls().Edit10->text(), Form.Controls().Edit2->text(),
+            Form.Controls().Edit3->text(), Form.Controls().Edit6->text(),  Form.Controls().Edit7->text()};
 }
 
 void ExpectFields(const TForm1& Form, const TFields& Expected) {
@@ -43,16 +43,17 @@ void ExpectFields(const TForm1& Form, const TFields& Expected) {
 // Counts the change events of the two value fields.
 struct TChangeCount {
     explicit TChangeCount(const TForm1& Form)
-        : X(Form.Edit10, &QLineEdit::textChanged), Y(Form.Edit2, &QLineEdit::textChanged),
-          Position(Form.Edit1, &QLineEdit::textChanged) {}
+        : X(Form.Controls().Edit10, &QLineEdit::textChanged),
+          Y(Form.Controls().Edit2, &QLineEdit::textChanged),
+          Position(Form.Controls().Edit1, &QLineEdit::textChanged) {}
     QSignalSpy X, Y, Position;
 };
 
 class TCommandsTest : public TCommandWindowTest {
 protected:
-    void SetMemo(const QString& Text) { Form().Memo1->setPlainText(Text); }
+    void SetMemo(const QString& Text) { Form().Controls().Memo1->setPlainText(Text); }
 
-    const QImage& Chart() { return Form().Image1->Picture; }
+    const QImage& Chart() { return Form().Controls().Image1->Picture; }
 };
 
 } // namespace
@@ -63,11 +64,11 @@ TEST_F(TCommandsTest, AWrittenFieldShowsTheStartOfItsText) {
     TForm1& form = Form();
     AddTyped(u"-12345.6789012345"_s, u"7"_s);
     AddTyped(u"1"_s, u"1"_s);
-    for (QLineEdit* fitField : {form.Edit3, form.Edit6, form.Edit7}) {
+    for (QLineEdit* fitField : {form.Controls().Edit3, form.Controls().Edit6, form.Controls().Edit7}) {
         SCOPED_TRACE(fitField->objectName().toStdString());
         EXPECT_EQ(fitField->cursorPosition(), 0);
     }
-    QLineEdit* const fields[] = {form.Edit1, form.Edit10, form.Edit2};
+    QLineEdit* const fields[] = {form.Controls().Edit1, form.Controls().Edit10, form.Controls().Edit2};
     for (QLineEdit* field : fields)
         field->setCursorPosition(static_cast<int>(field->text().size()));
     TChangeCount changes(form);
@@ -80,9 +81,9 @@ TEST_F(TCommandsTest, AWrittenFieldShowsTheStartOfItsText) {
     EXPECT_EQ(changes.Y.count(), 1);
     EXPECT_EQ(changes.Position.count(), 1);
 
-    form.Edit10->setCursorPosition(3);
+    form.Controls().Edit10->setCursorPosition(3);
     form.BitBtn2Click();
-    EXPECT_EQ(form.Edit10->cursorPosition(), 3);
+    EXPECT_EQ(form.Controls().Edit10->cursorPosition(), 3);
     EXPECT_EQ(changes.X.count(), 1);
 }
 
@@ -93,7 +94,8 @@ TEST_F(TCommandsTest, ArrowsOnTheEmptyListShowNoItem) {
     } const cases[] = {{"Nahoru", &TForm1::BitBtn1Click}, {"Dolu", &TForm1::BitBtn2Click}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        TForm1 form(Dialogs);
+        TDocument formData;
+        TForm1 form(formData, Dialogs);
         const QString memo = MemoTextOf(form);
         (form.*c.Command)();
         ExpectFields(form, {u"0 z 0"_s, u"0"_s, u"0"_s, u"---"_s, u"---"_s, u"---"_s});
@@ -137,10 +139,11 @@ TEST_F(TCommandsTest, WorkedExampleShowsTheFitInTheWindowsNotation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         ResetProgramState(0);
-        TForm1 form(Dialogs);
+        TDocument formData;
+        TForm1 form(formData, Dialogs);
         form.DecimalSeparator = c.Separator;
-        form.CheckBox1->setChecked(c.ThroughOrigin); // the empty list: nothing runs yet
-        EXPECT_EQ(form.Edit3->text(), u"---"_s);
+        form.Controls().CheckBox1->setChecked(c.ThroughOrigin); // the empty list: nothing runs yet
+        EXPECT_EQ(form.Controls().Edit3->text(), u"---"_s);
         for (const auto& [x, y] : {std::pair{u"1"_s, u"2"_s}, {u"2"_s, u"3"_s}, {u"3"_s, u"5"_s}})
             AddTyped(form, x, y);
         ExpectFields(form, {u"3 z 3"_s, u"3"_s, u"5"_s, QString::fromUtf16(c.A), QString::fromUtf16(c.B),
@@ -148,7 +151,7 @@ TEST_F(TCommandsTest, WorkedExampleShowsTheFitInTheWindowsNotation) {
         // Markers centred at px = 30 + 300·x/3 and py = 150 − 100·y/5; the pixel tested is off
         // the red line and the dashed line at the largest Y.
         for (const QPoint centre : {QPoint(130, 110), QPoint(230, 90), QPoint(330, 50)})
-            EXPECT_EQ(form.Image1->Picture.pixel(centre + QPoint(1, -1)), Green) << centre.x();
+            EXPECT_EQ(form.Controls().Image1->Picture.pixel(centre + QPoint(1, -1)), Green) << centre.x();
     }
     EXPECT_TRUE(Dialogs.Boxes.empty());
 }
@@ -158,16 +161,16 @@ TEST_F(TCommandsTest, ThroughOriginToggleRefitsAndLeavesTheItemFields) {
     AddTyped(u"2"_s, u"3"_s);
     AddTyped(u"3"_s, u"5"_s);
     TForm1& form = Form();
-    form.Edit10->setText(u"typed"_s);
+    form.Controls().Edit10->setText(u"typed"_s);
     SetMemo(Marker);
-    form.CheckBox2->setChecked(true);
-    form.CheckBox1->setChecked(true);
+    form.Controls().CheckBox2->setChecked(true);
+    form.Controls().CheckBox1->setChecked(true);
     ExpectFields(form,
                  {u"3 z 3"_s, u"typed"_s, u"5"_s, u"1.64285714285714"_s, u"0"_s, u"0.954081632653061"_s});
     // A fit ran, but the toggle shows no fragment.
     EXPECT_EQ(MemoTextOf(form), FileText(u"uvod.txt"_s));
-    form.CheckBox1->setChecked(false);
-    EXPECT_EQ(form.Edit3->text(), u"1.5"_s);
+    form.Controls().CheckBox1->setChecked(false);
+    EXPECT_EQ(form.Controls().Edit3->text(), u"1.5"_s);
     EXPECT_TRUE(Dialogs.Boxes.empty());
 }
 
@@ -239,44 +242,48 @@ TEST_F(TCommandsTest, SaveReadsXThenY) {
         SCOPED_TRACE(c.Name);
         ResetProgramState(0);
         Dialogs.Boxes.clear();
-        TForm1 form(Dialogs);
+        TDocument formData;
+        TForm1 form(formData, Dialogs);
         for (const auto& [x, y] : {std::pair{u"1"_s, u"2"_s}, {u"3"_s, u"4"_s}})
             AddTyped(form, x, y);
-        ASSERT_EQ(form.Edit3->text(), u"1"_s);
+        ASSERT_EQ(form.Controls().Edit3->text(), u"1"_s);
         ASSERT_TRUE(Dialogs.Boxes.empty());
-        form.Edit10->setText(QString::fromUtf16(c.TypedX));
-        form.Edit2->setText(QString::fromUtf16(c.TypedY));
-        form.CheckBox2->setChecked(true);
-        form.Memo1->setPlainText(Marker);
-        const QImage chartBefore = form.Image1->Picture.copy();
+        form.Controls().Edit10->setText(QString::fromUtf16(c.TypedX));
+        form.Controls().Edit2->setText(QString::fromUtf16(c.TypedY));
+        form.Controls().CheckBox2->setChecked(true);
+        form.Controls().Memo1->setPlainText(Marker);
+        const QImage chartBefore = form.Controls().Image1->Picture.copy();
         TChangeCount changes(form);
         // Through the button, so that the guard shows what the command throws.
-        form.Button2->click();
+        form.Controls().Button2->click();
 
         ASSERT_EQ(Dialogs.Boxes.size(), c.Boxes.size());
         for (std::size_t i = 0; i < c.Boxes.size(); ++i) {
             EXPECT_EQ(Dialogs.Boxes[i].Kind, c.Boxes[i].Kind) << i;
             EXPECT_EQ(Dialogs.Boxes[i].Text, c.Boxes[i].Text) << i;
         }
-        EXPECT_EQ(form.Edit10->text(), QString::fromUtf16(c.ShownX));
-        EXPECT_EQ(form.Edit2->text(), QString::fromUtf16(c.ShownY));
+        EXPECT_EQ(form.Controls().Edit10->text(), QString::fromUtf16(c.ShownX));
+        EXPECT_EQ(form.Controls().Edit2->text(), QString::fromUtf16(c.ShownY));
         EXPECT_EQ(ItemList.X[2], c.StoredX);
         EXPECT_EQ(ItemList.Y[2], c.StoredY);
         EXPECT_EQ(changes.X.count(), c.XChanges);
         EXPECT_EQ(changes.Y.count(), c.YChanges);
-        EXPECT_EQ(form.Edit1->text(), u"2 z 2"_s);
+        EXPECT_EQ(form.Controls().Edit1->text(), u"2 z 2"_s);
         const bool overflow = !c.Boxes.empty() && c.Boxes.front().Kind == TRecordedBox::Error;
         if (c.Fits) {
             TFitResult fit{};
             ComputeFit(ItemList, false, fit);
-            EXPECT_EQ(form.Edit3->text(), QString::fromStdU16String(FormatNumber(fit.Slope, u'.')));
-            EXPECT_EQ(form.Edit6->text(), QString::fromStdU16String(FormatNumber(fit.Intercept, u'.')));
-            EXPECT_EQ(form.Edit7->text(), QString::fromStdU16String(FormatNumber(fit.RSquared, u'.')));
+            EXPECT_EQ(form.Controls().Edit3->text(),
+                      QString::fromStdU16String(FormatNumber(fit.Slope, u'.')));
+            EXPECT_EQ(form.Controls().Edit6->text(),
+                      QString::fromStdU16String(FormatNumber(fit.Intercept, u'.')));
+            EXPECT_EQ(form.Controls().Edit7->text(),
+                      QString::fromStdU16String(FormatNumber(fit.RSquared, u'.')));
         } else {
-            EXPECT_EQ(form.Edit3->text(), u"1"_s);
-            EXPECT_EQ(form.Edit6->text(), u"1"_s);
-            EXPECT_EQ(form.Edit7->text(), u"1"_s);
-            EXPECT_EQ(form.Image1->Picture, chartBefore);
+            EXPECT_EQ(form.Controls().Edit3->text(), u"1"_s);
+            EXPECT_EQ(form.Controls().Edit6->text(), u"1"_s);
+            EXPECT_EQ(form.Controls().Edit7->text(), u"1"_s);
+            EXPECT_EQ(form.Controls().Image1->Picture, chartBefore);
         }
         // The fragment ends every save that did not overflow, after the fit's introduction.
         EXPECT_EQ(MemoTextOf(form), overflow ? Marker : FileText(u"UP.txt"_s));
@@ -288,10 +295,10 @@ TEST_F(TCommandsTest, SaveReadsXThenY) {
 TEST_F(TCommandsTest, SaveRewritesEachFieldAfterItsMessage) {
     AddTyped(u"1"_s, u"2"_s);
     TForm1& form = Form();
-    form.Edit10->setText(u"abc"_s);
-    form.Edit2->setText(u"x"_s);
+    form.Controls().Edit10->setText(u"abc"_s);
+    form.Controls().Edit2->setText(u"x"_s);
     std::vector<std::pair<QString, std::size_t>> rewrites; // field, boxes shown by then
-    for (QLineEdit* field : {form.Edit10, form.Edit2})
+    for (QLineEdit* field : {form.Controls().Edit10, form.Controls().Edit2})
         QObject::connect(field, &QLineEdit::textChanged,
                          [&, field] { rewrites.emplace_back(field->objectName(), Dialogs.Boxes.size()); });
     form.Button2Click();
@@ -308,8 +315,8 @@ TEST_F(TCommandsTest, UntouchedSaveUnderTheCommaStoresTheShownValues) {
     TForm1& form = Form();
     form.DecimalSeparator = u',';
     AddTyped(u"2,5"_s, u"-7,125"_s);
-    ASSERT_EQ(form.Edit10->text(), u"2,5"_s);
-    ASSERT_EQ(form.Edit2->text(), u"-7,125"_s);
+    ASSERT_EQ(form.Controls().Edit10->text(), u"2,5"_s);
+    ASSERT_EQ(form.Controls().Edit2->text(), u"-7,125"_s);
     SetMemo(Marker);
     TChangeCount changes(form);
     form.Button2Click();
@@ -326,8 +333,8 @@ TEST_F(TCommandsTest, SaveAfterEditingOnlyYStoresTheShownX) {
     form.Button1Click();
     ItemList.StoreX(0.1 + 0.2); // 0.30000000000000004
     form.ShowCurrentItem();
-    ASSERT_EQ(form.Edit10->text(), u"0.3"_s);
-    form.Edit2->setText(u"1"_s);
+    ASSERT_EQ(form.Controls().Edit10->text(), u"0.3"_s);
+    form.Controls().Edit2->setText(u"1"_s);
     form.Button2Click();
     EXPECT_EQ(ItemList.X[1], 0x1.3333333333333p-2); // the double nearest 0.3
     EXPECT_EQ(ItemList.Y[1], 1.0);
@@ -335,9 +342,9 @@ TEST_F(TCommandsTest, SaveAfterEditingOnlyYStoresTheShownX) {
 
 TEST_F(TCommandsTest, SaveOnTheEmptyListClearsTheTypedTexts) {
     TForm1& form = Form();
-    form.Edit10->setText(u"12"_s);
-    form.Edit2->setText(u"abc"_s);
-    form.CheckBox2->setChecked(true);
+    form.Controls().Edit10->setText(u"12"_s);
+    form.Controls().Edit2->setText(u"abc"_s);
+    form.Controls().CheckBox2->setChecked(true);
     form.Button2Click();
     ExpectFields(form, {u"---"_s, u"---"_s, u"---"_s, u"---"_s, u"---"_s, u"---"_s});
     EXPECT_TRUE(Dialogs.Boxes.empty());
@@ -365,7 +372,7 @@ TEST_F(TCommandsTest, RemovingTheOnlyItemKeepsTheLastFit) {
 
 TEST_F(TCommandsTest, RemoveOnTheEmptyListDrawsTheEmptyChart) {
     TForm1& form = Form();
-    form.CheckBox2->setChecked(true);
+    form.Controls().CheckBox2->setChecked(true);
     TChangeCount changes(form);
     form.Button3Click();
     ExpectFields(form, {u"---"_s, u"---"_s, u"---"_s, u"---"_s, u"---"_s, u"---"_s});
@@ -400,7 +407,7 @@ TEST_F(TCommandsTest, NextOnTheLastItemRaisesChangesOnlyForTypedText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         if (c.TypedX)
-            form.Edit10->setText(QString::fromUtf16(c.TypedX));
+            form.Controls().Edit10->setText(QString::fromUtf16(c.TypedX));
         TChangeCount changes(form);
         form.BitBtn1Click();
         ExpectFields(form, {u"2 z 2"_s, u"3"_s, u"4"_s, u"1"_s, u"1"_s, u"1"_s});
@@ -441,7 +448,7 @@ TEST_F(TCommandsTest, ThroughOriginToggleOnTheEmptyListChangesNothing) {
     TForm1& form = Form();
     SetMemo(Marker);
     const QImage chart = Chart().copy();
-    form.CheckBox1->setChecked(true);
+    form.Controls().CheckBox1->setChecked(true);
     ExpectFields(form, {u"---"_s, u"---"_s, u"---"_s, u"---"_s, u"---"_s, u"---"_s});
     EXPECT_EQ(MemoTextOf(form), Marker);
     EXPECT_EQ(Chart(), chart);
@@ -449,8 +456,8 @@ TEST_F(TCommandsTest, ThroughOriginToggleOnTheEmptyListChangesNothing) {
     AddTyped(u"1"_s, u"2"_s);
     AddTyped(u"2"_s, u"3"_s);
     AddTyped(u"3"_s, u"5"_s);
-    EXPECT_EQ(form.Edit3->text(), u"1.64285714285714"_s);
-    EXPECT_EQ(form.Edit6->text(), u"0"_s);
+    EXPECT_EQ(form.Controls().Edit3->text(), u"1.64285714285714"_s);
+    EXPECT_EQ(form.Controls().Edit6->text(), u"0"_s);
 }
 
 // Once X = 1e200 is stored the sum of squares overflows in every fit: the command ends there, the
@@ -458,21 +465,21 @@ TEST_F(TCommandsTest, ThroughOriginToggleOnTheEmptyListChangesNothing) {
 TEST_F(TCommandsTest, FailingFitEndsTheCommandButKeepsTheListChange) {
     AddTyped(u"1"_s, u"2"_s);
     TForm1& form = Form();
-    form.CheckBox2->setChecked(true);
+    form.Controls().CheckBox2->setChecked(true);
     form.Button1Click();
     const TFields before = FieldsOf(form); // 2 z 2, 0, 0 and the fit of (1, 2), (0, 0)
-    form.Edit10->setText(u"1e200"_s);
+    form.Controls().Edit10->setText(u"1e200"_s);
     SetMemo(Marker);
     const QImage chart = Chart().copy();
 
-    form.Button2->click();
+    form.Controls().Button2->click();
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::Error);
     EXPECT_EQ(Dialogs.Boxes[0].Text, OverflowBox);
     EXPECT_EQ(ItemList.X[2], 1e200);
     ExpectFields(form, {before.Position, u"1E200"_s, before.Y, before.A, before.B, before.R2});
 
-    form.Button1->click();
+    form.Controls().Button1->click();
     ASSERT_EQ(Dialogs.Boxes.size(), 2u);
     EXPECT_EQ(Dialogs.Boxes[1].Text, OverflowBox);
     EXPECT_EQ(ItemList.Count, 3);
@@ -488,12 +495,12 @@ TEST_F(TCommandsTest, AddOnTheFullListOnlyTellsTheUser) {
     ItemList.Count = MaxItems;
     ItemList.Current = MaxItems;
     form.ShowCurrentItem();
-    form.CheckBox2->setChecked(true);
+    form.Controls().CheckBox2->setChecked(true);
     SetMemo(Marker);
     const TFields before = FieldsOf(form);
     const TItemList list = ItemList;
 
-    form.Button1->click();
+    form.Controls().Button1->click();
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::Message);
     EXPECT_EQ(Dialogs.Boxes[0].Text,

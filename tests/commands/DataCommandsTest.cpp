@@ -27,16 +27,18 @@ const QByteArray WorkedExample = "X;Y\r\n1;2\r\n2;3\r\n3;5\r\n";
 // Every write into the six fields and the memo, in order: "Edit1=3 z 3".
 struct TWriteLog {
     explicit TWriteLog(TForm1& Form) {
-        const std::pair<const char*, QLineEdit*> fields[] = {{"Edit1", Form.Edit1}, {"Edit10", Form.Edit10},
-                                                             {"Edit2", Form.Edit2}, {"Edit3", Form.Edit3},
-                                                             {"Edit6", Form.Edit6}, {"Edit7", Form.Edit7}};
+        const std::pair<const char*, QLineEdit*> fields[] = {
+            {"Edit1", Form.Controls().Edit1}, {"Edit10", Form.Controls().Edit10},
+            {"Edit2", Form.Controls().Edit2}, {"Edit3", Form.Controls().Edit3},
+            {"Edit6", Form.Controls().Edit6}, {"Edit7", Form.Controls().Edit7}};
         for (const auto& entry : fields) {
             const char* name = entry.first;
             QObject::connect(entry.second, &QLineEdit::textChanged, [this, name](const QString& Text) {
                 Writes << QString::fromUtf8(name) + u'=' + Text;
             });
         }
-        QObject::connect(Form.Memo1, &QPlainTextEdit::textChanged, [this] { Writes << u"Memo1"_s; });
+        QObject::connect(Form.Controls().Memo1, &QPlainTextEdit::textChanged,
+                         [this] { Writes << u"Memo1"_s; });
     }
     QStringList Writes;
 };
@@ -64,7 +66,7 @@ TEST_F(TDataCommandsTest, OpenAsksThenReplacesTheList) {
     EXPECT_EQ(Dialogs.Boxes[1].Kind, TRecordedBox::Question);
     EXPECT_EQ(Dialogs.Boxes[1].Text, u"Nahradit 2 položky obsahem souboru „example.csv“?"_s);
     EXPECT_EQ(Count(), 2);
-    EXPECT_EQ(Form().Edit1->text(), u"2 z 2"_s);
+    EXPECT_EQ(Form().Controls().Edit1->text(), u"2 z 2"_s);
 
     Dialogs.Answer = true;
     Form().OpenItemsClick();
@@ -72,10 +74,10 @@ TEST_F(TDataCommandsTest, OpenAsksThenReplacesTheList) {
     EXPECT_EQ(ItemList.Current, 3);
     EXPECT_EQ(ItemList.X[1], 0x1p+0);
     EXPECT_EQ(ItemList.Y[3], 0x1.4p+2);
-    EXPECT_EQ(Form().Edit1->text(), u"3 z 3"_s);
-    EXPECT_EQ(Form().Edit3->text(), u"1.5"_s);
-    EXPECT_EQ(Form().Edit6->text(), u"0.333333333333333"_s);
-    EXPECT_EQ(Form().Edit7->text(), u"0.964285714285714"_s);
+    EXPECT_EQ(Form().Controls().Edit1->text(), u"3 z 3"_s);
+    EXPECT_EQ(Form().Controls().Edit3->text(), u"1.5"_s);
+    EXPECT_EQ(Form().Controls().Edit6->text(), u"0.333333333333333"_s);
+    EXPECT_EQ(Form().Controls().Edit7->text(), u"0.964285714285714"_s);
 }
 
 TEST_F(TDataCommandsTest, QuestionCountsItemsInCzech) {
@@ -103,15 +105,15 @@ TEST_F(TDataCommandsTest, OpenShowsTheListExactlyAsAnAddDoes) {
     const auto run = [this](TForm1& Target, bool ByOpen, QImage& Chart, bool& Blinks) {
         AddTyped(Target, u"1"_s, u"2"_s);
         AddTyped(Target, u"2"_s, u"3"_s);
-        Target.CheckBox2->setChecked(false);
-        Target.Memo1->setPlainText(Marker);
+        Target.Controls().CheckBox2->setChecked(false);
+        Target.Controls().Memo1->setPlainText(Marker);
         Target.Timer1->stop();
         TWriteLog log(Target);
         if (ByOpen)
             Target.OpenItemsFile(Path(u"items.csv"_s), true);
         else
             Target.Button1Click();
-        Chart = Target.Image1->Picture.copy();
+        Chart = Target.Controls().Image1->Picture.copy();
         Blinks = Target.Timer1->isActive();
         EXPECT_EQ(MemoTextOf(Target), FileText(u"uvod.txt"_s));
         return log.Writes;
@@ -123,7 +125,8 @@ TEST_F(TDataCommandsTest, OpenShowsTheListExactlyAsAnAddDoes) {
 
     ItemList = TItemList{};
     FitResult = TFitResult{};
-    TForm1 second(Dialogs);
+    TDocument secondData;
+    TForm1 second(secondData, Dialogs);
     second.DecimalSeparator = u'.';
     const QStringList added = run(second, false, addChart, addBlinks);
 
@@ -136,13 +139,13 @@ TEST_F(TDataCommandsTest, OpenShowsTheListExactlyAsAnAddDoes) {
 
 TEST_F(TDataCommandsTest, FragmentRulesStayAndAFitFaultKeepsTheLastFit) {
     AddTyped(u"1"_s, u"2"_s);
-    Form().CheckBox2->setChecked(true);
+    Form().Controls().CheckBox2->setChecked(true);
     WriteFile(u"items.csv"_s, WorkedExample);
     Form().OpenItemsFile(Path(u"items.csv"_s), false);
     // No fragment belongs to the command: the fit brings the introduction back.
     EXPECT_EQ(MemoTextOf(Form()), FileText(u"uvod.txt"_s));
 
-    const QString a = Form().Edit3->text();
+    const QString a = Form().Controls().Edit3->text();
     WriteFile(u"huge.csv"_s, "1;2\r\n1e200;3\r\n");
     Dialogs.Boxes.clear();
     // Run guarded, as the start-up runs it for a file named on the command line.
@@ -150,8 +153,8 @@ TEST_F(TDataCommandsTest, FragmentRulesStayAndAFitFaultKeepsTheLastFit) {
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Text, u"Floating point overflow."_s);
     EXPECT_EQ(Count(), 2); // the items are in, as after an Add
-    EXPECT_EQ(Form().Edit1->text(), u"2 z 2"_s);
-    EXPECT_EQ(Form().Edit3->text(), a);
+    EXPECT_EQ(Form().Controls().Edit1->text(), u"2 z 2"_s);
+    EXPECT_EQ(Form().Controls().Edit3->text(), a);
 }
 
 TEST_F(TDataCommandsTest, BadFileChangesNothing) {
@@ -159,7 +162,7 @@ TEST_F(TDataCommandsTest, BadFileChangesNothing) {
     WriteFile(u"bad.csv"_s, "X;Y\r\n1;2\r\n3;abc\r\n");
     Dialogs.FileName = Path(u"bad.csv"_s);
     TWriteLog log(Form());
-    Form().OpenItemsAction->trigger();
+    Entry(u"Otevřít položky…"_s)->trigger();
     ASSERT_EQ(Dialogs.Boxes.size(), 2u);
     EXPECT_EQ(Dialogs.Boxes[1].Kind, TRecordedBox::Error);
     EXPECT_EQ(Dialogs.Boxes[1].Text,
@@ -171,12 +174,12 @@ TEST_F(TDataCommandsTest, BadFileChangesNothing) {
 
 TEST_F(TDataCommandsTest, HeaderOnlyFileEmptiesTheListAsARemoveOfTheLastDoes) {
     AddTyped(u"7"_s, u"8"_s);
-    const QString a = Form().Edit3->text();
+    const QString a = Form().Controls().Edit3->text();
     WriteFile(u"empty.csv"_s, "X;Y\r\n");
     Form().OpenItemsFile(Path(u"empty.csv"_s), false);
     EXPECT_EQ(Count(), 0);
-    EXPECT_EQ(Form().Edit1->text(), u"0 z 0"_s);
-    EXPECT_EQ(Form().Edit3->text(), a);
+    EXPECT_EQ(Form().Controls().Edit1->text(), u"0 z 0"_s);
+    EXPECT_EQ(Form().Controls().Edit3->text(), a);
 }
 
 TEST_F(TDataCommandsTest, SaveWritesTheListAndCancelWritesNothing) {
@@ -204,7 +207,7 @@ TEST_F(TDataCommandsTest, FailedSaveNamesThePathAndKeepsTheList) {
     AddTyped(u"1"_s, u"2"_s);
     QDir(Path({})).mkdir(u"folder"_s);
     Dialogs.FileName = Path(u"folder"_s);
-    Form().SaveItemsAction->trigger();
+    Entry(u"Uložit položky…"_s)->trigger();
     ASSERT_EQ(Dialogs.Boxes.size(), 2u);
     EXPECT_EQ(Dialogs.Boxes[1].Kind, TRecordedBox::Error);
     EXPECT_TRUE(Dialogs.Boxes[1].Text.startsWith(u"Soubor \"%1\" nelze uložit. "_s.arg(Path(u"folder"_s))))
@@ -218,11 +221,11 @@ TEST_F(TDataCommandsTest, PasteAppendsAllOrNothing) {
     Form().PasteItemsClick();
     EXPECT_EQ(Count(), 3);
     EXPECT_EQ(ItemList.Current, 3);
-    EXPECT_EQ(Form().Edit1->text(), u"3 z 3"_s);
-    EXPECT_EQ(Form().Edit2->text(), u"3"_s);
+    EXPECT_EQ(Form().Controls().Edit1->text(), u"3 z 3"_s);
+    EXPECT_EQ(Form().Controls().Edit2->text(), u"3"_s);
 
     QGuiApplication::clipboard()->setText(u"1\t2\r\nx\t3\r\n"_s);
-    Form().PasteItemsAction->trigger();
+    Entry(u"Vložit položky ze schránky"_s)->trigger();
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Text, u"Obsah schránky nelze vložit. Řádek 2: „x“ není reálné číslo."_s);
     EXPECT_EQ(Count(), 3);
@@ -232,7 +235,7 @@ TEST_F(TDataCommandsTest, PasteAppendsAllOrNothing) {
         ItemList.AddItem();
     }
     QGuiApplication::clipboard()->setText(u"1\t2\r\n3\t4\r\n"_s);
-    Form().PasteItemsAction->trigger();
+    Entry(u"Vložit položky ze schránky"_s)->trigger();
     ASSERT_EQ(Dialogs.Boxes.size(), 2u);
     EXPECT_EQ(Dialogs.Boxes[1].Text,
               u"Obsah schránky nelze vložit. Řádek 2: další položka se do seznamu nevejde, "
@@ -270,16 +273,15 @@ TEST_F(TDataCommandsTest, ChartPictureIsTheSurfacePixelForPixel) {
 
 TEST_F(TDataCommandsTest, SixEntriesWithTheirShortcutsInTheContextMenu) {
     struct TEntry {
-        QAction* TForm1::*Action;
         QString Caption;
         QString Keys;
     } const entries[] = {
-        {&TForm1::OpenItemsAction, u"Otevřít položky…"_s, u"Ctrl+O"_s},
-        {&TForm1::SaveItemsAction, u"Uložit položky…"_s, u"Ctrl+S"_s},
-        {&TForm1::PasteItemsAction, u"Vložit položky ze schránky"_s, u"Ctrl+Shift+V"_s},
-        {&TForm1::CopyItemsAction, u"Kopírovat položky"_s, u"Ctrl+Shift+C"_s},
-        {&TForm1::SaveChartAction, u"Uložit graf jako obrázek…"_s, u""_s},
-        {&TForm1::CopyChartAction, u"Kopírovat graf"_s, u""_s},
+        {u"Otevřít položky…"_s, u"Ctrl+O"_s},
+        {u"Uložit položky…"_s, u"Ctrl+S"_s},
+        {u"Vložit položky ze schránky"_s, u"Ctrl+Shift+V"_s},
+        {u"Kopírovat položky"_s, u"Ctrl+Shift+C"_s},
+        {u"Uložit graf jako obrázek…"_s, u""_s},
+        {u"Kopírovat graf"_s, u""_s},
     };
     // A right click on the chart reaches the window, whose menu holds the six entries in its font.
     ShowActive();
@@ -294,8 +296,9 @@ TEST_F(TDataCommandsTest, SixEntriesWithTheirShortcutsInTheContextMenu) {
         }
     });
     const QPoint at(20, 20);
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, Form().Image1->mapToGlobal(at), Qt::NoModifier);
-    QApplication::sendEvent(Form().Image1, &click);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, Form().Controls().Image1->mapToGlobal(at),
+                            Qt::NoModifier);
+    QApplication::sendEvent(Form().Controls().Image1, &click);
     // The six come first, in this order; the entries of the item history follow them.
     EXPECT_EQ(shown.mid(0, 7), QStringList({u"Otevřít položky…"_s, u"Uložit položky…"_s,
                                             u"Vložit položky ze schránky"_s, u"Kopírovat položky"_s, u""_s,
@@ -303,8 +306,8 @@ TEST_F(TDataCommandsTest, SixEntriesWithTheirShortcutsInTheContextMenu) {
     EXPECT_EQ(menuFont, Form().font());
     for (const TEntry& e : entries) {
         SCOPED_TRACE(e.Caption.toStdString());
-        QAction* action = Form().*e.Action;
-        EXPECT_EQ(action->text(), e.Caption);
+        QAction* action = Entry(e.Caption);
+        ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->shortcut().toString(), e.Keys);
         EXPECT_EQ(action->shortcutContext(), Qt::WindowShortcut);
         EXPECT_TRUE(Form().actions().contains(action));
@@ -314,7 +317,8 @@ TEST_F(TDataCommandsTest, SixEntriesWithTheirShortcutsInTheContextMenu) {
 // The shortcuts act from every field and the memo; the keys the fields own stay theirs.
 TEST_F(TDataCommandsTest, ShortcutsActWhereverTheFocusIs) {
     ShowActive();
-    for (QWidget* focus : std::initializer_list<QWidget*>{Form().Edit10, Form().Memo1, Form().Button1}) {
+    for (QWidget* focus : std::initializer_list<QWidget*>{Form().Controls().Edit10, Form().Controls().Memo1,
+                                                          Form().Controls().Button1}) {
         SCOPED_TRACE(focus->objectName().toStdString());
         ItemList = TItemList{};
         focus->setFocus();
@@ -325,11 +329,11 @@ TEST_F(TDataCommandsTest, ShortcutsActWhereverTheFocusIs) {
         EXPECT_EQ(QGuiApplication::clipboard()->text(), u"X\tY\r\n1\t2\r\n"_s);
     }
     // Ctrl+V in a field pastes into the field, not into the list.
-    Form().Edit10->setFocus();
-    Form().Edit10->clear();
+    Form().Controls().Edit10->setFocus();
+    Form().Controls().Edit10->clear();
     QGuiApplication::clipboard()->setText(u"42"_s);
-    QTest::keyClick(Form().Edit10, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Form().Edit10->text(), u"42"_s);
+    QTest::keyClick(Form().Controls().Edit10, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Form().Controls().Edit10->text(), u"42"_s);
     EXPECT_EQ(Count(), 1);
     EXPECT_TRUE(Dialogs.Boxes.empty());
 }
@@ -337,8 +341,8 @@ TEST_F(TDataCommandsTest, ShortcutsActWhereverTheFocusIs) {
 TEST_F(TDataCommandsTest, DroppedFileOpensAsOpenDoes) {
     WriteFile(u"example.csv"_s, WorkedExample);
     AddTyped(u"7"_s, u"8"_s);
-    for (QWidget* target :
-         std::initializer_list<QWidget*>{&Form(), Form().Memo1->viewport(), Form().Edit10}) {
+    for (QWidget* target : std::initializer_list<QWidget*>{&Form(), Form().Controls().Memo1->viewport(),
+                                                           Form().Controls().Edit10}) {
         SCOPED_TRACE(target->objectName().toStdString());
         ItemList = TItemList{};
         Form().Button1Click();

@@ -3,7 +3,7 @@
 // the folder used last, and a chart that cannot be encoded leaves the user's picture alone.
 #include "tests/commands/CommandTest.h"
 
-#include "app/DataPaths.h"
+#include "app/shared/DataPaths.h"
 #include "datafile/DataFile.h"
 #include "model/ItemList.h"
 
@@ -52,7 +52,7 @@ TEST_F(TDataPathsCommandsTest, PasteThatGivesNothingSaysWhy) {
         SCOPED_TRACE(c.Name);
         Dialogs.Boxes.clear();
         QGuiApplication::clipboard()->setText(c.Text);
-        Form().PasteItemsAction->trigger();
+        Entry(u"Vložit položky ze schránky"_s)->trigger();
         ASSERT_EQ(Dialogs.Boxes.size(), 1u);
         EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::Error);
         EXPECT_EQ(Dialogs.Boxes[0].Text, u"Obsah schránky nelze vložit. "_s + c.Reason);
@@ -80,7 +80,7 @@ TEST_F(TDataPathsCommandsTest, HeaderOnlyFileAsksToEmptyTheList) {
 TEST_F(TDataPathsCommandsTest, ErrorBoxShowsTheWholeMessage) {
     WriteFile(u"unicode.txt"_s, QByteArray("X\0\t\0Y\0\r\0\n\0001\0\t\0002\0\r\0\n\0", 20));
     Dialogs.FileName = Path(u"unicode.txt"_s);
-    Form().OpenItemsAction->trigger();
+    Entry(u"Otevřít položky…"_s)->trigger();
     ASSERT_EQ(Dialogs.Boxes.size(), 2u);
     EXPECT_EQ(Dialogs.Boxes[1].Text,
               u"Soubor \"%1\" nelze načíst. Řádek 2: „\\0“ neobsahuje právě dvě hodnoty, X a Y."_s.arg(
@@ -155,7 +155,7 @@ TEST_F(TDataPathsCommandsTest, ChartThatCannotBeEncodedIsNotSaved) {
         ADD_FAILURE() << "no error";
     } catch (const EDataFileError& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()),
-                  u"Soubor \"%1\" nelze uložit. Obrázek nelze zakódovat."_s.arg(Path(u"graf.png"_s)));
+                  u"Soubor \"%1\" nelze uložit. Obrázek nelze zakódovat"_s.arg(Path(u"graf.png"_s)));
     }
     EXPECT_FALSE(EncodedPng(Form().ChartSurface(), name).isEmpty());
 }

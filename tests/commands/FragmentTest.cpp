@@ -2,7 +2,7 @@
 // "// ==== <file> ====" and a line "// ===="; a line "// ..." inside marks left-out lines. Every
 // quoted piece must appear, line for line, in the named source file, so a change of the code that
 // a fragment shows fails here until the fragment is brought along.
-#include "app/TextLoading.h"
+#include "app/shared/TextLoading.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // Each command is run, undone and redone; the window must then read exactly as before and after.
 #include "tests/commands/CommandTest.h"
 
-#include "app/ItemHistory.h"
-#include "app/ItemTableWindow.h"
+#include "app/tablewindow/ItemTableWindow.h"
+#include "document/ItemHistory.h"
 #include "model/ItemList.h"
 #include "regression/Fit.h"
 
@@ -33,8 +33,9 @@ struct TShown {
         : Count(ItemList.Count), Current(ItemList.Current),
           X(ItemList.X + 1, ItemList.X + 1 + ItemList.Count),
           Y(ItemList.Y + 1, ItemList.Y + 1 + ItemList.Count), Fit(FitResult),
-          Fields({Form.Edit1->text(), Form.Edit10->text(), Form.Edit2->text(), Form.Edit3->text(),
-                  Form.Edit6->text(), Form.Edit7->text()}),
+          Fields({Form.Controls().Edit1->text(), Form.Controls().Edit10->text(),
+                  Form.Controls().Edit2->text(), Form.Controls().Edit3->text(), Form.Controls().Edit6->text(),
+                  Form.Controls().Edit7->text()}),
           Memo(MemoTextOf(Form)), Chart(Form.ChartSurface()) {}
     std::int32_t Count;
     std::int32_t Current;
@@ -71,21 +72,21 @@ public:
     using TWindowTest::WriteFile;
     // An item added and saved with the buttons, as a user does, each click one step.
     void Typed(const QString& X, const QString& Y) {
-        Form().Button1->click();
-        Form().Edit10->setText(X);
-        Form().Edit2->setText(Y);
-        Form().Button2->click();
+        Form().Controls().Button1->click();
+        Form().Controls().Edit10->setText(X);
+        Form().Controls().Edit2->setText(Y);
+        Form().Controls().Button2->click();
     }
     // Three items typed and saved, item 2 current, as a class would leave them.
     void ThreeItems() {
         Typed(u"1"_s, u"2"_s);
         Typed(u"2"_s, u"3"_s);
         Typed(u"3"_s, u"5"_s);
-        Form().BitBtn2->click();
+        Form().Controls().BitBtn2->click();
     }
     TItemTableWindow& Table() {
         Form().ItemTableClick();
-        return *Form().ItemTable;
+        return *SideWindow<TItemTableWindow>();
     }
 };
 
@@ -97,16 +98,16 @@ TEST_F(THistoryTest, EachCommandUndoneAndRedoneShowsTheListAsBeforeAndAfter) {
         std::int32_t Removed = 0; // of the three items, before the command
     };
     const Case cases[] = {
-        {"add", u"Zpět: Přidat položku"_s, [](THistoryTest&, TForm1& f) { f.Button1->click(); }},
+        {"add", u"Zpět: Přidat položku"_s, [](THistoryTest&, TForm1& f) { f.Controls().Button1->click(); }},
         {"save", u"Zpět: Uložit položku"_s,
          [](THistoryTest&, TForm1& f) {
-             f.Edit10->setText(u"2.5"_s);
-             f.Button2->click();
+             f.Controls().Edit10->setText(u"2.5"_s);
+             f.Controls().Button2->click();
          }},
         {"remove from the middle", u"Zpět: Odebrat položku"_s,
-         [](THistoryTest&, TForm1& f) { f.Button3->click(); }},
+         [](THistoryTest&, TForm1& f) { f.Controls().Button3->click(); }},
         {"remove the only item", u"Zpět: Odebrat položku"_s,
-         [](THistoryTest&, TForm1& f) { f.Button3->click(); }, 2},
+         [](THistoryTest&, TForm1& f) { f.Controls().Button3->click(); }, 2},
         {"open", u"Zpět: Otevřít položky"_s,
          [](THistoryTest& t, TForm1& f) {
              t.WriteFile(u"items.csv"_s, "X;Y\r\n4;1\r\n5;-1\r\n");
@@ -118,7 +119,7 @@ TEST_F(THistoryTest, EachCommandUndoneAndRedoneShowsTheListAsBeforeAndAfter) {
              f.PasteItemsClick();
          }},
         {"a point dragged on a chart", u"Zpět: Uložit položku"_s,
-         [](THistoryTest&, TForm1& f) { f.SaveItemAt(3, u"3.25"_s, u"4.75"_s); }},
+         [](THistoryTest& t, TForm1&) { t.SaveItemAt(3, u"3.25"_s, u"4.75"_s); }},
         {"remove all", u"Zpět: Odebrat všechny položky"_s,
          [](THistoryTest&, TForm1& f) { f.RemoveAllClick(); }},
         {"a table edit", u"Zpět: Upravit položku v tabulce"_s,
@@ -146,23 +147,23 @@ TEST_F(THistoryTest, EachCommandUndoneAndRedoneShowsTheListAsBeforeAndAfter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         ResetProgramState(0);
-        Form().History = TItemHistory();
-        Form().CheckBox2->setChecked(false);
+        Document().ForgetHistory();
+        Form().Controls().CheckBox2->setChecked(false);
         ThreeItems();
         // The removal of the only item starts from one item.
         for (std::int32_t i = 1; i <= c.Removed; ++i)
-            Form().Button3->click();
+            Form().Controls().Button3->click();
         Form().RefreshFit();
         const TShown before(Form());
         c.Run(*this, Form());
         const TShown after(Form());
-        EXPECT_EQ(Form().UndoAction->text(), c.UndoCaption);
-        EXPECT_TRUE(Form().UndoAction->isEnabled());
-        EXPECT_FALSE(Form().RedoAction->isEnabled());
+        EXPECT_EQ(Entry(u"Zpět"_s)->text(), c.UndoCaption);
+        EXPECT_TRUE(Entry(u"Zpět"_s)->isEnabled());
+        EXPECT_FALSE(Entry(u"Znovu"_s)->isEnabled());
 
         Form().UndoClick();
         ExpectSame(TShown(Form()), before);
-        EXPECT_EQ(Form().RedoAction->text(), u"Znovu: "_s + c.UndoCaption.mid(6));
+        EXPECT_EQ(Entry(u"Znovu"_s)->text(), u"Znovu: "_s + c.UndoCaption.mid(6));
         Form().RedoClick();
         ExpectSame(TShown(Form()), after);
         EXPECT_TRUE(Dialogs.Boxes.size() <= 1); // the question of "remove all" or of the rows
@@ -172,23 +173,23 @@ TEST_F(THistoryTest, EachCommandUndoneAndRedoneShowsTheListAsBeforeAndAfter) {
 
 TEST_F(THistoryTest, MovingTheCurrentItemAndAnUnchangedSaveAreNoSteps) {
     ThreeItems();
-    const QString top = Form().UndoAction->text();
-    Form().BitBtn1->click();
-    Form().Button2->click();
-    EXPECT_EQ(Form().UndoAction->text(), top);
+    const QString top = Entry(u"Zpět"_s)->text();
+    Form().Controls().BitBtn1->click();
+    Form().Controls().Button2->click();
+    EXPECT_EQ(Entry(u"Zpět"_s)->text(), top);
     Form().UndoClick();
     EXPECT_EQ(ItemList.Count, 3);
     EXPECT_EQ(ItemList.Y[3], 0x0p+0) << "the save of item 3 went back, not the move";
 }
 
 TEST_F(THistoryTest, NothingToUndoOrRedoLeavesTheEntriesDisabledAndTheWindowAlone) {
-    EXPECT_EQ(Form().UndoAction->text(), u"Zpět"_s);
-    EXPECT_EQ(Form().RedoAction->text(), u"Znovu"_s);
-    EXPECT_FALSE(Form().UndoAction->isEnabled());
-    EXPECT_FALSE(Form().RedoAction->isEnabled());
+    EXPECT_EQ(Entry(u"Zpět"_s)->text(), u"Zpět"_s);
+    EXPECT_EQ(Entry(u"Znovu"_s)->text(), u"Znovu"_s);
+    EXPECT_FALSE(Entry(u"Zpět"_s)->isEnabled());
+    EXPECT_FALSE(Entry(u"Znovu"_s)->isEnabled());
     Form().UndoClick();
     Form().RedoClick();
-    EXPECT_EQ(Form().Edit1->text(), u"---"_s);
+    EXPECT_EQ(Form().Controls().Edit1->text(), u"---"_s);
 }
 
 // The fit of the redone state faults again, as it did the first time; the list comes back all
@@ -196,23 +197,23 @@ TEST_F(THistoryTest, NothingToUndoOrRedoLeavesTheEntriesDisabledAndTheWindowAlon
 TEST_F(THistoryTest, UndoAndRedoAcrossAFitFault) {
     Typed(u"1"_s, u"2"_s);
     Typed(u"2"_s, u"3"_s);
-    Form().Button1->click();
+    Form().Controls().Button1->click();
     const TShown added(Form());
-    Form().Edit10->setText(u"1e200"_s);
-    Form().Button2->click();
+    Form().Controls().Edit10->setText(u"1e200"_s);
+    Form().Controls().Button2->click();
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Text, u"Floating point overflow."_s);
     EXPECT_EQ(ItemList.X[3], 0x1.4e718d7d7625ap+664);
 
-    Form().UndoAction->trigger();
+    Entry(u"Zpět"_s)->trigger();
     ExpectSame(TShown(Form()), added);
-    Form().RedoAction->trigger();
+    Entry(u"Znovu"_s)->trigger();
     ASSERT_EQ(Dialogs.Boxes.size(), 2u);
     EXPECT_EQ(Dialogs.Boxes[1].Text, u"Floating point overflow."_s);
     EXPECT_EQ(ItemList.X[3], 0x1.4e718d7d7625ap+664);
-    EXPECT_EQ(Form().Edit10->text(), u"1E200"_s);
-    EXPECT_EQ(Form().Edit3->text(), added.Fields[3]);
-    Form().UndoAction->trigger();
+    EXPECT_EQ(Form().Controls().Edit10->text(), u"1E200"_s);
+    EXPECT_EQ(Form().Controls().Edit3->text(), added.Fields[3]);
+    Entry(u"Zpět"_s)->trigger();
     ExpectSame(TShown(Form()), added);
 }
 
@@ -244,17 +245,21 @@ TEST_F(THistoryTest, RemoveAllAsksWithCzechPluralsAndEndsAsTheLastRemoveEnds) {
     Form().RemoveAllClick();
     EXPECT_TRUE(Dialogs.Boxes.empty()) << "an empty list is not asked about";
 
-    Form().History = TItemHistory();
+    Document().ForgetHistory();
     ThreeItems();
-    const QStringList fit = {Form().Edit3->text(), Form().Edit6->text(), Form().Edit7->text()};
-    Form().Memo1->setPlainText(Marker);
+    const QStringList fit = {Form().Controls().Edit3->text(), Form().Controls().Edit6->text(),
+                             Form().Controls().Edit7->text()};
+    Form().Controls().Memo1->setPlainText(Marker);
     Dialogs.Answer = true;
     Form().RemoveAllClick();
     EXPECT_EQ(ItemList.Count, 0);
     EXPECT_EQ(ItemList.Current, 0);
-    EXPECT_EQ(QStringList({Form().Edit1->text(), Form().Edit10->text(), Form().Edit2->text()}),
+    EXPECT_EQ(QStringList({Form().Controls().Edit1->text(), Form().Controls().Edit10->text(),
+                           Form().Controls().Edit2->text()}),
               QStringList({u"0 z 0"_s, u"0"_s, u"0"_s}));
-    EXPECT_EQ(QStringList({Form().Edit3->text(), Form().Edit6->text(), Form().Edit7->text()}), fit);
+    EXPECT_EQ(QStringList({Form().Controls().Edit3->text(), Form().Controls().Edit6->text(),
+                           Form().Controls().Edit7->text()}),
+              fit);
     EXPECT_EQ(MemoTextOf(Form()), Marker);
 }
 
@@ -337,20 +342,20 @@ TEST_F(THistoryTest, ClosingAsksOnlyAboutUnsavedItems) {
          [](THistoryTest& t, TForm1& f) {
              t.WriteFile(u"items.csv"_s, "1;2\r\n");
              f.OpenItemsFile(t.Path(u"items.csv"_s), false);
-             f.Button1->click();
+             f.Controls().Button1->click();
          },
          TSaveAnswer::Cancel, false, true, false},
         {"changed and changed back",
          [](THistoryTest&, TForm1& f) {
-             f.Button1->click();
-             f.Button3->click();
+             f.Controls().Button1->click();
+             f.Controls().Button3->click();
          },
          TSaveAnswer::Cancel, false, false, true},
         {"opened, changed and undone",
          [](THistoryTest& t, TForm1& f) {
              t.WriteFile(u"items.csv"_s, "1;2\r\n");
              f.OpenItemsFile(t.Path(u"items.csv"_s), false);
-             f.Button1->click();
+             f.Controls().Button1->click();
              f.UndoClick();
          },
          TSaveAnswer::Cancel, false, false, true},
@@ -360,7 +365,7 @@ TEST_F(THistoryTest, ClosingAsksOnlyAboutUnsavedItems) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         ResetProgramState(0);
-        Form().History = TItemHistory();
+        Document().ForgetHistory();
         Form().show();
         c.Prepare(*this, Form());
         Dialogs.Boxes.clear();
@@ -390,13 +395,13 @@ TEST_F(THistoryTest, RecoveryFileIsOfferedOnce) {
     for (const bool restore : {false, true}) {
         SCOPED_TRACE(restore);
         ResetProgramState(0);
-        Form().History = TItemHistory();
+        Document().ForgetHistory();
         AddTyped(u"1.5"_s, u"-2"_s);
         AddTyped(u"1e-7"_s, u"3"_s);
         Form().SaveRecovery(file);
         ASSERT_TRUE(QFile::exists(file));
         ResetProgramState(0);
-        Form().History = TItemHistory();
+        Document().ForgetHistory();
         Form().ShowCurrentItem();
         Dialogs.Boxes.clear();
         Dialogs.Answer = restore;
@@ -405,11 +410,11 @@ TEST_F(THistoryTest, RecoveryFileIsOfferedOnce) {
         EXPECT_EQ(Dialogs.Boxes[0].Text, u"Obnovit položky z minula?"_s);
         EXPECT_FALSE(QFile::exists(file));
         EXPECT_EQ(ItemList.Count, restore ? 2 : 0);
-        EXPECT_EQ(Form().History.Modified(ItemList), restore);
+        EXPECT_EQ(Document().Steps().Modified(ItemList), restore);
         if (restore) {
             EXPECT_EQ(ItemList.X[1], 0x1.8p+0);
             EXPECT_EQ(ItemList.X[2], 0x1.ad7f29abcaf48p-24);
-            EXPECT_EQ(Form().UndoAction->text(), u"Zpět: Obnovit položky z minula"_s);
+            EXPECT_EQ(Entry(u"Zpět"_s)->text(), u"Zpět: Obnovit položky z minula"_s);
         }
         Form().OfferRecovery(file);
         EXPECT_EQ(Dialogs.Boxes.size(), 1u);
@@ -427,28 +432,29 @@ TEST_F(THistoryTest, ContextMenuEntriesFollowTheSixAndKeysActOutsideTheFields) {
         }
     });
     const QPoint at(20, 20);
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, Form().Image1->mapToGlobal(at), Qt::NoModifier);
-    QApplication::sendEvent(Form().Image1, &click);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, Form().Controls().Image1->mapToGlobal(at),
+                            Qt::NoModifier);
+    QApplication::sendEvent(Form().Controls().Image1, &click);
     // After the six, with the other windows' entries around them.
     EXPECT_EQ(
         shown.mid(shown.indexOf(u"Zpět"_s) - 1, 5),
         QStringList({u""_s, u"Zpět"_s, u"Znovu"_s, u"Odebrat všechny položky"_s, u"Tabulka položek…"_s}));
-    EXPECT_EQ(Form().UndoAction->shortcut().toString(), u"Ctrl+Z"_s);
-    EXPECT_EQ(Form().RedoAction->shortcuts(),
+    EXPECT_EQ(Entry(u"Zpět"_s)->shortcut().toString(), u"Ctrl+Z"_s);
+    EXPECT_EQ(Entry(u"Znovu"_s)->shortcuts(),
               QList<QKeySequence>({QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)}));
-    EXPECT_EQ(Form().ItemTableAction->shortcut().toString(), u"Ctrl+L"_s);
+    EXPECT_EQ(Entry(u"Tabulka položek…"_s)->shortcut().toString(), u"Ctrl+L"_s);
 }
 
 TEST_F(THistoryTest, KeysUndoAndRedoOutsideTheTextFields) {
     ShowActive();
     Typed(u"1"_s, u"2"_s);
     Typed(u"3"_s, u"4"_s);
-    Form().Button3->click();
+    Form().Controls().Button3->click();
     ASSERT_EQ(ItemList.Count, 1);
     struct Case {
         const char* Name;
         QWidget* Focus;
-    } const cases[] = {{"Odebrat položku", Form().Button3}, {"Nahoru", Form().BitBtn1}};
+    } const cases[] = {{"Odebrat položku", Form().Controls().Button3}, {"Nahoru", Form().Controls().BitBtn1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         c.Focus->setFocus();
@@ -461,14 +467,16 @@ TEST_F(THistoryTest, KeysUndoAndRedoOutsideTheTextFields) {
         EXPECT_EQ(ItemList.Count, 1);
     }
     // In a value field and in the memo Ctrl+Z undoes the typing there, not the list.
-    for (QWidget* field : {static_cast<QWidget*>(Form().Edit10), static_cast<QWidget*>(Form().Memo1)}) {
+    for (QWidget* field :
+         {static_cast<QWidget*>(Form().Controls().Edit10), static_cast<QWidget*>(Form().Controls().Memo1)}) {
         SCOPED_TRACE(field->objectName().toStdString());
         field->setFocus();
         QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(field, u"9"_s);
-        const QString typed = field->property(field == Form().Memo1 ? "plainText" : "text").toString();
+        const QString typed =
+            field->property(field == Form().Controls().Memo1 ? "plainText" : "text").toString();
         QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_NE(field->property(field == Form().Memo1 ? "plainText" : "text").toString(), typed);
+        EXPECT_NE(field->property(field == Form().Controls().Memo1 ? "plainText" : "text").toString(), typed);
         EXPECT_EQ(ItemList.Count, 1);
     }
     EXPECT_TRUE(Dialogs.Boxes.empty());

@@ -2,8 +2,8 @@
 // as the main window's commands change them.
 #include "tests/commands/CommandTest.h"
 
-#include "app/ItemHistory.h"
-#include "app/ItemTableWindow.h"
+#include "app/tablewindow/ItemTableWindow.h"
+#include "document/ItemHistory.h"
 #include "model/ItemList.h"
 #include "regression/Fit.h"
 
@@ -31,7 +31,7 @@ protected:
             AddTyped(x, y);
         Form().ItemTableClick();
     }
-    TItemTableWindow& Table() { return *Form().ItemTable; }
+    TItemTableWindow& Table() { return *SideWindow<TItemTableWindow>(); }
     TItemTableModel& Model() { return *Table().Model(); }
     QString Cell(int Row, int Column) { return Model().index(Row, Column).data().toString(); }
 };
@@ -53,20 +53,20 @@ TEST_F(TItemTableTest, RowsColumnsAndTheCurrentItemFollowTheMainWindow) {
     EXPECT_TRUE(Model().flags(Model().index(0, 1)) & Qt::ItemIsEditable);
     EXPECT_FALSE(Model().flags(Model().index(0, 3)) & Qt::ItemIsEditable);
 
-    Form().BitBtn2Click();
+    Form().Controls().BitBtn2->click();
     EXPECT_EQ(Table().View()->currentIndex().row(), 1);
     // A row chosen in the grid becomes the current item of the main window.
     Table().View()->setCurrentIndex(Model().index(0, 2));
     EXPECT_EQ(ItemList.Current, 1);
-    EXPECT_EQ(Form().Edit1->text(), u"1 z 3"_s);
+    EXPECT_EQ(Form().Controls().Edit1->text(), u"1 z 3"_s);
 
     // Save with a rejected value changes the list without a fit: ŷ and the residual go.
-    Form().Edit10->setText(u"abc"_s);
-    Form().Edit2->setText(u"9"_s);
-    Form().Button2->click();
+    Form().Controls().Edit10->setText(u"abc"_s);
+    Form().Controls().Edit2->setText(u"9"_s);
+    Form().Controls().Button2->click();
     EXPECT_EQ(Model().columnCount(), 3);
     EXPECT_EQ(Cell(0, 2), u"9"_s);
-    Form().Button1->click();
+    Form().Controls().Button1->click();
     EXPECT_EQ(Model().rowCount(), 4);
     EXPECT_EQ(Model().columnCount(), 5);
     EXPECT_EQ(Table().View()->currentIndex().row(), 3);
@@ -90,21 +90,22 @@ TEST_F(TItemTableTest, ACellEditWritesExactlyWhatASaveWrites) {
         Model().setData(Model().index(1, c.Column), c.Text);
         const std::vector<double> x(ItemList.X + 1, ItemList.X + 4), y(ItemList.Y + 1, ItemList.Y + 4);
         const TFitResult fit = FitResult;
-        const QStringList fields = {Form().Edit1->text(), Form().Edit10->text(), Form().Edit2->text(),
-                                    Form().Edit3->text()};
-        Form().UndoAction->trigger();
+        const QStringList fields = {Form().Controls().Edit1->text(), Form().Controls().Edit10->text(),
+                                    Form().Controls().Edit2->text(), Form().Controls().Edit3->text()};
+        Entry(u"Zpět"_s)->trigger();
 
         ItemList.Current = 2;
         Form().ShowCurrentItem();
-        (c.Column == TItemTableModel::XColumn ? Form().Edit10 : Form().Edit2)->setText(c.Text);
-        Form().Button2->click();
+        (c.Column == TItemTableModel::XColumn ? Form().Controls().Edit10 : Form().Controls().Edit2)
+            ->setText(c.Text);
+        Form().Controls().Button2->click();
         EXPECT_EQ(Bits(x.data(), 3), Bits(ItemList.X + 1, 3));
         EXPECT_EQ(Bits(y.data(), 3), Bits(ItemList.Y + 1, 3));
         EXPECT_EQ(Bits(fit), Bits(FitResult));
-        EXPECT_EQ(QStringList({Form().Edit1->text(), Form().Edit10->text(), Form().Edit2->text(),
-                               Form().Edit3->text()}),
+        EXPECT_EQ(QStringList({Form().Controls().Edit1->text(), Form().Controls().Edit10->text(),
+                               Form().Controls().Edit2->text(), Form().Controls().Edit3->text()}),
                   fields);
-        Form().UndoAction->trigger();
+        Entry(u"Zpět"_s)->trigger();
     }
     EXPECT_TRUE(Dialogs.Boxes.empty());
 }
@@ -118,7 +119,7 @@ TEST_F(TItemTableTest, ABadCellValueGetsSavesMessageAndChangesNothing) {
         {TItemTableModel::XColumn, u"abc"_s, u"POZOR, výraz X není reálné číslo, hodnota nebyla změněna!"_s},
         {TItemTableModel::YColumn, u""_s, u"POZOR, výraz Y není reálné číslo, hodnota nebyla změněna!"_s},
     };
-    const QString undo = Form().UndoAction->text();
+    const QString undo = Entry(u"Zpět"_s)->text();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Message.toStdString());
         Dialogs.Boxes.clear();
@@ -128,7 +129,7 @@ TEST_F(TItemTableTest, ABadCellValueGetsSavesMessageAndChangesNothing) {
         EXPECT_EQ(Dialogs.Boxes[0].Text, c.Message);
         EXPECT_EQ(ItemList.X[2], 0x1.3333333333333p+1);
         EXPECT_EQ(ItemList.Y[2], 0x1.8p+1);
-        EXPECT_EQ(Form().UndoAction->text(), undo);
+        EXPECT_EQ(Entry(u"Zpět"_s)->text(), undo);
     }
     Dialogs.Boxes.clear();
     EXPECT_FALSE(Model().setData(Model().index(1, 1), u"1e999"_s));
@@ -142,10 +143,10 @@ TEST_F(TItemTableTest, KeysRemoveAddAndPasteAsOneStepEach) {
     QTest::keyClick(Table().View(), Qt::Key_Delete);
     EXPECT_EQ(ItemList.Count, 2);
     EXPECT_EQ(ItemList.X[1], 0x1p+1);
-    EXPECT_EQ(Form().UndoAction->text(), u"Zpět: Odebrat položku"_s);
+    EXPECT_EQ(Entry(u"Zpět"_s)->text(), u"Zpět: Odebrat položku"_s);
     QTest::keyClick(Table().View(), Qt::Key_Insert);
     EXPECT_EQ(ItemList.Count, 3);
-    EXPECT_EQ(Form().Edit1->text(), u"3 z 3"_s);
+    EXPECT_EQ(Form().Controls().Edit1->text(), u"3 z 3"_s);
 
     // Two rows asked about; "Ne" keeps them.
     auto* selection = Table().View()->selectionModel();
@@ -173,8 +174,8 @@ TEST_F(TItemTableTest, KeysRemoveAddAndPasteAsOneStepEach) {
     EXPECT_EQ(ItemList.Y[3], 0x1p+2);
     EXPECT_EQ(ItemList.X[4], 0x0p+0);
     EXPECT_EQ(ItemList.Y[4], 0x1.8p+2);
-    EXPECT_EQ(Form().UndoAction->text(), u"Zpět: Vložit do tabulky"_s);
-    Form().UndoAction->trigger();
+    EXPECT_EQ(Entry(u"Zpět"_s)->text(), u"Zpět: Vložit do tabulky"_s);
+    Entry(u"Zpět"_s)->trigger();
     EXPECT_EQ(ItemList.Count, 3);
     EXPECT_EQ(ItemList.Y[3], 0x0p+0);
 }

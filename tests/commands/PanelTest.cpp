@@ -40,11 +40,12 @@ TEST_F(TPanelTest, EachCommandShowsItsFragment) {
         for (const TCommand& c : Commands) {
             SCOPED_TRACE(std::string(c.Name) + (ticked ? ", ticked" : ", unticked"));
             ResetProgramState(0);
-            TForm1 form(Dialogs);
+            TDocument formData;
+            TForm1 form(formData, Dialogs);
             for (int i = 0; i < 2; ++i)
                 form.Button1Click();
-            form.CheckBox2->setChecked(ticked);
-            form.Memo1->setPlainText(Marker);
+            form.Controls().CheckBox2->setChecked(ticked);
+            form.Controls().Memo1->setPlainText(Marker);
             (form.*c.Run)();
             QString expected = c.Fits ? FileText(u"uvod.txt"_s) : Marker;
             if (ticked && c.Fragment)
@@ -63,14 +64,15 @@ TEST_F(TPanelTest, ClicksOnThePicturesShowTheirFragments) {
         const char* Name;
         QWidget* Picture;
         const char16_t* Fragment;
-    } const cases[] = {{"chart", form.Image1, u"G.txt"}, {"illustration", form.Image2, u"V.txt"}};
+    } const cases[] = {{"chart", form.Controls().Image1, u"G.txt"},
+                       {"illustration", form.Controls().Image2, u"V.txt"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        form.CheckBox2->setChecked(false);
-        form.Memo1->setPlainText(Marker);
+        form.Controls().CheckBox2->setChecked(false);
+        form.Controls().Memo1->setPlainText(Marker);
         QTest::mouseClick(c.Picture, Qt::LeftButton, {}, QPoint(20, 20));
         EXPECT_EQ(MemoTextOf(form), Marker);
-        form.CheckBox2->setChecked(true);
+        form.Controls().CheckBox2->setChecked(true);
         QTest::mouseClick(c.Picture, Qt::LeftButton, {}, QPoint(20, 20));
         EXPECT_EQ(MemoTextOf(form), FileText(QString::fromUtf16(c.Fragment)));
     }
@@ -78,10 +80,10 @@ TEST_F(TPanelTest, ClicksOnThePicturesShowTheirFragments) {
 
 TEST_F(TPanelTest, TickingFragmentsAloneChangesNothing) {
     TForm1& form = Form();
-    form.Memo1->setPlainText(Marker);
-    form.CheckBox2->setChecked(true);
+    form.Controls().Memo1->setPlainText(Marker);
+    form.Controls().CheckBox2->setChecked(true);
     EXPECT_EQ(MemoTextOf(form), Marker);
-    form.CheckBox2->setChecked(false);
+    form.Controls().CheckBox2->setChecked(false);
     EXPECT_EQ(MemoTextOf(form), Marker);
 }
 
@@ -105,15 +107,16 @@ TEST_F(TPanelTest, ListingHasItsExactLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         ResetProgramState(0);
-        TForm1 form(Dialogs);
+        TDocument formData;
+        TForm1 form(formData, Dialogs);
         form.DecimalSeparator = c.Separator;
         for (const auto& [x, y] : c.Items)
             AddTyped(form, QString::fromUtf16(x), QString::fromUtf16(y));
-        form.CheckBox2->setChecked(true); // no fragment for the listing
+        form.Controls().CheckBox2->setChecked(true); // no fragment for the listing
         form.Button4Click();
         EXPECT_EQ(MemoTextOf(form), c.Lines.join(u'\n'));
         // CR LF ends a line once, not twice.
-        EXPECT_EQ(form.Memo1->document()->blockCount(), c.Lines.size());
+        EXPECT_EQ(form.Controls().Memo1->document()->blockCount(), c.Lines.size());
     }
     EXPECT_TRUE(Dialogs.Boxes.empty());
 }
@@ -125,7 +128,7 @@ TEST_F(TPanelTest, AddAfterTheListingBringsTheIntroductionBack) {
     form.Button1Click();
     EXPECT_EQ(MemoTextOf(form), FileText(u"uvod.txt"_s));
     form.Button4Click();
-    form.CheckBox2->setChecked(true);
+    form.Controls().CheckBox2->setChecked(true);
     form.Button1Click();
     EXPECT_EQ(MemoTextOf(form), FileText(u"PP.txt"_s));
 }
@@ -141,10 +144,10 @@ TEST_F(TPanelTest, TheoryToggleAlternates) {
     int n = 0;
     for (const TStep& s : presses) {
         SCOPED_TRACE(++n);
-        QTest::mouseClick(form.Button6, Qt::LeftButton);
-        EXPECT_EQ(form.Memo1->isVisible(), !s.PictureShown);
-        EXPECT_EQ(form.Image3->isVisible(), s.PictureShown);
-        EXPECT_EQ(form.Button6->text(), QString::fromUtf16(s.Caption));
+        QTest::mouseClick(form.Controls().Button6, Qt::LeftButton);
+        EXPECT_EQ(form.Controls().Memo1->isVisible(), !s.PictureShown);
+        EXPECT_EQ(form.Controls().Image3->isVisible(), s.PictureShown);
+        EXPECT_EQ(form.Controls().Button6->text(), QString::fromUtf16(s.Caption));
         EXPECT_EQ(MemoTextOf(form), memo);
     }
 }
@@ -158,14 +161,14 @@ TEST_F(TPanelTest, WritesGoToTheHiddenMemoWhileTheTheoryIsShown) {
     EXPECT_EQ(MemoTextOf(form).section(u'\n', 0, 0), u"Seznam jednotlivých položek"_s);
     form.Button1Click();
     EXPECT_EQ(MemoTextOf(form), FileText(u"uvod.txt"_s));
-    form.CheckBox2->setChecked(true);
+    form.Controls().CheckBox2->setChecked(true);
     form.BitBtn1Click();
     EXPECT_EQ(MemoTextOf(form), FileText(u"N.txt"_s));
-    EXPECT_FALSE(form.Memo1->isVisible());
-    EXPECT_TRUE(form.Image3->isVisible());
-    EXPECT_EQ(form.Button6->text(), u"Skrýt teorii"_s);
+    EXPECT_FALSE(form.Controls().Memo1->isVisible());
+    EXPECT_TRUE(form.Controls().Image3->isVisible());
+    EXPECT_EQ(form.Controls().Button6->text(), u"Skrýt teorii"_s);
     form.Button6Click();
-    EXPECT_TRUE(form.Memo1->isVisible());
+    EXPECT_TRUE(form.Controls().Memo1->isVisible());
     EXPECT_EQ(MemoTextOf(form), FileText(u"N.txt"_s));
 }
 
@@ -173,14 +176,14 @@ TEST_F(TPanelTest, WritesGoToTheHiddenMemoWhileTheTheoryIsShown) {
 TEST_F(TPanelTest, MissingFragmentIsReportedAfterTheCommand) {
     TForm1& form = Form();
     ASSERT_TRUE(QFile::remove(Path(u"PP.txt"_s)));
-    form.CheckBox2->setChecked(true);
-    form.Button1->click();
+    form.Controls().CheckBox2->setChecked(true);
+    form.Controls().Button1->click();
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::Error);
     EXPECT_TRUE(Dialogs.Boxes[0].Text.contains(Path(u"PP.txt"_s))) << Dialogs.Boxes[0].Text.toStdString();
     EXPECT_EQ(ItemList.Count, 1);
-    EXPECT_EQ(form.Edit1->text(), u"1 z 1"_s);
-    EXPECT_EQ(form.Edit7->text(), u"1"_s);
+    EXPECT_EQ(form.Controls().Edit1->text(), u"1 z 1"_s);
+    EXPECT_EQ(form.Controls().Edit7->text(), u"1"_s);
     EXPECT_EQ(MemoTextOf(form), FileText(u"uvod.txt"_s));
 }
 
@@ -188,18 +191,18 @@ TEST_F(TPanelTest, MissingFragmentIsReportedAfterTheCommand) {
 TEST_F(TPanelTest, MissingIntroductionEndsTheFitAfterTheChart) {
     TForm1& form = Form();
     ASSERT_TRUE(QFile::remove(Path(u"uvod.txt"_s)));
-    form.CheckBox2->setChecked(true);
-    form.Memo1->setPlainText(Marker);
-    form.Button1->click();
+    form.Controls().CheckBox2->setChecked(true);
+    form.Controls().Memo1->setPlainText(Marker);
+    form.Controls().Button1->click();
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::Error);
     EXPECT_TRUE(Dialogs.Boxes[0].Text.contains(Path(u"uvod.txt"_s))) << Dialogs.Boxes[0].Text.toStdString();
-    EXPECT_EQ(form.Edit1->text(), u"1 z 1"_s);
-    EXPECT_EQ(form.Edit3->text(), u"0"_s);
-    EXPECT_EQ(form.Image1->Picture.pixel(0, 0), 0xff000000); // the chart was drawn
-    EXPECT_EQ(MemoTextOf(form), Marker);                     // and nothing loaded after it
+    EXPECT_EQ(form.Controls().Edit1->text(), u"1 z 1"_s);
+    EXPECT_EQ(form.Controls().Edit3->text(), u"0"_s);
+    EXPECT_EQ(form.Controls().Image1->Picture.pixel(0, 0), 0xff000000); // the chart was drawn
+    EXPECT_EQ(MemoTextOf(form), Marker);                                // and nothing loaded after it
     // Moving runs no fit, so its fragment still shows.
-    form.BitBtn1->click();
+    form.Controls().BitBtn1->click();
     EXPECT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(MemoTextOf(form), FileText(u"N.txt"_s));
 }

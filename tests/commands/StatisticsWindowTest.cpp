@@ -2,7 +2,7 @@
 // own controls.
 #include "tests/commands/CommandTest.h"
 
-#include "app/StatisticsWindow.h"
+#include "app/statisticswindow/StatisticsWindow.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -25,7 +25,7 @@ class TStatisticsWindowTest : public TCommandWindowTest {
 protected:
     TStatisticsWindow& Open() {
         Form().StatisticsClick();
-        return *Form().StatisticsWindow;
+        return *SideWindow<TStatisticsWindow>();
     }
     // The value of the table's row with this name; empty when there is no such row.
     static QString Value(const TStatisticsWindow& Window, const QString& Name) {
@@ -51,20 +51,20 @@ TEST_F(TStatisticsWindowTest, OpensFromTheMenuEntryAndCtrlT) {
     EXPECT_EQ(entry->shortcut(), QKeySequence(u"Ctrl+T"_s));
     EXPECT_EQ(entry->shortcutContext(), Qt::WindowShortcut);
     // Nothing is built, nothing computed, until it is asked for.
-    EXPECT_EQ(Form().StatisticsWindow, nullptr);
+    EXPECT_EQ(SideWindow<TStatisticsWindow>(), nullptr);
 
     // The key acts in a field, as Ctrl+O does.
-    Form().Edit10->setFocus();
-    QTest::keyClick(Form().Edit10, Qt::Key_T, Qt::ControlModifier);
-    ASSERT_NE(Form().StatisticsWindow, nullptr);
-    EXPECT_TRUE(Form().StatisticsWindow->isVisible());
-    EXPECT_EQ(Form().StatisticsWindow->windowTitle(), u"Statistika regrese"_s);
-    EXPECT_TRUE(Form().StatisticsWindow->isWindow());
-    EXPECT_FALSE(Form().StatisticsWindow->isModal());
+    Form().Controls().Edit10->setFocus();
+    QTest::keyClick(Form().Controls().Edit10, Qt::Key_T, Qt::ControlModifier);
+    ASSERT_NE(SideWindow<TStatisticsWindow>(), nullptr);
+    EXPECT_TRUE(SideWindow<TStatisticsWindow>()->isVisible());
+    EXPECT_EQ(SideWindow<TStatisticsWindow>()->windowTitle(), u"Statistika regrese"_s);
+    EXPECT_TRUE(SideWindow<TStatisticsWindow>()->isWindow());
+    EXPECT_FALSE(SideWindow<TStatisticsWindow>()->isModal());
     // Asked again, the same window comes forward.
-    TStatisticsWindow* first = Form().StatisticsWindow;
+    TStatisticsWindow* first = SideWindow<TStatisticsWindow>();
     entry->trigger();
-    EXPECT_EQ(Form().StatisticsWindow, first);
+    EXPECT_EQ(SideWindow<TStatisticsWindow>(), first);
     EXPECT_TRUE(Dialogs.Boxes.empty());
 }
 
@@ -76,9 +76,9 @@ TEST_F(TStatisticsWindowTest, FollowsTheMainWindowsFit) {
     EXPECT_EQ(Value(w, u"Počet položek n"_s), u"---"_s);
     AddWorkedExample();
     EXPECT_EQ(Value(w, u"Počet položek n"_s), u"3"_s);
-    EXPECT_EQ(Value(w, u"Směrnice a"_s), Form().Edit3->text());
-    EXPECT_EQ(Value(w, u"Úsek b"_s), Form().Edit6->text());
-    EXPECT_EQ(Value(w, u"Koeficient determinace R²"_s), Form().Edit7->text());
+    EXPECT_EQ(Value(w, u"Směrnice a"_s), Form().Controls().Edit3->text());
+    EXPECT_EQ(Value(w, u"Úsek b"_s), Form().Controls().Edit6->text());
+    EXPECT_EQ(Value(w, u"Koeficient determinace R²"_s), Form().Controls().Edit7->text());
     EXPECT_EQ(Value(w, u"F-statistika"_s), u"27"_s);
     // The residuals are laid out when their page is shown.
     EXPECT_EQ(w.ResidualTable->model()->rowCount(), 0);
@@ -90,7 +90,7 @@ TEST_F(TStatisticsWindowTest, FollowsTheMainWindowsFit) {
     EXPECT_EQ(Value(w, u"Počet položek n"_s), u"4"_s);
     const QString f = Value(w, u"F-statistika"_s);
     Dialogs.Boxes.clear();
-    Form().Edit10->setText(u"1e200"_s);
+    Form().Controls().Edit10->setText(u"1e200"_s);
     Guarded(Dialogs, [this] { Form().Button2Click(); });
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Value(w, u"Počet položek n"_s), u"4"_s);
@@ -122,7 +122,7 @@ TEST_F(TStatisticsWindowTest, TooFewItemsAreSaidInASentence) {
     AddTyped(u"2"_s, u"3"_s);
     EXPECT_FALSE(w.Note->isHidden());
     EXPECT_TRUE(w.Note->text().startsWith(u"Na odhad přesnosti přímky jsou potřeba aspoň tři body"_s));
-    Form().CheckBox1->click(); // through the origin two items are enough
+    Form().Controls().CheckBox1->click(); // through the origin two items are enough
     EXPECT_TRUE(w.Note->isHidden());
     AddTyped(u"3"_s, u"5"_s);
     EXPECT_TRUE(w.Note->isHidden());
@@ -131,11 +131,11 @@ TEST_F(TStatisticsWindowTest, TooFewItemsAreSaidInASentence) {
 TEST_F(TStatisticsWindowTest, LevelIsTheProgramsAndDigitsAreTheWindowsOwn) {
     AddWorkedExample();
     TStatisticsWindow& w = Open();
-    QSignalSpy changed(&Form(), &TForm1::StatisticsLevelChanged);
+    QSignalSpy changed(&Document(), &TDocument::ModeChanged);
     EXPECT_EQ(Value(w, u"Interval spolehlivosti pro a (95\u00a0%)"_s),
               u"(-2.16796536240448; 5.16796536240448)"_s);
     w.LevelBox->setCurrentIndex(2);
-    EXPECT_EQ(Form().StatisticsLevel, 0.99);
+    EXPECT_EQ(Document().Level(), 0.99);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(Value(w, u"Kvantil t (99\u00a0%)"_s), u"63.6567411628715"_s);
     w.DigitsBox->setValue(3);
@@ -145,7 +145,7 @@ TEST_F(TStatisticsWindowTest, LevelIsTheProgramsAndDigitsAreTheWindowsOwn) {
     EXPECT_EQ(Value(w, u"Úsek b"_s), u"0.333"_s);
     EXPECT_EQ(w.ResidualTable->model()->index(0, 4).data().toString(), u"0.167"_s);
     // The main window's fields keep their 15 digits.
-    EXPECT_EQ(Form().Edit6->text(), u"0.333333333333333"_s);
+    EXPECT_EQ(Form().Controls().Edit6->text(), u"0.333333333333333"_s);
 }
 
 TEST_F(TStatisticsWindowTest, PredictsAndRefusesABadValue) {

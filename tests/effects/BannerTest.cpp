@@ -1,6 +1,6 @@
 // The banner's logic without a window: the text, the generator and the geometry of the line.
-#include "app/Banner.h"
-#include "app/ProgramState.h"
+#include "app/mainwindow/Banner.h"
+#include "app/shared/ProgramState.h"
 
 #include <gtest/gtest.h>
 

@@ -53,7 +53,7 @@ TEST_F(TBannerWindowTest, Timer3RunsFromTheStart) {
 TEST_F(TBannerWindowTest, Timer3TickIsOneStep) {
     Form().Timer3Timer();
     EXPECT_EQ(BannerPos, 1);
-    EXPECT_EQ(Form().Banner.Steps, 1u);
+    EXPECT_EQ(Form().BannerLine().Steps, 1u);
 }
 
 TEST_F(TBannerWindowTest, PositionsAtStartUpSize) {
@@ -62,10 +62,11 @@ TEST_F(TBannerWindowTest, PositionsAtStartUpSize) {
         SCOPED_TRACE(pos);
         Form().BannerStep();
         EXPECT_EQ(BannerPos, pos);
-        EXPECT_EQ(Form().Banner.Cells[static_cast<std::size_t>(pos - 1)].Origin, QPoint(420 + 14 * pos, 552));
+        EXPECT_EQ(Form().BannerLine().Cells[static_cast<std::size_t>(pos - 1)].Origin,
+                  QPoint(420 + 14 * pos, 552));
     }
-    EXPECT_EQ(Form().Banner.Cells.front().Origin, QPoint(434, 552));
-    EXPECT_EQ(Form().Banner.Cells.back().Origin, QPoint(700, 552));
+    EXPECT_EQ(Form().BannerLine().Cells.front().Origin, QPoint(434, 552));
+    EXPECT_EQ(Form().BannerLine().Cells.back().Origin, QPoint(700, 552));
     Form().BannerStep();
     EXPECT_EQ(BannerPos, 1);
 }
@@ -90,7 +91,7 @@ TEST_F(TBannerWindowTest, PicturesShowEachPassInItsColour) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        while (Form().Banner.Steps < c.Steps)
+        while (Form().BannerLine().Steps < c.Steps)
             Form().BannerStep();
         const QImage picture = Form().grab().toImage();
         const TInk slot1 = InkAt(picture, {434, 552}, c.Slot1);
@@ -112,7 +113,7 @@ TEST_F(TBannerWindowTest, ColoursOfPassesTwoToSix) {
     for (int red : reds) {
         SCOPED_TRACE(red);
         Steps(20);
-        for (const TBannerCell& cell : Form().Banner.Cells)
+        for (const TBannerCell& cell : Form().BannerLine().Cells)
             EXPECT_EQ(cell.Colour, QColor(red, 0, 0));
     }
 }
@@ -133,14 +134,14 @@ TEST_F(TBannerWindowTest, ResizeMovesTheLine) {
     Form().resize(900, 700);
     ASSERT_EQ(Form().frameGeometry().size(), QSize(900, 700));
     Steps(1);
-    EXPECT_EQ(Form().Banner.Cells[5].Origin, QPoint(450 + 20 + 14 * 6, 652));
+    EXPECT_EQ(Form().BannerLine().Cells[5].Origin, QPoint(450 + 20 + 14 * 6, 652));
     // Slots drawn before the resize stay where they were until their next turn.
-    EXPECT_EQ(Form().Banner.Cells[0].Origin, QPoint(434, 552));
+    EXPECT_EQ(Form().BannerLine().Cells[0].Origin, QPoint(434, 552));
     const QColor text = Form().palette().color(QPalette::WindowText);
     EXPECT_GT(InkAt(Form().grab().toImage(), {434, 552}, text).Count, 10);
 
     Steps(15);
-    EXPECT_EQ(Form().Banner.Cells[0].Origin, QPoint(484, 652));
+    EXPECT_EQ(Form().BannerLine().Cells[0].Origin, QPoint(484, 652));
     const QImage picture = Form().grab().toImage();
     const TInk old = InkAt(picture, {434, 552}, text);
     EXPECT_EQ(old.Count, 0);

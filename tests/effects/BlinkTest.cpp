@@ -26,7 +26,7 @@ protected:
         Form().Timer3->stop();
     }
 
-    TState State() { return {Form().Timer1->isActive(), Form().Timer2->isActive(), !Form().Button2Dimmed}; }
+    TState State() { return {Form().Timer1->isActive(), Form().Timer2->isActive(), !Form().SaveDimmed()}; }
 
     void ExpectState(TState Expected) {
         const TState now = State();
@@ -34,7 +34,7 @@ protected:
         EXPECT_EQ(now.Timer2, Expected.Timer2);
         EXPECT_EQ(now.Lit, Expected.Lit);
         // Dimmed or not, the button takes clicks.
-        EXPECT_TRUE(Form().Button2->isEnabled());
+        EXPECT_TRUE(Form().Controls().Button2->isEnabled());
     }
 
     // Five ticks of Timer1 after a change: the button ends dimmed for the third time.
@@ -53,10 +53,10 @@ struct TStep {
 };
 
 void ChangeY(TForm1& Form) {
-    Form.Edit2->setText(QStringLiteral("1"));
+    Form.Controls().Edit2->setText(QStringLiteral("1"));
 }
 void ChangeX(TForm1& Form) {
-    Form.Edit10->setText(QStringLiteral("1"));
+    Form.Controls().Edit10->setText(QStringLiteral("1"));
 }
 void Tick1(TForm1& Form) {
     Form.Timer1Timer();
@@ -85,7 +85,7 @@ const TStep TimelineTimer2First[] = {
 
 TEST_F(TBlinkTest, IdleAfterStartUp) {
     // The "---" of the layout came with the fields and started nothing.
-    EXPECT_EQ(Form().Edit2->text(), QStringLiteral("---"));
+    EXPECT_EQ(Form().Controls().Edit2->text(), QStringLiteral("---"));
     ExpectState(Idle);
     EXPECT_EQ(Form().Timer1->interval(), 100);
     EXPECT_EQ(Form().Timer2->interval(), 500);
@@ -104,10 +104,10 @@ TEST_F(TBlinkTest, Timeline) {
 
 TEST_F(TBlinkTest, FurtherEditsNeitherRestartNorProlong) {
     TForm1& form = Form();
-    form.Edit2->setText(QStringLiteral("1"));
+    form.Controls().Edit2->setText(QStringLiteral("1"));
     // A restarted Qt timer gets a new id.
     const int armed = form.Timer1->timerId();
-    form.Edit10->setText(QStringLiteral("2"));
+    form.Controls().Edit10->setText(QStringLiteral("2"));
     EXPECT_EQ(form.Timer1->timerId(), armed);
     ExpectState({true, false, true});
 
@@ -115,7 +115,7 @@ TEST_F(TBlinkTest, FurtherEditsNeitherRestartNorProlong) {
     const int blinking = form.Timer2->timerId();
     for (int tick = 2; tick <= 5; ++tick) {
         SCOPED_TRACE(tick);
-        form.Edit2->setText(QString::number(tick));
+        form.Controls().Edit2->setText(QString::number(tick));
         form.Timer1Timer();
         EXPECT_EQ(form.Timer1->timerId(), armed);
         EXPECT_EQ(form.Timer2->timerId(), blinking);
@@ -126,26 +126,26 @@ TEST_F(TBlinkTest, FurtherEditsNeitherRestartNorProlong) {
 
 TEST_F(TBlinkTest, NewBlinkAfterTheEnd) {
     TForm1& form = Form();
-    form.Edit2->setText(QStringLiteral("1"));
+    form.Controls().Edit2->setText(QStringLiteral("1"));
     RunToTickFive();
     form.Timer2Timer();
     ExpectState(Idle);
 
-    form.Edit2->setText(QStringLiteral("2"));
+    form.Controls().Edit2->setText(QStringLiteral("2"));
     ExpectState({true, false, true});
     form.Timer1Timer();
     ExpectState({true, true, false});
 }
 
 TEST_F(TBlinkTest, TypingStartsABlink) {
-    QTest::keyClick(Form().Edit10, Qt::Key_5);
-    EXPECT_EQ(Form().Edit10->text(), QStringLiteral("---5"));
+    QTest::keyClick(Form().Controls().Edit10, Qt::Key_5);
+    EXPECT_EQ(Form().Controls().Edit10->text(), QStringLiteral("---5"));
     ExpectState({true, false, true});
 }
 
 TEST_F(TBlinkTest, IdenticalWriteStartsNoBlink) {
     TForm1& form = Form();
-    for (QLineEdit* field : {form.Edit2, form.Edit10}) {
+    for (QLineEdit* field : {form.Controls().Edit2, form.Controls().Edit10}) {
         field->setText(field->text());
         ExpectState(Idle);
     }
@@ -174,14 +174,14 @@ TEST_F(TBlinkTest, PressInEachDimmedPhaseSaves) {
     for (const TPress& press : presses)
         for (int phase = 1; phase <= 3; ++phase) {
             SCOPED_TRACE(std::string(press.Name) + ", dimmed phase " + std::to_string(phase));
-            form.Button2->setFocus();
-            form.Edit2->setText(QString::number(++value));
+            form.Controls().Button2->setFocus();
+            form.Controls().Edit2->setText(QString::number(++value));
             for (int tick = 1; tick <= 2 * phase - 1; ++tick)
                 form.Timer1Timer();
-            ASSERT_TRUE(form.Button2Dimmed);
-            press.Run(form.Button2);
+            ASSERT_TRUE(form.SaveDimmed());
+            press.Run(form.Controls().Button2);
             EXPECT_EQ(ItemList.Y[1], static_cast<double>(value));
-            EXPECT_EQ(QApplication::focusWidget(), form.Button2);
+            EXPECT_EQ(QApplication::focusWidget(), form.Controls().Button2);
             form.Timer2Timer();
         }
 }
@@ -190,14 +190,14 @@ TEST_F(TBlinkTest, PressInEachDimmedPhaseSaves) {
 TEST_F(TBlinkTest, DimmedLooksDisabled) {
     ShowActive();
     TForm1& form = Form();
-    form.Edit2->setText(QStringLiteral("1"));
+    form.Controls().Edit2->setText(QStringLiteral("1"));
     form.Timer1Timer();
-    const QImage dimmed = form.Button2->grab().toImage();
+    const QImage dimmed = form.Controls().Button2->grab().toImage();
     form.Timer2Timer();
-    const QImage lit = form.Button2->grab().toImage();
-    form.Button2->setEnabled(false);
-    const QImage disabled = form.Button2->grab().toImage();
-    form.Button2->setEnabled(true);
+    const QImage lit = form.Controls().Button2->grab().toImage();
+    form.Controls().Button2->setEnabled(false);
+    const QImage disabled = form.Controls().Button2->grab().toImage();
+    form.Controls().Button2->setEnabled(true);
     EXPECT_EQ(dimmed, disabled);
     EXPECT_NE(lit, disabled);
 }
@@ -206,11 +206,11 @@ TEST_F(TBlinkTest, FocusElsewhereStaysWhereItIs) {
     ShowActive();
     TForm1& form = Form();
     form.Timer3->stop();
-    form.Edit2->setFocus();
-    form.Edit2->setText(QStringLiteral("1"));
+    form.Controls().Edit2->setFocus();
+    form.Controls().Edit2->setText(QStringLiteral("1"));
     form.Timer1Timer();
-    EXPECT_TRUE(form.Button2Dimmed);
-    EXPECT_EQ(QApplication::focusWidget(), form.Edit2);
+    EXPECT_TRUE(form.SaveDimmed());
+    EXPECT_EQ(QApplication::focusWidget(), form.Controls().Edit2);
 }
 
 } // namespace

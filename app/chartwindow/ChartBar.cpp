@@ -1,0 +1,115 @@
+#include "app/chartwindow/ChartBar.h"
+
+#include "app/shared/FlowLayout.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+TChartBar::TChartBar(QWidget* Parent) : QWidget(Parent) {
+    auto* flow = new TFlowLayout(this);
+    flow->setContentsMargins(4, 2, 4, 2);
+    flow->setSpacing(2);
+    AddLayerSwitches(*flow);
+    AddOwnLineFields(*flow);
+    AddPictureCommands(*flow);
+}
+
+QToolButton* TChartBar::AddButton(TFlowLayout& Flow, const QString& Caption) {
+    auto* tool = new QToolButton(this);
+    tool->setDefaultAction(new QAction(Caption, this));
+    tool->setAutoRaise(true);
+    tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Flow.addWidget(tool);
+    return tool;
+}
+
+void TChartBar::AddLayerSwitches(TFlowLayout& Flow) {
+    const std::pair<QAction**, QString> layers[] = {
+        {&ResidualsAction, u"Odchylky"_s},           {&SquaresAction, u"Čtverce odchylek"_s},
+        {&ConfidenceAction, u"Pás spolehlivosti"_s}, {&PredictionAction, u"Predikční pás"_s},
+        {&OwnLineAction, u"Vlastní přímka"_s},
+    };
+    for (const auto& [action, caption] : layers) {
+        *action = AddButton(Flow, caption)->defaultAction();
+        (*action)->setCheckable(true);
+        connect(*action, &QAction::toggled, this, &TChartBar::LayersSwitched);
+    }
+}
+
+void TChartBar::AddOwnLineFields(TFlowLayout& Flow) {
+    OwnSlopeEdit = new QLineEdit(this);
+    OwnInterceptEdit = new QLineEdit(this);
+    auto* ownFields = new QWidget(this);
+    ownFields->setObjectName(u"OwnLineFields"_s);
+    auto* row = new QHBoxLayout(ownFields);
+    row->setContentsMargins(6, 0, 6, 0);
+    row->addWidget(new QLabel(u"a ="_s, ownFields));
+    row->addWidget(OwnSlopeEdit);
+    row->addWidget(new QLabel(u"b ="_s, ownFields));
+    row->addWidget(OwnInterceptEdit);
+    for (QLineEdit* edit : {OwnSlopeEdit, OwnInterceptEdit}) {
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(u"−0,000000000"_s) + 12);
+        connect(edit, &QLineEdit::editingFinished, this, &TChartBar::OwnLineTyped);
+    }
+    Flow.addWidget(ownFields);
+}
+
+// The picture commands apart from the layers, after a line.
+void TChartBar::AddPictureCommands(TFlowLayout& Flow) {
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    Flow.addWidget(line);
+    QToolButton* save = AddButton(Flow, u"Uložit obrázek…"_s);
+    save->setPopupMode(QToolButton::InstantPopup);
+    SavePictureAction = save->defaultAction();
+    auto* formats = new QMenu(save);
+    const std::pair<QString, TPictureKind> kinds[] = {{u"PNG ve velikosti okna…"_s, TPictureKind::Png1},
+                                                      {u"PNG 2× větší…"_s, TPictureKind::Png2},
+                                                      {u"PNG 4× větší…"_s, TPictureKind::Png4},
+                                                      {u"SVG (vektorově)…"_s, TPictureKind::Svg},
+                                                      {u"PDF (vektorově)…"_s, TPictureKind::Pdf}};
+    for (const auto& [caption, kind] : kinds) {
+        const TPictureKind k = kind;
+        connect(formats->addAction(caption), &QAction::triggered, this, [this, k] { emit PictureAsked(k); });
+    }
+    SavePictureAction->setMenu(formats);
+    line->setFixedHeight(OwnSlopeEdit->sizeHint().height());
+    CopyPictureAction = AddButton(Flow, u"Kopírovat obrázek"_s)->defaultAction();
+    connect(CopyPictureAction, &QAction::triggered, this, &TChartBar::CopyAsked);
+    ProtocolAction = AddButton(Flow, u"Protokol (PDF)…"_s)->defaultAction();
+    connect(ProtocolAction, &QAction::triggered, this, &TChartBar::ProtocolAsked);
+}
+
+TChartLayers TChartBar::Layers() const {
+    TChartLayers layers;
+    layers.Residuals = ResidualsAction->isChecked();
+    layers.Squares = SquaresAction->isChecked();
+    layers.ConfidenceBand = ConfidenceAction->isChecked();
+    layers.PredictionBand = PredictionAction->isChecked();
+    layers.OwnLine = OwnLineAction->isChecked();
+    return layers;
+}
+
+void TChartBar::ShowOwnLine(const QString& Slope, const QString& Intercept, bool Enabled,
+                            bool InterceptEnabled) {
+    OwnSlopeEdit->setText(Slope);
+    OwnInterceptEdit->setText(Intercept);
+    OwnSlopeEdit->setEnabled(Enabled);
+    OwnInterceptEdit->setEnabled(InterceptEnabled);
+}
+
+QString TChartBar::SlopeText() const {
+    return OwnSlopeEdit->text();
+}
+
+QString TChartBar::InterceptText() const {
+    return OwnInterceptEdit->text();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The class chart window's bar: the layers' switches, the own line's a and b, and the picture
+// commands, as tool buttons in rows that wrap, so that every entry stays whole and readable in a
+// narrow window and at 1.5× or 2× (a tool bar would hide the last ones behind an arrow). It only
+// shows and asks; the window decides.
+
+#include "app/chartwindow/ChartExporter.h"
+#include "classchart/ClassChart.h"
+
+#include <QWidget>
+
+class QAction;
+class QLineEdit;
+class QToolButton;
+class TFlowLayout;
+
+class TChartBar final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TChartBar(QWidget* Parent);
+
+    // The layers as the switches have them.
+    TChartLayers Layers() const;
+    // The own line's a and b in its fields; b only where the line may leave the origin.
+    void ShowOwnLine(const QString& Slope, const QString& Intercept, bool Enabled, bool InterceptEnabled);
+    QString SlopeText() const;
+    QString InterceptText() const;
+
+    QAction* ResidualsAction;
+    QAction* SquaresAction;
+    QAction* ConfidenceAction;
+    QAction* PredictionAction;
+    QAction* OwnLineAction;
+    QAction* SavePictureAction;
+    QAction* CopyPictureAction;
+    QAction* ProtocolAction;
+    QLineEdit* OwnSlopeEdit;
+    QLineEdit* OwnInterceptEdit;
+
+signals:
+    void LayersSwitched();
+    // The user has finished typing a or b.
+    void OwnLineTyped();
+    void PictureAsked(TPictureKind Kind);
+    void CopyAsked();
+    void ProtocolAsked();
+
+private:
+    void AddLayerSwitches(TFlowLayout& Flow);
+    void AddOwnLineFields(TFlowLayout& Flow);
+    void AddPictureCommands(TFlowLayout& Flow);
+    QToolButton* AddButton(TFlowLayout& Flow, const QString& Caption);
+};

@@ -1,0 +1,96 @@
+#pragma once
+// "Graf regrese": the class chart in a window of its own, for the front of a classroom. It shows
+// the document's items and fit, large, with the layers a teacher switches on, and lets points and
+// a line of the student's own be dragged. It paints through classchart/ and changes items only
+// through the document's SaveItem, so a drag is saved exactly as "Uložit položku" would save it.
+
+#include "app/chartwindow/ChartDrag.h"
+#include "app/chartwindow/ChartExporter.h"
+#include "classchart/ClassChart.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class IDialogs;
+class TChartBar;
+class TChartWindow;
+class TDocument;
+struct TStatistics;
+
+// The surface that shows the chart and takes the pointer and the keys.
+class TChartArea final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TChartArea(TChartWindow& Window);
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    bool focusNextPrevChild(bool Next) override;
+
+private:
+    TChartWindow& Owner;
+};
+
+class TChartWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Parent);
+    ~TChartWindow() override;
+
+    // What the chart shows now: the dragged copy while a point is dragged, else the program's list.
+    TChartView View() const;
+    TChartGeometry Geometry() const;
+
+    // The pointer, in the area's coordinates. A press on a marker makes it the current item and
+    // starts its drag; one on a handle of the student's line drags the handle.
+    void Press(QPointF At);
+    void MoveTo(QPointF At);
+    void Release();
+    // Escape: the dragged copy is dropped, the item stays as it was.
+    void CancelDrag();
+    bool Dragging() const { return Drag.Active(); }
+
+    // Keys on the chart: Tab and Shift+Tab step through the items, the arrows move the current one
+    // by a hundredth of an axis step (saved as a drag is).
+    void StepCurrent(int Direction);
+    void MoveCurrent(int Dx, int Dy);
+
+    // The own line typed as y = a·x + b.
+    void SetOwnLine(double Slope, double Intercept);
+
+    TChartLayers Layers;
+    TOwnLine Own{};
+    bool OwnPlaced = false; // the own line was placed for these items
+
+    TChartArea* Area;
+    TChartBar* Bar; // the layers' switches, the own line's fields and the picture commands
+
+    // The picture commands, with the format picked beforehand.
+    void SavePicture(TPictureKind Kind);
+    void CopyPicture();
+    void SaveProtocol();
+
+    TDocument& Document;
+    IDialogs& Dialogs;
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+    void hideEvent(QHideEvent* Event) override;
+
+private:
+    void ConnectBar();
+    void Refresh();
+    void ShowOwnLineFields();
+    void SaveItemValues(std::int32_t Index, double X, double Y);
+    std::shared_ptr<const TStatistics> BandStatistics() const;
+    TChartDrag Drag{Document};
+    TChartExporter Exporter{Document, Dialogs};
+};

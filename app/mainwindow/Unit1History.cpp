@@ -1,0 +1,172 @@
+// Nothing a class types is lost: undo and redo of every change of the items, emptying the list
+// behind a question, the table of items, and the question before closing over unsaved items.
+#include "app/chartwindow/ChartWindow.h"
+#include "app/mainwindow/Unit1.h"
+#include "app/shared/CzechCount.h"
+#include "app/shared/SideWindow.h"
+#include "app/statisticswindow/StatisticsWindow.h"
+#include "app/tablewindow/ItemTableWindow.h"
+#include "datafile/DataFile.h"
+#include "model/ItemList.h"
+#include "textfile/TextFile.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QStandardPaths>
+
+#include <span>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "Odebrat 1 položku?", "Odebrat všechny 3 položky?", "Odebrat všech 10 000 položek?"
+QString RemoveAllQuestion(std::int32_t N) {
+    const auto n = static_cast<std::size_t>(N);
+    return CzechForm(n, u"Odebrat %1 položku?"_s, u"Odebrat všechny %1 položky?"_s,
+                     u"Odebrat všech %1 položek?"_s)
+        .arg(GroupedCount(n));
+}
+
+} // namespace
+
+void TForm1::CreateWindowActions() {
+    UndoAction = CreateUndoAction(*this, Document, Dialogs);
+    RedoAction = CreateRedoAction(*this, Document, Dialogs);
+    struct TEntry {
+        QString Caption; // none: a line between entries
+        QKeySequence Shortcut;
+        void (TForm1::*Run)();
+        QAction* Made = nullptr;
+    };
+    const TEntry entries[] = {
+        {{}, {}, nullptr},
+        {u"Zvětšit graf…"_s, QKeySequence(u"Ctrl+G"_s), &TForm1::ChartWindowClick},
+        {{}, {}, nullptr},
+        {u"Zpět"_s, {}, nullptr, UndoAction},
+        {u"Znovu"_s, {}, nullptr, RedoAction},
+        {u"Odebrat všechny položky"_s, {}, &TForm1::RemoveAllClick},
+        {u"Tabulka položek…"_s, QKeySequence(u"Ctrl+L"_s), &TForm1::ItemTableClick},
+        {u"Statistika regrese…"_s, QKeySequence(u"Ctrl+T"_s), &TForm1::StatisticsClick},
+    };
+    for (const TEntry& e : entries) {
+        QAction* action = e.Made ? e.Made : new QAction(e.Caption, this);
+        if (e.Caption.isEmpty()) {
+            action->setSeparator(true);
+        } else if (!e.Made) {
+            action->setShortcut(e.Shortcut);
+            // Wherever the focus is in the window, as the item commands' keys.
+            action->setShortcutContext(Qt::WindowShortcut);
+            Connect(action, &QAction::triggered, e.Run);
+        }
+        addAction(action);
+    }
+    UpdateHistoryActions();
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this, &TForm1::CommitData);
+}
+
+void TForm1::UpdateHistoryActions() {
+    ShowHistory(*UndoAction, *RedoAction, Document);
+}
+
+void TForm1::UndoClick() {
+    Document.Undo();
+}
+
+void TForm1::RedoClick() {
+    Document.Redo();
+}
+
+void TForm1::RemoveAllClick() {
+    if (ItemList.Count >= 1 && Dialogs.AskYesNo(RemoveAllQuestion(ItemList.Count)))
+        Document.RemoveAll();
+}
+
+void TForm1::ChartWindowClick() {
+    ShowSideWindow<TChartWindow>(*this, Document, Dialogs);
+}
+
+void TForm1::ItemTableClick() {
+    ShowSideWindow<TItemTableWindow>(*this, Document, Dialogs);
+}
+
+// Built when first asked for: until then no statistics are computed at all.
+void TForm1::StatisticsClick() {
+    ShowSideWindow<TStatisticsWindow>(*this, Document, Dialogs);
+}
+
+void TForm1::closeEvent(QCloseEvent* Event) {
+    bool close = true;
+    Guarded(Dialogs, [this, &close] { close = MayClose(); });
+    Event->setAccepted(close);
+}
+
+bool TForm1::MayClose() {
+    if (!Document.Modified())
+        return true;
+    switch (Dialogs.AskSaveChanges(u"Uložit změny v seznamu položek?"_s)) {
+    case TSaveAnswer::Save:
+        // Cancelling the save dialog, or a file that cannot be written, keeps the window.
+        Guarded(Dialogs, [this] { SaveItemsClick(); });
+        return !Document.Modified();
+    case TSaveAnswer::Discard:
+        return true;
+    case TSaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+// The session manager asks before the session ends; where it lets the program ask the user, the
+// question is the one of closing the window, else the items go to the recovery file.
+void TForm1::CommitData(QSessionManager& Manager) {
+    Guarded(Dialogs, [this, &Manager] {
+        if (!Document.Modified())
+            return;
+        if (Manager.allowsInteraction()) {
+            const bool close = MayClose();
+            Manager.release();
+            if (!close)
+                Manager.cancel();
+        } else {
+            SaveRecovery(RecoveryPath());
+        }
+    });
+}
+
+QString TForm1::RecoveryPath() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(u"neulozene-polozky.csv"_s);
+}
+
+void TForm1::SaveRecovery(const QString& Path) {
+    if (Path.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(Path).absolutePath());
+    const auto count = static_cast<std::size_t>(ItemList.Count);
+    // The decimal point, whatever this run's separator: the next run may have another.
+    WriteFileAtomically(QFile::encodeName(Path).toStdString(),
+                        FormatDataText(std::span<const double>(ItemList.X + 1, count),
+                                       std::span<const double>(ItemList.Y + 1, count), u'.'));
+}
+
+// The recovered items are in no file, so closing over them asks again. The file is offered once.
+void TForm1::OfferRecovery(const QString& Path) {
+    if (Path.isEmpty() || !QFileInfo::exists(Path))
+        return;
+    const bool restore = Dialogs.AskYesNo(u"Obnovit položky z minula?"_s);
+    struct TRemove {
+        const QString& Path;
+        ~TRemove() { QFile::remove(Path); }
+    } remove{Path};
+    if (!restore)
+        return;
+    const TDocumentStep step(Document, u"Obnovit položky z minula"_s, TItemCommand::Open);
+    OpenItemsFile(Path, true);
+}
