@@ -81,14 +81,8 @@ int main(int argc, char* argv[]) {
         return 2;
     case TCommandLine::TMode::Fit:
         return RunFit(line, std::cout, std::cerr);
-    case TCommandLine::TMode::Chart: {
-        // Drawn without a window, so on the offscreen platform: no display is needed.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        int qtArgc = 1;
-        char* qtArgv[] = {argv[0], nullptr};
-        const QGuiApplication app(qtArgc, qtArgv);
-        return RunChart(line, std::cerr);
-    }
+    case TCommandLine::TMode::Chart:
+        return RunChartProgram(line, argv[0], std::cerr);
     case TCommandLine::TMode::Window:
         break;
     }

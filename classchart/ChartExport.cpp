@@ -85,11 +85,16 @@ std::size_t PaintItemTable(QPainter& Painter, const TChartView& View, const QRec
     }
     if (shown < n)
         Painter.drawText(QPointF(Box.left(), Box.top() + line * static_cast<double>(rows + 1) + m.ascent()),
-                         u"… a dalších %1 položek"_s.arg(n - shown));
+                         MoreItemsText(n - shown));
     return shown;
 }
 
 } // namespace
+
+QString MoreItemsText(std::size_t Count) {
+    return CzechForm(Count, u"… a další %1 položka"_s, u"… a další %1 položky"_s, u"… a dalších %1 položek"_s)
+        .arg(QString::fromStdU16String(FormatCount(Count)));
+}
 
 QImage ChartImage(const TChartView& View, QSize Size, double Scale) {
     QImage image((QSizeF(Size) * Scale).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -166,8 +171,8 @@ QByteArray ProtocolPdf(const TChartView& View, const TProtocol& Protocol) {
     painter.setFont(ProtocolFont(10.0));
     QFontMetricsF text(painter.font(), &pdf);
     painter.drawText(QPointF(0.0, y + text.ascent()),
-                     u"Datum: %1 · Počet položek: %2 · Jméno: ______________________"_s.arg(Protocol.Date)
-                         .arg(sheet.X.size()));
+                     u"Datum: %1 · Počet položek: %2 · Jméno: ______________________"_s.arg(
+                         Protocol.Date, QString::fromStdU16String(FormatCount(sheet.X.size()))));
     y += text.height() + 4.0 * mm;
 
     // The chart, as vectors, across the page.

@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 
+#include <cstddef>
 #include <stdexcept>
 #include <vector>
 
@@ -40,3 +41,7 @@ struct TProtocol {
     std::vector<TProtocolRow> Statistics;
 };
 QByteArray ProtocolPdf(const TChartView& View, const TProtocol& Protocol);
+
+// The line under a table that shows only some of the items: "… a dalších 10 000 položek", the
+// words in the form the count takes.
+QString MoreItemsText(std::size_t Count);

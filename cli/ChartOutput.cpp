@@ -6,9 +6,12 @@
 #include "textfile/VisibleText.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QSize>
 #include <QString>
 
+#include <cstdlib>
+#include <iostream>
 #include <string_view>
 
 namespace {
@@ -21,7 +24,29 @@ QByteArray Picture(const std::string& Format, const TChartView& View, QSize Size
     return ChartPdf(View, Size);
 }
 
+// Qt speaks for itself only when it cannot go on.
+void QuietQt(QtMsgType Type, const QMessageLogContext&, const QString& Text) {
+    if (Type != QtFatalMsg)
+        return;
+    std::cerr << "regrese: " << Text.toStdString() << std::endl;
+    std::_Exit(1);
+}
+
 } // namespace
+
+int RunChartProgram(const TCommandLine& Line, char* ProgramName, std::ostream& Err) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QtMessageHandler previous = qInstallMessageHandler(QuietQt);
+    int argc = 1;
+    char* argv[] = {ProgramName, nullptr};
+    int code = 0;
+    {
+        const QGuiApplication application(argc, argv);
+        code = RunChart(Line, Err);
+    }
+    qInstallMessageHandler(previous);
+    return code;
+}
 
 std::string PictureFormat(const std::string& Name) {
     const std::size_t dot = Name.find_last_of("./");

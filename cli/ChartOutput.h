@@ -16,3 +16,8 @@ std::string PictureFormat(const std::string& Name);
 // FILE cannot be read or PICTURE has another extension.
 // Messages go to Err. Needs a QGuiApplication.
 int RunChart(const TCommandLine& Line, std::ostream& Err);
+
+// The whole `regrese --chart` run as a program: Qt on its offscreen platform (no display needed)
+// with ProgramName as its only argument, and none of Qt's own messages on standard error (such as
+// its warning about XDG_RUNTIME_DIR); a fatal one ends the run with exit code 1 and its text.
+int RunChartProgram(const TCommandLine& Line, char* ProgramName, std::ostream& Err);

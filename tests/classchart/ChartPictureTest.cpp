@@ -290,6 +290,22 @@ TEST(ExtremeValues, EveryMarkerIsDrawnWithinThePlot) {
     }
 }
 
+// The protocol's line under a cut table: the words follow the count, the thousands set apart.
+TEST(ProtocolText, MoreItemsInTheFormTheirCountTakes) {
+    struct Case {
+        std::size_t Count;
+        QString Text;
+    } const cases[] = {
+        {1, u"… a další 1 položka"_s},
+        {3, u"… a další 3 položky"_s},
+        {5, u"… a dalších 5 položek"_s},
+        {22, u"… a dalších 22 položek"_s},
+        {12345, u"… a dalších 12\u00a0345 položek"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MoreItemsText(c.Count), c.Text) << c.Count;
+}
+
 // On a device with more pixels to a point (a projector's 1.5 or 2) the chart is the drawing a
 // painter scaled as much makes, every layer and thousands of markers included: the many-item
 // drawing works in the device's pixels, not in points.
