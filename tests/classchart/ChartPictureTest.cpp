@@ -2,9 +2,9 @@
 // back by independent tools (rsvg-convert, pdftoppm) and compared with the PNG pixel by pixel.
 #include "classchart/ChartExport.h"
 #include "classchart/SvgPicture.h"
+#include "tests/classchart/GuiApplication.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -24,20 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class TApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "classchart_tests";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
-    }
-    void TearDown() override { delete QGuiApplication::instance(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const ApplicationEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
 
 const double ItemsX[] = {1.0, 2.0, 3.0, 4.0, 5.5};
 const double ItemsY[] = {2.0, 4.5, 5.0, 8.5, 9.0};
@@ -311,15 +297,7 @@ TEST(ProtocolText, MoreItemsInTheFormTheirCountTakes) {
 // drawing works in the device's pixels, not in points.
 TEST_F(TPictureTest, ADevicePixelRatioDrawsAsAScaledPainter) {
     std::vector<double> x, y;
-    for (int i = 0; i < 2000; ++i) {
-        x.push_back(i * 0.01);
-        y.push_back(i * 0.005 + (i % 13) * 0.3);
-    }
-    TChartView view = ExampleView();
-    view.X = x;
-    view.Y = y;
-    view.Layers = {true, true, true, true, true};
-    view.Bands = [](double X) { return TBandEdges{X * 0.5, X * 0.5 + 1.0, X * 0.5 - 1.0, X * 0.5 + 2.0}; };
+    const TChartView view = EveryLayerView(x, y);
     for (double ratio : {1.5, 2.0}) {
         SCOPED_TRACE(ratio);
         QImage scaled(Size * ratio, QImage::Format_ARGB32_Premultiplied);

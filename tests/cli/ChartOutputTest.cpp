@@ -1,10 +1,10 @@
 // `regrese --chart`: each format written, every failure with its exit code and message.
 #include "cli/ChartOutput.h"
 
+#include "tests/classchart/GuiApplication.h"
 #include "tests/textfile/FileSizeLimit.h"
 #include "tests/textfile/FolderTest.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <fstream>
@@ -26,20 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class TApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "cli_tests";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
-    }
-    void TearDown() override { delete QGuiApplication::instance(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const ApplicationEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
 
 using TChartOutputTest = TFolderTest;
 

@@ -22,6 +22,16 @@ namespace fs = std::filesystem;
 
 using TWriteTest = TFolderTest;
 
+// The message a save to Path ends in, or "no error".
+std::string SaveFault(const std::string& Path) {
+    try {
+        WriteFileAtomically(Path, "X;Y\r\n");
+        return "no error";
+    } catch (const ETextFileError& e) {
+        return e.what();
+    }
+}
+
 TEST_F(TWriteTest, AtomicWriteReplacesAndLeavesNothingBehind) {
     const std::string path = Write("items.csv", "old");
     fs::permissions(path, fs::perms(0640));
@@ -45,15 +55,9 @@ TEST_F(TWriteTest, FailedWriteNamesThePathAndChangesNothing) {
         {"a folder", folder, TSystemError::IsAFolder},
         {"a folder that does not exist", missing, TSystemError::NoSuchFolder},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        try {
-            WriteFileAtomically(c.Path, "X;Y\r\n");
-            ADD_FAILURE() << "no error";
-        } catch (const ETextFileError& e) {
-            EXPECT_EQ(e.what(), "Soubor \"" + c.Path + "\" nelze uložit. " + SystemReason(c.Error));
-        }
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(SaveFault(c.Path), "Soubor \"" + c.Path + "\" nelze uložit. " + SystemReason(c.Error))
+            << c.Name;
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::is_empty(folder));
     EXPECT_EQ(Entries(), 1u);
@@ -173,15 +177,8 @@ TEST_F(TWriteTest, RefusesWhatIsNotARegularFile) {
         {"a link to a device", (Folder / "full.csv").string(), "Je to zařízení, ne obyčejný soubor"},
         {"a device", "/dev/null", "Je to zařízení, ne obyčejný soubor"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        try {
-            WriteFileAtomically(c.Path, "X;Y\r\n");
-            ADD_FAILURE() << "no error";
-        } catch (const ETextFileError& e) {
-            EXPECT_EQ(e.what(), "Soubor \"" + c.Path + "\" nelze uložit. " + c.Reason);
-        }
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(SaveFault(c.Path), "Soubor \"" + c.Path + "\" nelze uložit. " + c.Reason) << c.Name;
     EXPECT_TRUE(fs::is_fifo(Folder / "fifo.csv"));
     EXPECT_TRUE(fs::is_symlink(Folder / "full.csv"));
     EXPECT_EQ(Entries(), 2u);
