@@ -83,8 +83,8 @@ bool AppendPathData(std::string& Out, const QPainterPath& Path) {
 
 } // namespace
 
-// Every element carries its own fill and stroke; the transform and the clipping, which change far
-// less often, are groups around them. A clip is kept in the device's coordinates, in a group of
+// The paint, the transform and the clipping, which change far less often than the shapes, are
+// groups around them. A clip is kept in the device's coordinates, in a group of
 // its own outside the transform's, so that it stays where it was set whatever the transform does.
 class TSvgEngine final : public QPaintEngine {
 public:
@@ -126,10 +126,14 @@ public:
 
     void updateState(const QPaintEngineState& State) override {
         const DirtyFlags flags = State.state();
-        if (flags & DirtyPen)
+        if (flags & DirtyPen && State.pen() != Pen) {
             Pen = State.pen();
-        if (flags & DirtyBrush)
+            CloseGroup();
+        }
+        if (flags & DirtyBrush && State.brush() != Brush) {
             Brush = State.brush();
+            CloseGroup();
+        }
         if (flags & DirtyTransform && State.transform() != Transform) {
             Transform = State.transform();
             CloseGroup();
@@ -147,7 +151,27 @@ public:
         if (Path.isEmpty() || !AppendPathData(data, Path))
             return;
         Begin();
-        Out += "<path d=\"" + data + "\"" + ShapePaint(true, Path.fillRule() == Qt::OddEvenFill) + "/>\n";
+        Out += "<path d=\"" + data + "\"" + FillRule(Path.fillRule() == Qt::OddEvenFill) + "/>\n";
+    }
+
+    // Markers and squares come by the thousand: as SVG's own shapes they take a tenth of a path's room.
+    void drawEllipse(const QRectF& Box) override {
+        if (!Finite(Box.topLeft()) || !Finite(Box.bottomRight()))
+            return;
+        Begin();
+        Out += "<ellipse cx=\"" + Number(Box.center().x()) + "\" cy=\"" + Number(Box.center().y()) +
+               "\" rx=\"" + Number(Box.width() / 2.0) + "\" ry=\"" + Number(Box.height() / 2.0) + "\"/>\n";
+    }
+
+    void drawRects(const QRectF* Rects, int Count) override {
+        for (int i = 0; i < Count; ++i) {
+            const QRectF r = Rects[i].normalized();
+            if (!Finite(r.topLeft()) || !Finite(r.bottomRight()))
+                continue;
+            Begin();
+            Out += "<rect x=\"" + Number(r.x()) + "\" y=\"" + Number(r.y()) + "\" width=\"" +
+                   Number(r.width()) + "\" height=\"" + Number(r.height()) + "\"/>\n";
+        }
     }
 
     void drawPolygon(const QPointF* Points, int Count, PolygonDrawMode Mode) override {
@@ -166,7 +190,7 @@ public:
         Begin();
         const bool line = Mode == PolylineMode;
         Out += std::string(line ? "<polyline" : "<polygon") + " points=\"" + points + "\"" +
-               ShapePaint(!line, Mode == OddEvenMode) + "/>\n";
+               (line ? std::string(" fill=\"none\"") : FillRule(Mode == OddEvenMode)) + "/>\n";
     }
 
     void drawTextItem(const QPointF& At, const QTextItem& Item) override {
@@ -182,8 +206,8 @@ public:
             Out += " font-weight=\"" + std::to_string(font.weight()) + "\"";
         if (font.italic())
             Out += " font-style=\"italic\"";
-        Out += Paint("fill", Pen.color()) + " xml:space=\"preserve\">" + XmlText(text).toStdString() +
-               "</text>\n";
+        Out += Paint("fill", Pen.color()) + " stroke=\"none\" xml:space=\"preserve\">" +
+               XmlText(text).toStdString() + "</text>\n";
     }
 
     void drawImage(const QRectF& Target, const QImage& Image, const QRectF& Source,
@@ -207,16 +231,16 @@ public:
     QByteArray Finished;
 
 private:
-    // The fill and stroke of a shape: the brush's colour when Filled, the pen's outline.
-    std::string ShapePaint(bool Filled, bool EvenOdd) const {
+    static std::string FillRule(bool EvenOdd) { return EvenOdd ? " fill-rule=\"evenodd\"" : ""; }
+
+    // The fill and stroke of the shapes in a group: the brush's colour, the pen's outline. A line
+    // says fill="none" itself, a text its own fill and no stroke.
+    std::string ShapePaint() const {
         std::string out;
-        if (Filled && Brush.style() != Qt::NoBrush) {
+        if (Brush.style() != Qt::NoBrush)
             out += Paint("fill", Brush.color());
-            if (EvenOdd)
-                out += " fill-rule=\"evenodd\"";
-        } else {
+        else
             out += " fill=\"none\"";
-        }
         if (Pen.style() == Qt::NoPen || Pen.brush().style() == Qt::NoBrush)
             return out + " stroke=\"none\"";
         // A pen of width 0 is a cosmetic hairline, one device pixel whatever the transform.
@@ -292,7 +316,7 @@ private:
                    " " + Number(Transform.dy()) + ")\"";
         if (Opacity != 1.0)
             Out += " opacity=\"" + Number(Opacity) + "\"";
-        Out += ">\n";
+        Out += ShapePaint() + ">\n";
         GroupOpen = true;
     }
 

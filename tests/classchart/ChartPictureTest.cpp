@@ -272,7 +272,7 @@ TEST(ExtremeValues, EveryMarkerIsDrawnWithinThePlot) {
         const QByteArray svg = ChartSvg(view, size);
         EXPECT_FALSE(SvgTexts(svg).join(u""_s).startsWith(u"not XML"_s));
         EXPECT_FALSE(svg.contains("nan") || svg.contains("inf"));
-        EXPECT_EQ(svg.count("fill=\"#008000\""), static_cast<qsizetype>(c.X.size()));
+        EXPECT_EQ(svg.count("<ellipse "), static_cast<qsizetype>(c.X.size()));
     }
 }
 
