@@ -20,15 +20,15 @@ constexpr int SurfaceHeight = 184;
 
 // Items spread over the whole field (X in [0, 3], Y in [0, 6]) by a fixed pseudo-random sequence,
 // with the fit of the worked example.
-std::unique_ptr<TItemList> SpreadItems(std::int32_t n) {
+std::unique_ptr<TItemList> SpreadItems(std::int32_t N) {
     auto items = std::make_unique<TItemList>();
     std::uint32_t state = 12345;
     auto next = [&state] {
         state = state * 1664525u + 1013904223u;
         return static_cast<double>(state >> 8) / (1u << 24);
     };
-    items->Count = n;
-    for (std::int32_t i = 1; i <= n; ++i) {
+    items->Count = N;
+    for (std::int32_t i = 1; i <= N; ++i) {
         items->X[i] = 3 * next();
         items->Y[i] = 6 * next();
     }

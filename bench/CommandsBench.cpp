@@ -26,14 +26,14 @@
 namespace {
 
 // Values with all their digits, spread over X in [0, 3] and Y in [0, 6].
-void FillItems(std::int32_t n) {
+void FillItems(std::int32_t N) {
     ItemList = TItemList{};
     std::uint32_t state = 12345;
     auto next = [&state] {
         state = state * 1664525u + 1013904223u;
         return static_cast<double>(state >> 8) / (1u << 24);
     };
-    for (std::int32_t i = 1; i <= n; ++i) {
+    for (std::int32_t i = 1; i <= N; ++i) {
         ItemList.AddItem();
         ItemList.StoreX(3 * next());
         ItemList.StoreY(6 * next());
@@ -45,12 +45,12 @@ TDocument Data;
 std::unique_ptr<TForm1> Window;
 
 // One window for the whole run, shown as after start-up, with N items and their fit on screen.
-TForm1& Form(std::int32_t n) {
+TForm1& Form(std::int32_t N) {
     if (!Window) {
         Window = std::make_unique<TForm1>(Data, Dialogs);
         Window->show();
     }
-    FillItems(n);
+    FillItems(N);
     FitResult = TFitResult{};
     Window->Controls().CheckBox1->setChecked(false);
     Window->Controls().CheckBox2->setChecked(false);

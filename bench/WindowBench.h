@@ -38,15 +38,15 @@ public:
 // Runs the registered benchmarks; Release drops the windows while the application still lives.
 // Fails when a box was shown.
 template <typename ReleaseWindows>
-int RunWindowBenchmarks(int argc, char** argv, const TCountingDialogs& Dialogs, ReleaseWindows Release) {
+int RunWindowBenchmarks(int Argc, char** Argv, const TCountingDialogs& Dialogs, ReleaseWindows Release) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QApplication app(Argc, Argv);
     QApplication::setApplicationName(QStringLiteral("regrese"));
     if (!QDir::setCurrent(QStringLiteral(REGRESE_TEXTS_DIR)))
         return 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    benchmark::Initialize(&Argc, Argv);
+    if (benchmark::ReportUnrecognizedArguments(Argc, Argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -32,16 +32,16 @@ std::int64_t ToInt64(Wide Value) {
 // Whether the centre of the pixel at offsets (c, r) of a w × h box lies inside the inscribed ellipse.
 // With doubled coordinates measured from the centre of the box, d = 2c − (w − 1) and e = 2r − (h − 1),
 // the test (d/w)² + (e/h)² ≤ 1 needs no fractions: d²h² + e²w² ≤ w²h².
-bool InsideEllipse(std::int64_t w, std::int64_t h, std::int64_t c, std::int64_t r) {
-    const std::int64_t d = 2 * c - (w - 1);
-    const std::int64_t e = 2 * r - (h - 1);
-    if (w <= (std::int64_t{1} << 24) && h <= (std::int64_t{1} << 24)) {
-        const Wide ww = Wide(w) * Wide(w), hh = Wide(h) * Wide(h);
+bool InsideEllipse(std::int64_t W, std::int64_t H, std::int64_t C, std::int64_t R) {
+    const std::int64_t d = 2 * C - (W - 1);
+    const std::int64_t e = 2 * R - (H - 1);
+    if (W <= (std::int64_t{1} << 24) && H <= (std::int64_t{1} << 24)) {
+        const Wide ww = Wide(W) * Wide(W), hh = Wide(H) * Wide(H);
         const Wide dd = Wide(std::abs(d)), ee = Wide(std::abs(e));
         return dd * dd * hh + ee * ee * ww <= ww * hh;
     }
     // Boxes this large exist only off the chart's own coordinates; the quotients are exact enough.
-    const long double dd = static_cast<long double>(d) / w, ee = static_cast<long double>(e) / h;
+    const long double dd = static_cast<long double>(d) / W, ee = static_cast<long double>(e) / H;
     return dd * dd + ee * ee <= 1.0L;
 }
 
@@ -98,16 +98,16 @@ void TCanvas::FillBox(std::int64_t Left, std::int64_t Top, std::int64_t Right, s
                     static_cast<std::size_t>(Right - Left + 1) * sizeof(QRgb));
 }
 
-std::uint32_t TCanvas::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+std::uint32_t TCanvas::Segment(std::int64_t X0, std::int64_t Y0, std::int64_t X1, std::int64_t Y1,
                                std::uint32_t Phase) {
-    const std::int64_t dx = x1 - x0, dy = y1 - y0;
+    const std::int64_t dx = X1 - X0, dy = Y1 - Y0;
     const bool xMajor = std::abs(dx) >= std::abs(dy);
     // Work along the major axis: pixel t (0 ≤ t < length) sits at major coordinate m0 + sm·t and
     // minor coordinate n0 + sn·round(t·dn / length), a tie staying on the side of the start point.
     // The closed form lets a line millions of pixels long be walked only where it crosses the image.
     const std::int64_t length = xMajor ? std::abs(dx) : std::abs(dy);
     const std::int64_t dn = xMajor ? std::abs(dy) : std::abs(dx);
-    const std::int64_t m0 = xMajor ? x0 : y0, n0 = xMajor ? y0 : x0;
+    const std::int64_t m0 = xMajor ? X0 : Y0, n0 = xMajor ? Y0 : X0;
     const std::int64_t sm = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const std::int64_t sn = (xMajor ? dy : dx) < 0 ? -1 : 1;
     const std::int64_t majorLimit = xMajor ? Image.width() : Image.height();
@@ -154,21 +154,21 @@ std::uint32_t TCanvas::Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1
     return next;
 }
 
-void TCanvas::MoveTo(int x, int y) {
-    PosX = x;
-    PosY = y;
+void TCanvas::MoveTo(int X, int Y) {
+    PosX = X;
+    PosY = Y;
     DashPhase = 0;
 }
 
-void TCanvas::LineTo(int x, int y) {
-    DashPhase = Segment(PosX, PosY, x, y, DashPhase);
-    PosX = x;
-    PosY = y;
+void TCanvas::LineTo(int X, int Y) {
+    DashPhase = Segment(PosX, PosY, X, Y, DashPhase);
+    PosX = X;
+    PosY = Y;
 }
 
-void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    std::int64_t left = std::min(x1, x2), right = std::max(x1, x2);
-    std::int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
+void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
+    std::int64_t left = std::min(X1, X2), right = std::max(X1, X2);
+    std::int64_t top = std::min(Y1, Y2), bottom = std::max(Y1, Y2);
     if (left == right || top == bottom)
         return;
     FillBox(left + 1, top + 1, right - 2, bottom - 2, BrushRgb);
@@ -186,11 +186,11 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     }
 }
 
-void TCanvas::EllipseShape(std::int64_t w, std::int64_t h, std::int64_t FirstRow, std::int64_t LastRow) {
-    const bool cacheable = h <= CachedShapeRows;
+void TCanvas::EllipseShape(std::int64_t W, std::int64_t H, std::int64_t FirstRow, std::int64_t LastRow) {
+    const bool cacheable = H <= CachedShapeRows;
     if (cacheable) {
         FirstRow = 0;
-        LastRow = h - 1;
+        LastRow = H - 1;
     }
     // One extra row either side: a pixel is on the outline when a neighbour above or below is
     // outside the shape.
@@ -199,19 +199,19 @@ void TCanvas::EllipseShape(std::int64_t w, std::int64_t h, std::int64_t FirstRow
     };
     const std::int64_t from = FirstRow - 1, to = LastRow + 1;
     std::vector<TSpan> spans(static_cast<std::size_t>(to - from + 1), TSpan{0, -1});
-    for (std::int64_t r = std::max<std::int64_t>(from, 0); r <= std::min(to, h - 1); ++r) {
+    for (std::int64_t r = std::max<std::int64_t>(from, 0); r <= std::min(to, H - 1); ++r) {
         // The row is symmetric about the centre and grows towards it: find its leftmost pixel.
-        std::int64_t lo = 0, hi = (w - 1) / 2;
-        if (!InsideEllipse(w, h, hi, r))
+        std::int64_t lo = 0, hi = (W - 1) / 2;
+        if (!InsideEllipse(W, H, hi, r))
             continue;
         while (lo < hi) {
             const std::int64_t mid = lo + (hi - lo) / 2;
-            if (InsideEllipse(w, h, mid, r))
+            if (InsideEllipse(W, H, mid, r))
                 hi = mid;
             else
                 lo = mid + 1;
         }
-        spans[static_cast<std::size_t>(r - from)] = TSpan{lo, w - 1 - lo};
+        spans[static_cast<std::size_t>(r - from)] = TSpan{lo, W - 1 - lo};
     }
     Shape.clear();
     for (std::int64_t r = FirstRow; r <= LastRow; ++r) {
@@ -230,12 +230,12 @@ void TCanvas::EllipseShape(std::int64_t w, std::int64_t h, std::int64_t FirstRow
     Pattern.clear();
     StampStride = -1;
     ShapeFirst = FirstRow;
-    ShapeW = cacheable ? w : -1;
-    ShapeH = cacheable ? h : -1;
+    ShapeW = cacheable ? W : -1;
+    ShapeH = cacheable ? H : -1;
 }
 
-void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-    const TBox box{x1, y1, x2, y2};
+void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
+    const TBox box{X1, Y1, X2, Y2};
     Ellipses(std::span(&box, 1));
 }
 
@@ -337,17 +337,17 @@ void TCanvas::DrawEllipse(const TBox& Box, const TView& View) {
     }
 }
 
-void TCanvas::TextOut(int x, int y, const QString& Text) {
+void TCanvas::TextOut(int X, int Y, const QString& Text) {
     const QFontMetrics metrics(TextFont, &Image);
     const std::int64_t width = metrics.horizontalAdvance(Text), height = metrics.height();
-    if (x >= Image.width() || y >= Image.height() || std::int64_t{x} + width <= 0 ||
-        std::int64_t{y} + height <= 0)
+    if (X >= Image.width() || Y >= Image.height() || std::int64_t{X} + width <= 0 ||
+        std::int64_t{Y} + height <= 0)
         return;
-    FillBox(x, y, std::int64_t{x} + width - 1, std::int64_t{y} + height - 1, BrushRgb);
+    FillBox(X, Y, std::int64_t{X} + width - 1, std::int64_t{Y} + height - 1, BrushRgb);
     QPainter painter(&Image);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setFont(TextFont);
     // The window-text colour.
     painter.setPen(QColor(0, 0, 0));
-    painter.drawText(x, y + metrics.ascent(), Text);
+    painter.drawText(X, Y + metrics.ascent(), Text);
 }

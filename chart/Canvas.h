@@ -37,22 +37,22 @@ public:
     int Width() const { return Image.width(); }
     int Height() const { return Image.height(); }
 
-    void Rectangle(int x1, int y1, int x2, int y2);
-    void Ellipse(int x1, int y1, int x2, int y2);
+    void Rectangle(int X1, int Y1, int X2, int Y2);
+    void Ellipse(int X1, int Y1, int X2, int Y2);
     // The same as Ellipse for each box in turn, with the surface looked up once: the chart draws its
     // markers through here, a block at a time.
     void Ellipses(std::span<const TBox> Boxes);
-    void MoveTo(int x, int y);
-    void LineTo(int x, int y);
-    void TextOut(int x, int y, const QString& Text);
+    void MoveTo(int X, int Y);
+    void LineTo(int X, int Y);
+    void TextOut(int X, int Y, const QString& Text);
 
 private:
     // Paints the pixels of the line from (x0, y0) towards (x1, y1), end pixel excluded, starting
     // the dash pattern at Phase; returns the phase after the last pixel.
-    std::uint32_t Segment(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+    std::uint32_t Segment(std::int64_t X0, std::int64_t Y0, std::int64_t X1, std::int64_t Y1,
                           std::uint32_t Phase);
     void FillBox(std::int64_t Left, std::int64_t Top, std::int64_t Right, std::int64_t Bottom, QRgb Rgb);
-    void EllipseShape(std::int64_t w, std::int64_t h, std::int64_t FirstRow, std::int64_t LastRow);
+    void EllipseShape(std::int64_t W, std::int64_t H, std::int64_t FirstRow, std::int64_t LastRow);
     struct TView {
         QRgb* Bits;
         std::int64_t Stride, Width, Height;

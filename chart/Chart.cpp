@@ -29,29 +29,29 @@ constexpr double SpanX = 300, SpanY = 100;
 constexpr std::int64_t FarOff = std::int64_t{1} << 62;
 
 // R: the nearest integer, a tie going to the even one.
-std::int64_t RoundPixel(ExtendedReal q) {
-    if (IsNan(q))
+std::int64_t RoundPixel(ExtendedReal Q) {
+    if (IsNan(Q))
         return FarOff;
-    if (Abs(q) >= ExtendedReal(FarOff))
-        return SignBit(q) ? -FarOff : FarOff;
-    return RoundToInt64(q);
+    if (Abs(Q) >= ExtendedReal(FarOff))
+        return SignBit(Q) ? -FarOff : FarOff;
+    return RoundToInt64(Q);
 }
 
 // R(Span · v / Scale): the product first, then the quotient, both in extended precision.
-std::int64_t ScaledRound(double Span, double v, double Scale) {
-    return RoundPixel(ExtendedReal(Span) * v / Scale);
+std::int64_t ScaledRound(double Span, double V, double Scale) {
+    return RoundPixel(ExtendedReal(Span) * V / Scale);
 }
 
 // The surface takes 32-bit coordinates; anything beyond stays beyond the edge it lies past.
-int Coord(std::int64_t v) {
+int Coord(std::int64_t V) {
     return static_cast<int>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        std::clamp<std::int64_t>(V, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // a·x + b in extended precision, stored as a double. A value past the double range becomes an
 // infinity here without raising the overflow flag a plain conversion would.
-double LineValue(double a, double x, double b) {
-    const ExtendedReal v = ExtendedReal(a) * x + b;
+double LineValue(double A, double X, double B) {
+    const ExtendedReal v = ExtendedReal(A) * X + B;
     // At and above the midpoint between DBL_MAX and 2^1024 (0x1.fffffffffffff8p1023) the rounding
     // to double gives infinity.
     constexpr ExtendedReal Limit = MakeExtended(0xfffffffffffffc00, 1023);
@@ -73,8 +73,8 @@ std::int64_t PixelY(double Y, double YScale) {
 namespace {
 
 // Whether 2^-500 ≤ |x| ≤ 2^500; false for a NaN, without raising the invalid flag.
-bool ModerateMagnitude(double x) {
-    const double a = std::fabs(x);
+bool ModerateMagnitude(double X) {
+    const double a = std::fabs(X);
     return std::isgreaterequal(a, 0x1p-500) && std::islessequal(a, 0x1p500);
 }
 
@@ -89,10 +89,10 @@ bool ModerateMagnitude(double x) {
 // caller falls back on extended precision. No step raises a floating-point flag but inexact. With
 // the software type the x87 unit's speed is not there to keep, so its SSE shortcut is left out.
 #ifdef REGRESE_NATIVE_EXTENDED
-bool RoundThroughFactor(double v, double Factor, std::int64_t& Result) {
-    if (!ModerateMagnitude(v))
+bool RoundThroughFactor(double V, double Factor, std::int64_t& Result) {
+    if (!ModerateMagnitude(V))
         return false;
-    const double d = v * Factor;
+    const double d = V * Factor;
     if (!(std::fabs(d) < 0x1p31))
         return false;
     // Rounds to nearest, as llrintl does, without a branch on the fraction. The 32-bit conversion

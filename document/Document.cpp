@@ -92,25 +92,33 @@ void TDocument::Refit() {
     Announce();
 }
 
+// The items are compared once; a capture shares the arrays of the fit's items where they are the
+// same, so that whether the fit is that of the items is a comparison of pointers.
 void TDocument::Announce() {
     const bool items = !SameItems(*Said, ItemList);
     const bool current = Said->Current != ItemList.Current;
-    if (items || current)
+    if (items)
+        Said = CaptureItems(ItemList, FitOf ? FitOf.get() : Said.get());
+    else if (current)
         Said = CaptureItems(ItemList, Said.get());
     const bool fit = FitPending;
     FitPending = false;
     if (items || fit) {
-        Fitted = FitOf && SameItems(*FitOf, ItemList);
+        Fitted = FitOf && FitOf->Count == Said->Count && FitOf->X == Said->X && FitOf->Y == Said->Y;
         Shared.reset();
         SharedFault.clear();
     }
-    // Whether the items are saved is said once a command is over, not on its way.
+    // Whether the items are saved is said once a command is over, not on its way; it can only
+    // have changed with the items or with a save.
     bool file = false;
-    if (Depth == 0) {
+    if (Depth == 0 && (items || FilePending || PendingModified)) {
         const bool modified = History.Modified(ItemList);
         file = FilePending || modified != WasModified;
         FilePending = false;
+        PendingModified = false;
         WasModified = modified;
+    } else if (items) {
+        PendingModified = true;
     }
     if (items)
         emit ItemsChanged();
@@ -286,6 +294,7 @@ void TDocument::ForgetHistory() {
     Fitted = false;
     FitPending = false;
     WasModified = History.Modified(ItemList);
+    PendingModified = false;
     Shared.reset();
     SharedFault.clear();
 }

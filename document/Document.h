@@ -151,6 +151,7 @@ private:
     bool Fitted = false;
     bool WasModified = false;
     bool FilePending = false;
+    bool PendingModified = false; // the items changed during a step: their saved state is asked at its end
 
     // What was last said: the items and the current item, the fit's items.
     std::shared_ptr<const TItemState> Said;

@@ -28,10 +28,10 @@ constexpr ExtendedReal BinaryPowersOfTen[] = {
 constexpr std::int64_t MaxPowerStep = 4096;
 
 // 10^k for 0 <= k <= MaxPowerStep.
-ExtendedReal PowerOfTen(std::int64_t k) {
+ExtendedReal PowerOfTen(std::int64_t K) {
     ExtendedReal power = 1.0;
-    for (int j = 0; k != 0; ++j, k >>= 1)
-        if (k & 1)
+    for (int j = 0; K != 0; ++j, K >>= 1)
+        if (K & 1)
             power *= BinaryPowersOfTen[j];
     return power;
 }
@@ -52,8 +52,8 @@ constexpr std::int64_t ScaleLimit = 100000;
 // 1.7976931348623201e308
 constexpr ExtendedReal LargestShownMagnitude = MakeExtended(0x8000000000005405, 1024);
 
-bool IsDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
+bool IsDigit(char16_t C) {
+    return C >= u'0' && C <= u'9';
 }
 
 ScanResult Failure(std::size_t Index) {
@@ -95,14 +95,14 @@ ScanResult ScanNumber(std::u16string_view Text) {
     ExtendedReal mantissa = 0.0;
     std::int64_t scale = 0;
     std::int32_t digits = 0;
-    auto takeDigit = [&](char16_t c, bool fraction) {
+    auto takeDigit = [&](char16_t C, bool Fraction) {
         if (digits < std::numeric_limits<std::int32_t>::max())
             ++digits;
         if (mantissa < AccumulationLimit) {
-            mantissa = mantissa * ExtendedReal(10) + ExtendedReal(c - u'0');
-            if (fraction)
+            mantissa = mantissa * ExtendedReal(10) + ExtendedReal(C - u'0');
+            if (Fraction)
                 --scale;
-        } else if (!fraction) {
+        } else if (!Fraction) {
             ++scale;
         }
     };

@@ -71,7 +71,7 @@ void TForm1::PaintBanner(QPainter& Painter) {
     for (const TBannerCell& cell : Banner.Cells)
         if (cell.Step != 0)
             drawn.push_back(&cell);
-    std::sort(drawn.begin(), drawn.end(), [](auto* a, auto* b) { return a->Step < b->Step; });
+    std::sort(drawn.begin(), drawn.end(), [](auto* A, auto* B) { return A->Step < B->Step; });
 
     const QFont font = BannerFont(*this);
     const QFontMetrics metrics(font);

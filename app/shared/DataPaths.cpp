@@ -123,7 +123,7 @@ QByteArray EncodedPng(const QImage& Picture, const std::string& FileName) {
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !Picture.save(&buffer, "PNG") || png.isEmpty())
-        throw EDataFileError(FileMessage(FileName, "nelze uložit", "Obrázek nelze zakódovat"));
+        throw EDataFileError(FileMessage(FileName, "nelze uložit", "Obrázek nelze zakódovat."));
     return png;
 }
 

@@ -310,7 +310,7 @@ TEST_F(TChartWindowTest, TheBarWrapsSoThatEveryEntryStaysWhole) {
         EXPECT_GE(window.Area->geometry().top(), window.Bar->geometry().bottom());
         // Rows: an entry that starts below everything before it starts a new one.
         std::sort(places.begin(), places.end(),
-                  [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+                  [](const QRect& A, const QRect& B) { return A.top() < B.top(); });
         std::size_t rows = 1;
         int bottom = places.front().bottom();
         for (const QRect& place : places) {

@@ -111,22 +111,22 @@ TEST_F(TWindowTest, HostileIntroductionIsReportedAndChangesNothing) {
         const char* Reason;
     };
     const Case cases[] = {
-        {"fifo", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+        {"fifo", [](const QString& P) { ASSERT_EQ(::mkfifo(QFile::encodeName(P).constData(), 0600), 0); },
          "Je to pojmenovaná roura, ne obyčejný soubor"},
-        {"device", [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); },
+        {"device", [](const QString& P) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), P)); },
          "Je to zařízení, ne obyčejný soubor"},
-        {"folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); },
+        {"folder", [](const QString& P) { ASSERT_TRUE(QDir().mkdir(P)); },
          "Je to složka, ne obyčejný soubor"},
         {"sparse gigabyte",
-         [](const QString& p) {
-             QFile file(p);
+         [](const QString& P) {
+             QFile file(P);
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              ASSERT_TRUE(file.resize(qint64{1} << 30));
          },
          "Je větší než 4 MiB"},
         {"over-long line",
-         [](const QString& p) {
-             QFile file(p);
+         [](const QString& P) {
+             QFile file(P);
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              file.write("Úvod\r\n" + QByteArray(MaxMemoLineLength + 1, 'x') + "\r\n");
          },

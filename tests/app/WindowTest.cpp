@@ -412,11 +412,11 @@ TEST_F(TWindowTest, HintHidesAtOnceOnLeaveOrClick) {
         void (*Run)(TForm1&);
     } const cases[] = {
         {"leave to a control without a hint",
-         [](TForm1& f) { QTest::mouseMove(f.Controls().Button4, QPoint(5, 5)); }},
+         [](TForm1& F) { QTest::mouseMove(F.Controls().Button4, QPoint(5, 5)); }},
         {"leave to another hinted control",
-         [](TForm1& f) { QTest::mouseMove(f.Controls().Edit2, QPoint(5, 5)); }},
+         [](TForm1& F) { QTest::mouseMove(F.Controls().Edit2, QPoint(5, 5)); }},
         {"click",
-         [](TForm1& f) { QTest::mousePress(f.Controls().BitBtn1, Qt::LeftButton, {}, QPoint(10, 10)); }},
+         [](TForm1& F) { QTest::mousePress(F.Controls().BitBtn1, Qt::LeftButton, {}, QPoint(10, 10)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

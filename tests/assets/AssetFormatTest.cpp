@@ -15,24 +15,24 @@
 
 namespace {
 
-QByteArray ReadSource(const QString& relative) {
-    QFile file(QStringLiteral(REGRESE_SOURCE_DIR "/") + relative);
+QByteArray ReadSource(const QString& Relative) {
+    QFile file(QStringLiteral(REGRESE_SOURCE_DIR "/") + Relative);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
 }
 
-quint32 Le(const QByteArray& d, int at, int bytes) {
+quint32 Le(const QByteArray& D, int At, int Bytes) {
     quint32 v = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        v = (v << 8) | quint8(d[at + i]);
+    for (int i = Bytes - 1; i >= 0; --i)
+        v = (v << 8) | quint8(D[At + i]);
     return v;
 }
 
-quint32 Be(const QByteArray& d, int at, int bytes) {
+quint32 Be(const QByteArray& D, int At, int Bytes) {
     quint32 v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v = (v << 8) | quint8(d[at + i]);
+    for (int i = 0; i < Bytes; ++i)
+        v = (v << 8) | quint8(D[At + i]);
     return v;
 }
 
@@ -40,23 +40,23 @@ struct TBmpInfo {
     int Width, Height, BitCount, Compression, PaletteEntries, PixelOffset;
 };
 
-TBmpInfo ReadBmpInfo(const QByteArray& d) {
-    const quint32 used = Le(d, 46, 4);
-    const int bits = int(Le(d, 28, 2));
-    return {int(qint32(Le(d, 18, 4))),
-            int(qint32(Le(d, 22, 4))),
+TBmpInfo ReadBmpInfo(const QByteArray& D) {
+    const quint32 used = Le(D, 46, 4);
+    const int bits = int(Le(D, 28, 2));
+    return {int(qint32(Le(D, 18, 4))),
+            int(qint32(Le(D, 22, 4))),
             bits,
-            int(Le(d, 30, 4)),
+            int(Le(D, 30, 4)),
             bits <= 8 ? int(used ? used : 1u << bits) : 0,
-            int(Le(d, 10, 4))};
+            int(Le(D, 10, 4))};
 }
 
 // Colour of pixel (x, y), y counted from the top, of an uncompressed 8-bit BMP.
-QRgb Bmp8Pixel(const QByteArray& d, const TBmpInfo& info, int x, int y) {
-    const int stride = (info.Width + 3) & ~3;
-    const quint8 index = quint8(d[info.PixelOffset + (info.Height - 1 - y) * stride + x]);
+QRgb Bmp8Pixel(const QByteArray& D, const TBmpInfo& Info, int X, int Y) {
+    const int stride = (Info.Width + 3) & ~3;
+    const quint8 index = quint8(D[Info.PixelOffset + (Info.Height - 1 - Y) * stride + X]);
     const int entry = 54 + 4 * index;
-    return qRgb(quint8(d[entry + 2]), quint8(d[entry + 1]), quint8(d[entry]));
+    return qRgb(quint8(D[entry + 2]), quint8(D[entry + 1]), quint8(D[entry]));
 }
 
 const QRgb Olive = qRgb(128, 128, 0);
@@ -92,7 +92,7 @@ TEST(AssetFormat, ArrowGlyphsAre16x16PalettizedWithThreeColours) {
 
         // Row r counted from the tip: the tip on column 7, the head's base row spanning
         // columns 3..11, the outlined shaft on columns 6..8 down to the last row.
-        auto row = [&](int r) { return c.PointsUp ? r : 15 - r; };
+        auto row = [&](int R) { return c.PointsUp ? R : 15 - R; };
         EXPECT_EQ(Bmp8Pixel(d, info, 7, row(0)), Black);
         EXPECT_EQ(Bmp8Pixel(d, info, 6, row(0)), Olive);
         EXPECT_EQ(Bmp8Pixel(d, info, 3, row(9)), Black);
@@ -188,13 +188,13 @@ struct TJpegSegment {
 };
 
 // The marker segments from SOI up to the start of the scan.
-std::vector<TJpegSegment> JpegHeaderSegments(const QByteArray& d) {
+std::vector<TJpegSegment> JpegHeaderSegments(const QByteArray& D) {
     std::vector<TJpegSegment> segments;
     int at = 2;
-    while (at + 4 <= d.size() && quint8(d[at]) == 0xFF) {
-        const int marker = quint8(d[at + 1]);
-        const int length = int(Be(d, at + 2, 2));
-        segments.push_back({marker, d.mid(at + 4, length - 2)});
+    while (at + 4 <= D.size() && quint8(D[at]) == 0xFF) {
+        const int marker = quint8(D[at + 1]);
+        const int length = int(Be(D, at + 2, 2));
+        segments.push_back({marker, D.mid(at + 4, length - 2)});
         if (marker == 0xDA)
             break;
         at += 2 + length;

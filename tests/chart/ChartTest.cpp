@@ -298,7 +298,7 @@ TEST(DrawChart, PaintsEachChartExactly) {
         std::vector<PixelCase> common;
         for (const PixelCase& p : Common)
             if (std::none_of(c.Pixels.begin(), c.Pixels.end(),
-                             [&](const PixelCase& q) { return q.X == p.X && q.Y == p.Y; }))
+                             [&](const PixelCase& Q) { return Q.X == p.X && Q.Y == p.Y; }))
                 common.push_back(p);
         ExpectPixels(image, common);
         ExpectPixels(image, c.Pixels);

@@ -98,51 +98,51 @@ TEST_F(THistoryTest, EachCommandUndoneAndRedoneShowsTheListAsBeforeAndAfter) {
         std::int32_t Removed = 0; // of the three items, before the command
     };
     const Case cases[] = {
-        {"add", u"Zpět: Přidat položku"_s, [](THistoryTest&, TForm1& f) { f.Controls().Button1->click(); }},
+        {"add", u"Zpět: Přidat položku"_s, [](THistoryTest&, TForm1& F) { F.Controls().Button1->click(); }},
         {"save", u"Zpět: Uložit položku"_s,
-         [](THistoryTest&, TForm1& f) {
-             f.Controls().Edit10->setText(u"2.5"_s);
-             f.Controls().Button2->click();
+         [](THistoryTest&, TForm1& F) {
+             F.Controls().Edit10->setText(u"2.5"_s);
+             F.Controls().Button2->click();
          }},
         {"remove from the middle", u"Zpět: Odebrat položku"_s,
-         [](THistoryTest&, TForm1& f) { f.Controls().Button3->click(); }},
+         [](THistoryTest&, TForm1& F) { F.Controls().Button3->click(); }},
         {"remove the only item", u"Zpět: Odebrat položku"_s,
-         [](THistoryTest&, TForm1& f) { f.Controls().Button3->click(); }, 2},
+         [](THistoryTest&, TForm1& F) { F.Controls().Button3->click(); }, 2},
         {"open", u"Zpět: Otevřít položky"_s,
-         [](THistoryTest& t, TForm1& f) {
-             t.WriteFile(u"items.csv"_s, "X;Y\r\n4;1\r\n5;-1\r\n");
-             f.OpenItemsFile(t.Path(u"items.csv"_s), true);
+         [](THistoryTest& T, TForm1& F) {
+             T.WriteFile(u"items.csv"_s, "X;Y\r\n4;1\r\n5;-1\r\n");
+             F.OpenItemsFile(T.Path(u"items.csv"_s), true);
          }},
         {"paste", u"Zpět: Vložit položky ze schránky"_s,
-         [](THistoryTest&, TForm1& f) {
+         [](THistoryTest&, TForm1& F) {
              QGuiApplication::clipboard()->setText(u"7\t8\r\n9\t10\r\n"_s);
-             f.PasteItemsClick();
+             F.PasteItemsClick();
          }},
         {"a point dragged on a chart", u"Zpět: Uložit položku"_s,
-         [](THistoryTest& t, TForm1&) { t.SaveItemAt(3, u"3.25"_s, u"4.75"_s); }},
+         [](THistoryTest& T, TForm1&) { T.SaveItemAt(3, u"3.25"_s, u"4.75"_s); }},
         {"remove all", u"Zpět: Odebrat všechny položky"_s,
-         [](THistoryTest&, TForm1& f) { f.RemoveAllClick(); }},
+         [](THistoryTest&, TForm1& F) { F.RemoveAllClick(); }},
         {"a table edit", u"Zpět: Upravit položku v tabulce"_s,
-         [](THistoryTest& t, TForm1&) {
-             TItemTableModel& m = *t.Table().Model();
+         [](THistoryTest& T, TForm1&) {
+             TItemTableModel& m = *T.Table().Model();
              m.setData(m.index(0, TItemTableModel::YColumn), u"-6"_s);
          }},
         {"table rows removed", u"Zpět: Odebrat řádky tabulky"_s,
-         [](THistoryTest& t, TForm1&) {
-             TItemTableView& v = *t.Table().View();
+         [](THistoryTest& T, TForm1&) {
+             TItemTableView& v = *T.Table().View();
              v.selectionModel()->clearSelection();
              v.selectionModel()->select(v.model()->index(0, 1), QItemSelectionModel::Select);
              v.selectionModel()->select(v.model()->index(2, 1), QItemSelectionModel::Select);
-             t.Table().RemoveSelected();
+             T.Table().RemoveSelected();
          }},
         {"a block pasted into the table", u"Zpět: Vložit do tabulky"_s,
-         [](THistoryTest& t, TForm1&) {
-             TItemTableView& v = *t.Table().View();
+         [](THistoryTest& T, TForm1&) {
+             TItemTableView& v = *T.Table().View();
              v.setCurrentIndex(v.model()->index(1, TItemTableModel::XColumn));
-             t.Table().PasteBlock(u"10\t11\n12\t13\n14\t15\n"_s);
+             T.Table().PasteBlock(u"10\t11\n12\t13\n14\t15\n"_s);
          }},
         {"a row inserted in the table", u"Zpět: Přidat položku"_s,
-         [](THistoryTest& t, TForm1&) { t.Table().AddRow(); }},
+         [](THistoryTest& T, TForm1&) { T.Table().AddRow(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -317,46 +317,46 @@ TEST_F(THistoryTest, ClosingAsksOnlyAboutUnsavedItems) {
     };
     const Case cases[] = {
         {"never changed", [](THistoryTest&, TForm1&) {}, TSaveAnswer::Cancel, false, false, true},
-        {"typed, Zrušit", [](THistoryTest& t, TForm1&) { t.ThreeItems(); }, TSaveAnswer::Cancel, false, true,
+        {"typed, Zrušit", [](THistoryTest& T, TForm1&) { T.ThreeItems(); }, TSaveAnswer::Cancel, false, true,
          false},
-        {"typed, Neukládat", [](THistoryTest& t, TForm1&) { t.ThreeItems(); }, TSaveAnswer::Discard, false,
+        {"typed, Neukládat", [](THistoryTest& T, TForm1&) { T.ThreeItems(); }, TSaveAnswer::Discard, false,
          true, true},
-        {"typed, Uložit and saved", [](THistoryTest& t, TForm1&) { t.ThreeItems(); }, TSaveAnswer::Save, true,
+        {"typed, Uložit and saved", [](THistoryTest& T, TForm1&) { T.ThreeItems(); }, TSaveAnswer::Save, true,
          true, true},
-        {"typed, Uložit and the dialog cancelled", [](THistoryTest& t, TForm1&) { t.ThreeItems(); },
+        {"typed, Uložit and the dialog cancelled", [](THistoryTest& T, TForm1&) { T.ThreeItems(); },
          TSaveAnswer::Save, false, true, false},
         {"saved",
-         [](THistoryTest& t, TForm1& f) {
-             t.ThreeItems();
-             t.Dialogs.FileName = t.Path(u"saved.csv"_s);
-             f.SaveItemsClick();
+         [](THistoryTest& T, TForm1& F) {
+             T.ThreeItems();
+             T.Dialogs.FileName = T.Path(u"saved.csv"_s);
+             F.SaveItemsClick();
          },
          TSaveAnswer::Cancel, false, false, true},
         {"opened",
-         [](THistoryTest& t, TForm1& f) {
-             t.WriteFile(u"items.csv"_s, "1;2\r\n");
-             f.OpenItemsFile(t.Path(u"items.csv"_s), false);
+         [](THistoryTest& T, TForm1& F) {
+             T.WriteFile(u"items.csv"_s, "1;2\r\n");
+             F.OpenItemsFile(T.Path(u"items.csv"_s), false);
          },
          TSaveAnswer::Cancel, false, false, true},
         {"opened, then changed",
-         [](THistoryTest& t, TForm1& f) {
-             t.WriteFile(u"items.csv"_s, "1;2\r\n");
-             f.OpenItemsFile(t.Path(u"items.csv"_s), false);
-             f.Controls().Button1->click();
+         [](THistoryTest& T, TForm1& F) {
+             T.WriteFile(u"items.csv"_s, "1;2\r\n");
+             F.OpenItemsFile(T.Path(u"items.csv"_s), false);
+             F.Controls().Button1->click();
          },
          TSaveAnswer::Cancel, false, true, false},
         {"changed and changed back",
-         [](THistoryTest&, TForm1& f) {
-             f.Controls().Button1->click();
-             f.Controls().Button3->click();
+         [](THistoryTest&, TForm1& F) {
+             F.Controls().Button1->click();
+             F.Controls().Button3->click();
          },
          TSaveAnswer::Cancel, false, false, true},
         {"opened, changed and undone",
-         [](THistoryTest& t, TForm1& f) {
-             t.WriteFile(u"items.csv"_s, "1;2\r\n");
-             f.OpenItemsFile(t.Path(u"items.csv"_s), false);
-             f.Controls().Button1->click();
-             f.UndoClick();
+         [](THistoryTest& T, TForm1& F) {
+             T.WriteFile(u"items.csv"_s, "1;2\r\n");
+             F.OpenItemsFile(T.Path(u"items.csv"_s), false);
+             F.Controls().Button1->click();
+             F.UndoClick();
          },
          TSaveAnswer::Cancel, false, false, true},
     };

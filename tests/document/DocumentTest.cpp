@@ -79,32 +79,32 @@ TEST_F(TDocumentTest, EachOperationSaysEachChangeOnce) {
         TSaid Said;
         TItemCommand Command;
     } const cases[] = {
-        {"add", [](TDocument& d) { d.AddItem(); }, {1, 1, 1, 0, 1, 1, 1}, TItemCommand::Add},
+        {"add", [](TDocument& D) { D.AddItem(); }, {1, 1, 1, 0, 1, 1, 1}, TItemCommand::Add},
         {"save the current item",
-         [](TDocument& d) { d.SaveItem(3, 4, 4); },
+         [](TDocument& D) { D.SaveItem(3, 4, 4); },
          {1, 0, 1, 0, 1, 1, 1},
          TItemCommand::Save},
         {"save another item",
-         [](TDocument& d) { d.SaveItem(1, 0, 1); },
+         [](TDocument& D) { D.SaveItem(1, 0, 1); },
          {1, 1, 1, 0, 1, 1, 1},
          TItemCommand::Save},
-        {"remove one", [](TDocument& d) { d.RemoveItems({2}); }, {1, 1, 1, 0, 1, 1, 1}, TItemCommand::Remove},
+        {"remove one", [](TDocument& D) { D.RemoveItems({2}); }, {1, 1, 1, 0, 1, 1, 1}, TItemCommand::Remove},
         {"remove two",
-         [](TDocument& d) {
-             d.RemoveItems({3, 1});
+         [](TDocument& D) {
+             D.RemoveItems({3, 1});
          },
          {1, 1, 1, 0, 1, 1, 1},
          TItemCommand::Remove},
         // An empty list is no unsaved work.
-        {"remove all", [](TDocument& d) { d.RemoveAll(); }, {1, 1, 1, 0, 0, 1, 1}, TItemCommand::RemoveAll},
-        {"open", [](TDocument& d) { d.Replace(TwoItems()); }, {1, 1, 1, 0, 1, 1, 1}, TItemCommand::Open},
+        {"remove all", [](TDocument& D) { D.RemoveAll(); }, {1, 1, 1, 0, 0, 1, 1}, TItemCommand::RemoveAll},
+        {"open", [](TDocument& D) { D.Replace(TwoItems()); }, {1, 1, 1, 0, 1, 1, 1}, TItemCommand::Open},
         {"paste",
-         [](TDocument& d) { d.Append(TwoItems(), u"Vložit"_s); },
+         [](TDocument& D) { D.Append(TwoItems(), u"Vložit"_s); },
          {1, 1, 1, 0, 1, 1, 1},
          TItemCommand::Paste},
         {"cells",
-         [](TDocument& d) {
-             d.StoreCells({{2, true, 7.0}, {4, false, 1.0}});
+         [](TDocument& D) {
+             D.StoreCells({{2, true, 7.0}, {4, false, 1.0}});
          },
          {1, 1, 1, 0, 1, 1, 1},
          TItemCommand::EditCells},

@@ -163,9 +163,9 @@ TEST_F(TBlinkTest, PressInEachDimmedPhaseSaves) {
         const char* Name;
         void (*Run)(QPushButton*);
     } const presses[] = {
-        {"click", [](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }},
-        {"Space", [](QPushButton* b) { QTest::keyClick(b, Qt::Key_Space); }},
-        {"Enter", [](QPushButton* b) { QTest::keyClick(b, Qt::Key_Return); }},
+        {"click", [](QPushButton* B) { QTest::mouseClick(B, Qt::LeftButton); }},
+        {"Space", [](QPushButton* B) { QTest::keyClick(B, Qt::Key_Space); }},
+        {"Enter", [](QPushButton* B) { QTest::keyClick(B, Qt::Key_Return); }},
     };
     ShowActive();
     TForm1& form = Form();

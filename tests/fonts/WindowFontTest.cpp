@@ -133,12 +133,12 @@ TEST_F(TWindowFontTest, CzechLettersStandApartFromNeighboursAndAccents) {
             if (!c.SameBody || parts.size() != 2)
                 continue;
             // The accent is the part that does not reach the letter's lowest row.
-            const int bottom = std::min_element(ink.begin(), ink.end(), [](const auto& a, const auto& b) {
-                                   return a.second < b.second;
+            const int bottom = std::min_element(ink.begin(), ink.end(), [](const auto& A, const auto& B) {
+                                   return A.second < B.second;
                                })->second;
             const auto reaches = [bottom](const TInk& Part) {
                 return std::any_of(Part.begin(), Part.end(),
-                                   [bottom](const auto& p) { return p.second == bottom; });
+                                   [bottom](const auto& P) { return P.second == bottom; });
             };
             const TInk& body = reaches(parts[0]) ? parts[0] : parts[1];
             EXPECT_EQ(body, Ink(face, base));
