@@ -155,7 +155,7 @@ TEST_F(TDataPathsCommandsTest, ChartThatCannotBeEncodedIsNotSaved) {
         ADD_FAILURE() << "no error";
     } catch (const EDataFileError& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()),
-                  u"Soubor \"%1\" nelze uložit. Obrázek nelze zakódovat"_s.arg(Path(u"graf.png"_s)));
+                  u"Soubor \"%1\" nelze uložit. Obrázek nelze zakódovat."_s.arg(Path(u"graf.png"_s)));
     }
     EXPECT_FALSE(EncodedPng(Form().ChartSurface(), name).isEmpty());
 }
