@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 [[noreturn]] void CannotEncode() {
-    throw EChartPictureError("Obrázek nelze zakódovat");
+    throw EChartPictureError("Obrázek nelze zakódovat.");
 }
 
 // A buffer for a writer to fill.

@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
-// A picture that could not be made; what() is the reason, "Obrázek nelze zakódovat".
+// A picture that could not be made; what() is the reason, "Obrázek nelze zakódovat."
 class EChartPictureError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
