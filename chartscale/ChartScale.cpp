@@ -126,7 +126,9 @@ TAxisScale NiceScale(double Lo, double Hi, int Ticks) {
     const double span = std::isfinite(Hi - Lo) ? Hi - Lo : 2.0 * halfSpan;
     const double margin = std::isfinite(span) ? span / 20.0 : halfSpan / 10.0;
     const double lo = Moved(Lo, -margin), hi = Moved(Hi, margin);
-    TStep step = NiceStep(std::isfinite(span) ? span : largest, Ticks < 2 ? 2 : Ticks);
+    // The ticks cut the range with its margins.
+    const double widened = hi - lo;
+    TStep step = NiceStep(std::isfinite(widened) ? widened : largest, Ticks < 2 ? 2 : Ticks);
     // Never finer than a few doubles apart, so that the ticks stay distinct and the quotients
     // below stay exact: a span of a few ulps gets the finest axis the doubles there allow.
     const double finest = 8.0 * Ulp(Lo, Hi);

@@ -63,7 +63,7 @@ TEST(ChartScale, ExtremeRangesGetAxesThatEncloseThemWithReadableTicks) {
          u"1,00000000012E\u2212300", 8},
         {"1e301 alone", 1e301, 1e301, 6, u"4E+300", u"1,6E+301", 7},
         {"all beyond 1e300", 2e300, 3e300, 6, u"1,8E+300", u"3,2E+300", 8},
-        {"the largest double alone", largest, largest, 6, u"8E+307", u"1,7E+308", 10},
+        {"the largest double alone", largest, largest, 6, u"8E+307", u"1,6E+308", 5},
         {"the whole range", -largest, largest, 6, u"\u22121,5E+308", u"1,5E+308", 7},
         {"two ulps above 1", 1.0, twoUp, 6, u"1,000000000000000", u"1,000000000000002", 2},
         {"one ulp above 0.1", 0.1, std::nextafter(0.1, 1.0), 6, u"0,1000000000000000", u"0,1000000000000002",
