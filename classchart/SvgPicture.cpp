@@ -35,6 +35,14 @@ std::string Number(double Value) {
     return out;
 }
 
+// The face, and where a reader lacks it what comes nearest: Arial has Liberation Sans's metrics.
+std::string FontFamilies(const QString& Family) {
+    std::string families = "'" + XmlText(QString(Family).remove(u'\'')).toStdString() + "'";
+    if (Family == QStringLiteral("Liberation Sans"))
+        families += ", Arial";
+    return families + ", sans-serif";
+}
+
 bool Finite(QPointF Point) {
     return std::isfinite(Point.x()) && std::isfinite(Point.y());
 }
@@ -201,7 +209,7 @@ public:
         const QFont font = Item.font();
         const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
         Out += "<text x=\"" + Number(At.x()) + "\" y=\"" + Number(At.y()) + "\" font-family=\"" +
-               XmlText(font.family()).toStdString() + "\" font-size=\"" + Number(size) + "\"";
+               FontFamilies(font.family()) + "\" font-size=\"" + Number(size) + "\"";
         if (font.weight() != QFont::Normal)
             Out += " font-weight=\"" + std::to_string(font.weight()) + "\"";
         if (font.italic())
