@@ -46,6 +46,47 @@ bool ReadSize(const std::string& Text, TCommandLine& Line) {
     return true;
 }
 
+// The value of --at, read as the statistics window reads x: a number beyond the double range is
+// refused as too large, one below it is 0, as the window's fields take it. Empty on success,
+// else why not.
+std::string ReadAt(const std::string& Text, double& Value) {
+    const std::optional<double> value = ReadArgumentNumber(Text);
+    if (value) {
+        Value = *value;
+        return {};
+    }
+    if (ReadArgumentOverflows(Text))
+        return "--at " + Text + ": the number lies beyond the double range (Floating point overflow)";
+    return "--at needs a number";
+}
+
+// The value of --level: a fraction (0.95), or percent as the window writes the level ("95 %",
+// "95\u00a0%", "99,9%") or bare (95, above 1). Percent is read with its decimal point moved, so that
+// "99,9 %" is exactly the double nearest 0.999.
+std::string ReadLevel(std::string Text, double& Value) {
+    bool percent = false;
+    if (!Text.empty() && Text.back() == '%') {
+        percent = true;
+        Text.pop_back();
+        if (!Text.empty() && Text.back() == ' ')
+            Text.pop_back();
+        else if (Text.size() >= 2 && Text.compare(Text.size() - 2, 2, "\xc2\xa0") == 0)
+            Text.resize(Text.size() - 2);
+    }
+    std::optional<double> value = ReadArgumentNumber(Text);
+    // A bare 1 is refused rather than read as 1 %: it more likely means all.
+    if (value && !percent && *value > 1.0 && *value < 100.0)
+        percent = true;
+    if (value && percent && Text.find_first_of("eE") == std::string::npos)
+        value = ReadArgumentNumber(Text + "e-2");
+    else if (value && percent)
+        value = *value / 100.0;
+    if (!value || !(*value > 0.0 && *value < 1.0))
+        return "--level needs a level between 0 and 1, or in percent";
+    Value = *value;
+    return {};
+}
+
 void PrintFit(const TFitResult& Fit, std::ostream& Out) {
     Out << "a = " << EncodeUtf8(FormatNumber(Fit.Slope, u'.')) << '\n'
         << "b = " << EncodeUtf8(FormatNumber(Fit.Intercept, u'.')) << '\n'
@@ -94,13 +135,17 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
             sized = true;
         } else if (options && (a == "--at" || a == "--level")) {
             // The value is the next argument, also when it starts with a minus.
-            const auto value = i + 1 < Arguments.size() ? ReadArgumentNumber(Arguments[++i]) : std::nullopt;
-            if (!value || (a == "--level" && !(*value > 0.0 && *value < 1.0)))
-                return Usage(a + " needs " + (a == "--at" ? "a number" : "a level between 0 and 1"));
+            if (i + 1 >= Arguments.size())
+                return Usage(a + (a == "--at" ? " needs a number" : " needs a level"));
+            double value = 0;
+            const std::string why =
+                a == "--at" ? ReadAt(Arguments[++i], value) : ReadLevel(Arguments[++i], value);
+            if (!why.empty())
+                return Usage(why);
             if (a == "--at")
-                line.At.push_back(*value);
+                line.At.push_back(value);
             else
-                line.Level = *value;
+                line.Level = value;
             statistics = true;
         } else if (options && a == "--stats") {
             line.Stats = statistics = true;
@@ -179,11 +224,15 @@ std::string UsageText() {
            "  --size WxH   with --chart: the picture's size in pixels (default 1200x800)\n"
            "  --origin     with --fit or --chart: the line passes through the origin (b = 0)\n"
            "  --stats      with --fit: print n, a, b, R2, R2adj, r, SSE, s, the standard errors,\n"
-           "               t, p, the confidence intervals, F and p_F instead of a, b and R2\n"
-           "  --level P    with --fit: the confidence level of the intervals, 0 < P < 1\n"
-           "               (default 0.95)\n"
+           "               t, p, the confidence intervals, F and p_F instead of a, b and R2, then\n"
+           "               the window's notes as lines starting with #; through the origin R2 is\n"
+           "               measured from the mean of y, as in the window (so it can be negative\n"
+           "               and differs from R's and NIST's uncentred R2), while F is R's (t_a^2)\n"
+           "  --level P    with --fit: the confidence level of the intervals, 0 < P < 1, or in\n"
+           "               percent: 95, \"95 %\" (default 0.95)\n"
            "  --at X       with --fit: predict y at X, with the confidence interval of the mean\n"
-           "               and the prediction interval; may be repeated\n"
+           "               and the prediction interval; may be repeated; X is read as the window\n"
+           "               reads it (a number below the double range is 0)\n"
            "  --help       show this help and exit\n"
            "  --version    show the version and exit\n";
 }

@@ -1,13 +1,27 @@
 #include "cli/StatisticsOutput.h"
 
 #include "model/NumberEntry.h"
+#include "stats/StatisticsTable.h"
+#include "textfile/TextFile.h"
 
 #include <charconv>
 #include <cmath>
 
 std::string ShortestText(double Value) {
-    if (std::isnan(Value))
+    const char* sign = std::signbit(Value) ? "-" : "";
+    switch (KindOf(Value)) {
+    case TValueKind::Missing:
         return "---";
+    case TValueKind::Large:
+        return sign + std::string("too-large");
+    case TValueKind::Small:
+        return sign + std::string("too-small");
+    case TValueKind::Number:
+        break;
+    }
+    // A zero without its sign.
+    if (Value == 0.0)
+        return "0";
     char text[40];
     return std::string(text, std::to_chars(text, text + sizeof text, Value).ptr);
 }
@@ -16,6 +30,14 @@ namespace {
 
 void Line(std::ostream& Out, const char* Name, double Value) {
     Out << Name << " = " << ShortestText(Value) << '\n';
+}
+
+// A p-value below what a double holds with its digits reads as a bound, never as 0.
+void PLine(std::ostream& Out, const char* Name, double Value) {
+    if (KindOf(Value) == TValueKind::Small)
+        Out << Name << " = <" << ShortestText(PFloor) << '\n';
+    else
+        Line(Out, Name, Value);
 }
 
 void Pair(std::ostream& Out, const std::string& Name, double Lo, double Hi) {
@@ -43,15 +65,18 @@ void PrintStatistics(const TStatistics& Stats, std::ostream& Out) {
     Line(Out, "t_a", Stats.TA);
     if (b)
         Line(Out, "t_b", Stats.TB);
-    Line(Out, "p_a", Stats.PA);
+    PLine(Out, "p_a", Stats.PA);
     if (b)
-        Line(Out, "p_b", Stats.PB);
+        PLine(Out, "p_b", Stats.PB);
     Line(Out, "level", Stats.Level);
     Pair(Out, "ci_a", Stats.CiALo, Stats.CiAHi);
     if (b)
         Pair(Out, "ci_b", Stats.CiBLo, Stats.CiBHi);
     Line(Out, "F", Stats.F);
-    Line(Out, "p_F", Stats.PF);
+    PLine(Out, "p_F", Stats.PF);
+    // Why values read "---", and what R² through the origin measures: the window's notes.
+    for (const std::u16string& note : StatisticsNotes(Stats))
+        Out << "# " << EncodeUtf8(note) << '\n';
 }
 
 void PrintPrediction(double X0, const TPrediction& Prediction, std::ostream& Out) {
@@ -61,16 +86,28 @@ void PrintPrediction(double X0, const TPrediction& Prediction, std::ostream& Out
     Pair(Out, "pi_y(" + x + ")", Prediction.PiLo, Prediction.PiHi);
 }
 
-std::optional<double> ReadArgumentNumber(std::string_view Text) {
+namespace {
+
+ParseOutcome ParseArgument(std::string_view Text) {
     std::u16string text;
     for (char c : Text) {
         // Only ASCII can spell a number; anything else is refused as a stray character.
         if (static_cast<unsigned char>(c) >= 0x80)
-            return std::nullopt;
+            return {ParseStatus::Rejected, 0.0};
         text += static_cast<char16_t>(c);
     }
-    const ParseOutcome parsed = ParseNumber(text, u',');
+    return ParseNumber(text, u',');
+}
+
+} // namespace
+
+std::optional<double> ReadArgumentNumber(std::string_view Text) {
+    const ParseOutcome parsed = ParseArgument(Text);
     if (parsed.Status != ParseStatus::Accepted)
         return std::nullopt;
     return parsed.Value;
+}
+
+bool ReadArgumentOverflows(std::string_view Text) {
+    return ParseArgument(Text).Status == ParseStatus::Overflow;
 }

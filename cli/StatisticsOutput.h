@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+// The shortest text that reads back as Value: "---" where not available, "too-large" and
+// "too-small" (with a "-" when negative) where beyond the double range, "0" for either zero.
 std::string ShortestText(double Value);
 
 // Every line of --stats, in its fixed order; the lines of b, R2adj, r and their kin only with an
@@ -20,5 +22,7 @@ void PrintStatistics(const TStatistics& Stats, std::ostream& Out);
 void PrintPrediction(double X0, const TPrediction& Prediction, std::ostream& Out);
 
 // A value of --at or --level, read as the window's fields read numbers (comma or point); nothing
-// for a text that is not a number or lies beyond the double range.
+// for a text that is not a number or lies beyond the double range, which ReadArgumentOverflows
+// tells apart.
 std::optional<double> ReadArgumentNumber(std::string_view Text);
+bool ReadArgumentOverflows(std::string_view Text);

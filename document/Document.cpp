@@ -15,15 +15,18 @@ TDocument::TDocument(QObject* Parent) : QObject(Parent) {
 TDocument::~TDocument() = default;
 
 std::shared_ptr<const TStatistics> TDocument::Statistics() const {
-    if (!SharedFault.empty())
+    // A change made outside any step (a handler called on its own) has not been said yet: what was
+    // computed for the items before it, and its fit, are not theirs.
+    const bool said = SameItems(*Said, ItemList);
+    if (said && !SharedFault.empty())
         throw EFloatingPointError(SharedFault);
-    if (Shared)
+    if (said && Shared)
         return Shared;
     TStatistics stats;
     try {
         if (ItemList.Count < 1) {
             stats.Intercept = !Origin;
-        } else if (Fitted) {
+        } else if (Fitted && said) {
             stats = ComputeStatistics(ItemList, Origin, FitResult, StatisticsLevel);
         } else {
             TFitResult fit = FitResult;
@@ -32,11 +35,14 @@ std::shared_ptr<const TStatistics> TDocument::Statistics() const {
         }
     } catch (const EFloatingPointError& e) {
         // Asked again for the same items, the same fault, without computing it again.
-        SharedFault = e.what();
+        if (said)
+            SharedFault = e.what();
         throw;
     }
-    Shared = std::make_shared<const TStatistics>(std::move(stats));
-    return Shared;
+    auto shared = std::make_shared<const TStatistics>(std::move(stats));
+    if (said)
+        Shared = shared;
+    return shared;
 }
 
 void TDocument::Begin() {

@@ -17,13 +17,25 @@ inline constexpr int MaxStatisticsDigits = 15; // as the main window shows numbe
 inline constexpr int MinStatisticsDigits = 3;
 
 // The rows for a fit with or without an intercept (the rows of b, D, r and the adjusted R² only
-// with one). A value not available reads "---", an infinity "∞" or "−∞". Digits is clamped to
+// with one). A value not available reads "---", with the reason in place of its explanation
+// where the slope or R² is undetermined; an infinity "∞" or "−∞". Digits is clamped to
 // MinStatisticsDigits … MaxStatisticsDigits; at 15 a number reads exactly as the main window
 // writes it.
 std::vector<TStatisticsRow> StatisticsRows(const TStatistics& Stats, char16_t Separator, int Digits);
 
-// One number as the rows write it.
+// One number as the rows write it; a zero without its sign, TooLarge and TooSmall in words.
 std::u16string FormatStatistic(double Value, char16_t Separator, int Digits);
+// A p-value: one below PFloor as "< 1E-300".
+std::u16string FormatPValue(double Value, char16_t Separator, int Digits);
+
+// What R² means through the origin, as the window, its text and the command line say it.
+inline constexpr const char16_t* OriginRSquaredText =
+    u"R² je i u přímky počátkem počítán od průměru y, takže může vyjít záporný; R a NIST ho tu měří od "
+    u"nuly, proto se od nich liší, F je stejné jako v R";
+
+// Why values are missing or differ from the main window's, one sentence each (empty when nothing
+// needs saying), for the window's note and the command line.
+std::vector<std::u16string> StatisticsNotes(const TStatistics& Stats);
 
 // "95 %", "99,9 %": a level as a Czech text writes it.
 std::u16string FormatLevel(double Level, char16_t Separator);

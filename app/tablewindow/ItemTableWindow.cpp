@@ -8,6 +8,7 @@
 #include "chart/Shown.h"
 #include "document/Document.h"
 #include "model/NumberEntry.h"
+#include "stats/StatisticsTable.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -72,10 +73,14 @@ QVariant TItemTableModel::data(const QModelIndex& Index, int Role) const {
         return Shown(items.X[i], sep);
     case YColumn:
         return Shown(items.Y[i], sep);
+    // As the statistics write them: a value beyond the normal doubles in words.
     case FittedColumn:
-        return Stats ? Shown(Stats->Fitted[k], sep) : QVariant();
+        return Stats ? QString::fromStdU16String(FormatStatistic(Stats->Fitted[k], sep, MaxStatisticsDigits))
+                     : QVariant();
     case ResidualColumn:
-        return Stats ? Shown(Stats->Residuals[k], sep) : QVariant();
+        return Stats
+                   ? QString::fromStdU16String(FormatStatistic(Stats->Residuals[k], sep, MaxStatisticsDigits))
+                   : QVariant();
     default:
         return {};
     }

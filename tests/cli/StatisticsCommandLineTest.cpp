@@ -1,6 +1,7 @@
 // The command line's --stats, --at and --level: what they ask for, and the lines they print.
 #include "cli/CommandLine.h"
 #include "cli/StatisticsOutput.h"
+#include "stats/Statistics.h"
 #include "tests/cli/CommandLineTesting.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,13 @@ TEST(StatisticsCommandLine, OptionsAndTheirValues) {
          {2.5, -1000, 0.5}},
         {{"--fit", "d.csv", "--level", "0,99"}, TMode::Fit, false, 0.99, {}},
         {{"--fit", "d.csv", "--stats", "--level", "0.9", "--at", "3"}, TMode::Fit, true, 0.9, {3}},
+        // The level as the window writes it, in percent; 99,9 % is the double nearest 0.999.
+        {{"--fit", "d.csv", "--level", "95"}, TMode::Fit, false, 0.95, {}},
+        {{"--fit", "d.csv", "--level", "95 %"}, TMode::Fit, false, 0.95, {}},
+        {{"--fit", "d.csv", "--level", "95\u00a0%"}, TMode::Fit, false, 0.95, {}},
+        {{"--fit", "d.csv", "--level", "99,9%"}, TMode::Fit, false, 0.999, {}},
+        // Below the double range x is 0, as the window's fields read it.
+        {{"--fit", "d.csv", "--at", "1e-400"}, TMode::Fit, false, 0.95, {0.0}},
         // Each refused: the usage, exit code 2.
         {{"--stats", "d.csv"}, TMode::Usage, false, 0, {}},
         {{"--at", "2", "d.csv"}, TMode::Usage, false, 0, {}},
@@ -43,7 +51,9 @@ TEST(StatisticsCommandLine, OptionsAndTheirValues) {
         {{"--fit", "d.csv", "--level"}, TMode::Usage, false, 0, {}},
         {{"--fit", "d.csv", "--level", "0"}, TMode::Usage, false, 0, {}},
         {{"--fit", "d.csv", "--level", "1"}, TMode::Usage, false, 0, {}},
-        {{"--fit", "d.csv", "--level", "95"}, TMode::Usage, false, 0, {}},
+        {{"--fit", "d.csv", "--level", "100 %"}, TMode::Usage, false, 0, {}},
+        {{"--fit", "d.csv", "--level", "0 %"}, TMode::Usage, false, 0, {}},
+        {{"--fit", "d.csv", "--level", "95 %%"}, TMode::Usage, false, 0, {}},
         {{"--fit", "d.csv", "--level", "-0.5"}, TMode::Usage, false, 0, {}},
     };
     ExpectParsed(cases, [](const TCommandLine& line, const Case& c) {
@@ -51,6 +61,13 @@ TEST(StatisticsCommandLine, OptionsAndTheirValues) {
         EXPECT_EQ(line.Level, c.Level);
         EXPECT_EQ(line.At, c.At);
     });
+}
+
+// A number too large is told from a text that is no number.
+TEST(StatisticsCommandLine, AtBeyondTheRangeSaysSo) {
+    EXPECT_EQ(ParseCommandLine({"--fit", "d.csv", "--at", "1e400"}).Error,
+              "--at 1e400: the number lies beyond the double range (Floating point overflow)");
+    EXPECT_EQ(ParseCommandLine({"--fit", "d.csv", "--at", "x"}).Error, "--at needs a number");
 }
 
 TEST(StatisticsCommandLine, ShortestTextReadsBack) {
@@ -66,6 +83,10 @@ TEST(StatisticsCommandLine, ShortestTextReadsBack) {
         {std::numeric_limits<double>::infinity(), "inf"},
         {-std::numeric_limits<double>::infinity(), "-inf"},
         {std::numeric_limits<double>::quiet_NaN(), "---"},
+        // Never "-0"; beyond the double range in words.
+        {-0.0, "0"},
+        {TooLarge, "too-large"},
+        {OutOfRange(TValueKind::Small, true), "-too-small"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShortestText(c.Value), c.Text);
@@ -129,11 +150,17 @@ TEST_F(TStatisticsFitTest, ThroughTheOriginTheLinesOfBAreLeftOut) {
     EXPECT_EQ(Fit("1;2\n2;3\n3;5\n", {"--stats", "--origin", "--level", "0,9"}), 0);
     std::vector<std::string> names;
     std::istringstream lines(Out.str());
+    std::vector<std::string> notes;
     for (std::string line; std::getline(lines, line);)
-        names.push_back(line.substr(0, line.find(" = ")));
+        (line[0] == '#' ? notes : names).push_back(line.substr(0, line.find(" = ")));
     EXPECT_EQ(names, (std::vector<std::string>{"n", "a", "R2", "SSE", "s", "se_a", "t_a", "p_a", "level",
                                                "ci_a", "F", "p_F"}));
     EXPECT_NE(Out.str().find("level = 0.9\n"), std::string::npos);
+    // What R² measures here, as the window says it.
+    EXPECT_EQ(notes,
+              (std::vector<std::string>{"# R² je i u přímky počátkem počítán od průměru y, takže může vyjít "
+                                        "záporný; R a NIST ho tu měří od nuly, proto se od nich liší, F je "
+                                        "stejné jako v R."}));
 }
 
 // Without --stats the three lines stay as they are, the predictions follow.
@@ -144,15 +171,27 @@ TEST_F(TStatisticsFitTest, PredictionsFollowTheThreeLines) {
                          "y(0) = -1\nci_y(0) = --- ---\npi_y(0) = --- ---\n");
 }
 
-// Σy² beyond the double range although the line itself is found: the fit's fault, exit code 1,
-// nothing on standard output; the plain fit is unaffected.
-TEST_F(TStatisticsFitTest, OverflowIsTheFitsFault) {
+// Equal y: R² is 0/0 and says why; Σy² beyond the double range is not printed and stops nothing.
+TEST_F(TStatisticsFitTest, EqualYLeaveRSquaredUndefined) {
     const std::string items = "1;1e200\n2;1e200\n3;1e200\n";
-    EXPECT_EQ(Fit(items, {"--stats"}), 1);
-    EXPECT_EQ(Out.str(), "");
-    EXPECT_EQ(Err.str(), "Floating point overflow\n");
+    EXPECT_EQ(Fit(items, {"--stats"}), 0);
+    EXPECT_NE(Out.str().find("\nR2 = ---\n"), std::string::npos);
+    EXPECT_NE(Out.str().find("\nb = 1e+200\n"), std::string::npos);
+    EXPECT_NE(Out.str().find("\n# R²: Nelze určit: všechna y jsou stejná"), std::string::npos);
+    EXPECT_EQ(Err.str(), "");
     EXPECT_EQ(Fit(items, {}), 0);
     EXPECT_EQ(Out.str(), "a = 0\nb = 1E200\nR2 = 1\n");
+}
+
+// Only a result beyond the double range is the fit's fault (exit code 1, nothing on standard
+// output), never what leads to it: at 1e156, (x₀ − x̄)² is about 1e312.
+TEST_F(TStatisticsFitTest, PredictionsFailOnlyBeyondTheRange) {
+    const std::string items = "1;2\n2;3\n3;5\n4;5\n";
+    EXPECT_EQ(Fit(items, {"--at", "1e156"}), 0);
+    EXPECT_NE(Out.str().find("\ny(1e+156) = 1.1e+156\n"), std::string::npos) << Out.str();
+    EXPECT_EQ(Fit(items, {"--at", "1.7e308"}), 1);
+    EXPECT_EQ(Out.str(), "");
+    EXPECT_EQ(Err.str(), "Floating point overflow\n");
 }
 
 } // namespace

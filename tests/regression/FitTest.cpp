@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -306,6 +307,107 @@ TEST(Fit, FaultAtTheLastOfAFullList) {
     expected.SumXY = static_cast<double>(ExtendedReal(1e200) * list->Y[MaxItems] + before.SumXY);
     expected.SumXX = before.SumXX;
     ExpectSameFields(expected, result);
+}
+
+// Data far from zero compared with their spread: the raw sums cancel, the fit takes the line from
+// sums about the means. Rows of ExactLines.inc, written by exact_lines.py beside this file.
+struct ExactLineCase {
+    const char* Name;
+    std::vector<TItem> Items;
+    double A, B, RSquared; // the exact least-squares line and its R², rounded once
+};
+
+const ExactLineCase ExactLineCases[] = {
+#include "tests/regression/ExactLines.inc"
+};
+
+TEST(Fit, FarFromZeroGivesTheExactLine) {
+    using Ext = ExtendedReal;
+    for (const ExactLineCase& c : ExactLineCases) {
+        SCOPED_TRACE(c.Name);
+        const auto list = MakeList(c.Items);
+        TFitResult result{};
+        ComputeFit(*list, false, result);
+        const TFitResult rule = StraightFit(*list, false);
+        const auto n = static_cast<double>(c.Items.size());
+        double meanX = 0, largestY = 0, largestX = 0;
+        for (const TItem& item : c.Items) {
+            meanX += item.X / n;
+            largestY = std::max(largestY, std::fabs(item.Y));
+            largestX = std::max(largestX, std::fabs(item.X));
+        }
+        // The rule's line stays where it lies within 1e-10 of the largest |y| from the exact one
+        // (give or take what the exact a and b lose as doubles); elsewhere the line is exact to
+        // 1e-13, b measured against the terms b = ȳ − a·x̄ is made of.
+        double shift = 0;
+        for (const TItem& item : c.Items)
+            shift = std::max(shift, std::fabs(static_cast<double>((Ext(result.Slope) - c.A) * item.X +
+                                                                  (Ext(result.Intercept) - c.B))));
+        const double doubles = std::nextafter(std::fabs(c.B), Inf) - std::fabs(c.B) +
+                               (std::nextafter(std::fabs(c.A), Inf) - std::fabs(c.A)) * largestX;
+        if (result.Slope == rule.Slope && result.Intercept == rule.Intercept) {
+            EXPECT_LE(shift, 1e-10 * largestY + doubles) << "the rule's line, off by " << shift;
+        } else {
+            EXPECT_LE(std::fabs(result.Slope - c.A), 1e-13 * std::fabs(c.A)) << Hex(result.Slope);
+            EXPECT_LE(std::fabs(result.Intercept - c.B), 1e-13 * (std::fabs(c.B) + std::fabs(c.A * meanX)))
+                << Hex(result.Intercept);
+        }
+        // R² of the line as doubles: b as a double moves it by up to half a unit of b, which moves
+        // R² by up to N times its square over SST.
+        const double unitB = std::nextafter(std::fabs(result.Intercept), Inf) - std::fabs(result.Intercept);
+        EXPECT_NEAR(result.RSquared, c.RSquared, 1e-12 + n * unitB * unitB / result.TotalSumSq);
+        EXPECT_EQ(result.RSquared, static_cast<double>(1.0 - Ext(result.ResidualSumSq) / result.TotalSumSq));
+        // The running sums and maxima keep the bits of the arithmetic rule.
+        for (const double TFitResult::*field : {&TFitResult::MaxX, &TFitResult::MaxY, &TFitResult::SumX,
+                                                &TFitResult::SumY, &TFitResult::SumXY, &TFitResult::SumXX})
+            EXPECT_EQ(Hex(result.*field), Hex(rule.*field));
+    }
+}
+
+// Where the raw sums lose less than 1e-10 of the scale of Y, every bit is the arithmetic rule's,
+// also far from zero: years, and a spread of a thousandth.
+TEST(Fit, OrdinaryOffsetsKeepEveryBit) {
+    struct OffsetCase {
+        const char* Name;
+        double Offset, Step;
+        std::int32_t Count;
+    };
+    const OffsetCase cases[] = {
+        {"years", 1990, 1, 31},
+        {"offset 1000", 1000, 1, 30},
+        {"offset 1e5, step 0.5", 1e5, 0.5, 200},
+        {"a full list at offset 100", 100, 0.01, MaxItems},
+    };
+    for (const OffsetCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto list = std::make_unique<TItemList>();
+        for (std::int32_t i = 1; i <= c.Count; ++i) {
+            list->AddItem();
+            list->StoreX(c.Offset + c.Step * i);
+            list->StoreY(3.0 - 0.25 * i + ((i * 7) % 5 - 2) / 10.0);
+        }
+        for (bool origin : {false, true}) {
+            TFitResult result{};
+            ComputeFit(*list, origin, result);
+            ExpectSameFields(StraightFit(*list, origin), result);
+        }
+    }
+}
+
+// D beyond the double range (100 items at ±1e153: N·ΣX² ≈ 1e310) is no fault, and the accuracy
+// test leaves no flag raised behind a fit that succeeded.
+TEST(Fit, ASuccessfulFitLeavesNoFlag) {
+    auto list = std::make_unique<TItemList>();
+    for (std::int32_t i = 1; i <= 100; ++i) {
+        list->AddItem();
+        list->StoreX(i % 2 == 0 ? 1e153 : -1e153);
+        list->StoreY(i);
+    }
+    ClearFaults();
+    TFitResult result{};
+    ComputeFit(*list, false, result);
+    EXPECT_EQ(RaisedFaults(), 0u);
+    ExpectSameFields(StraightFit(*list, false), result);
 }
 
 TEST(Fit, EmptyListKeepsTheLastFit) {

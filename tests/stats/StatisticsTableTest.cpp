@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <memory>
 #include <string>
@@ -51,6 +52,11 @@ TEST(StatisticsTable, FormatsNumbersAsTheMainWindowWithFewerDigits) {
         {Inf, 3, "∞"},
         {-Inf, 15, "-∞"},
         {NotAvailable, 5, "---"},
+        // No "-0"; what a double cannot hold, in words.
+        {-0.0, 15, "0"},
+        {-0.0, 3, "0"},
+        {TooLarge, 15, "příliš velké"},
+        {OutOfRange(TValueKind::Small, true), 6, "záporné, příliš malé"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Value << " at " << c.Digits);
@@ -61,6 +67,8 @@ TEST(StatisticsTable, FormatsNumbersAsTheMainWindowWithFewerDigits) {
     EXPECT_EQ(Utf8(FormatInterval(NotAvailable, 2.25, u',', 3)), "---");
     EXPECT_EQ(Utf8(FormatLevel(0.95, u',')), "95\u00a0%");
     EXPECT_EQ(Utf8(FormatLevel(0.999, u',')), "99,9\u00a0%");
+    EXPECT_EQ(Utf8(FormatPValue(TooSmall, u',', 15)), "< 1E-300");
+    EXPECT_EQ(Utf8(FormatPValue(0.25, u',', 15)), "0,25");
 }
 
 std::unique_ptr<TItemList> WorkedExample() {
@@ -136,6 +144,82 @@ TEST(StatisticsTable, WorkedExampleReadsAsAClassWouldCheckIt) {
     const std::string tab = Utf8(StatisticsTabText(rows));
     EXPECT_EQ(tab.substr(0, tab.find("\r\n", tab.find("\r\n") + 2) + 2),
               "Počet položek n\t3\r\nPočet stupňů volnosti df\t1\r\n");
+}
+
+const TStatisticsRow* Row(const std::vector<TStatisticsRow>& Rows, const char* Name) {
+    for (const TStatisticsRow& row : Rows)
+        if (Utf8(row.Name) == Name)
+            return &row;
+    return nullptr;
+}
+
+// A value that cannot be determined reads "---", and its explanation says why; the notes say it
+// once more, for the window's note and the command line.
+TEST(StatisticsTable, UndeterminedValuesSayWhy) {
+    struct Case {
+        const char* Name;
+        std::vector<std::array<double, 2>> Items;
+        bool Origin;
+        const char* Row;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"equal x", {{2, 1}, {2, 3}, {2, 8}}, false, "Směrnice a", "všechna x jsou stejná"},
+        {"equal x, its error",
+         {{2, 1}, {2, 3}, {2, 8}},
+         false,
+         "p-hodnota testu a = 0",
+         "všechna x jsou stejná"},
+        {"one item", {{2, 3}}, false, "Směrnice a", "jediným bodem"},
+        {"x = 0 through the origin", {{0, 1}, {0, 2}}, true, "F-statistika", "všechna x jsou 0"},
+        {"equal y through the origin",
+         {{1, 2}, {2, 2}, {3, 2}},
+         true,
+         "Koeficient determinace R²",
+         "všechna y jsou stejná"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto list = std::make_unique<TItemList>();
+        for (const auto& item : c.Items) {
+            list->AddItem();
+            list->StoreX(item[0]);
+            list->StoreY(item[1]);
+        }
+        TFitResult fit{};
+        ComputeFit(*list, c.Origin, fit);
+        const TStatistics stats = ComputeStatistics(*list, c.Origin, fit, 0.95);
+        const auto rows = StatisticsRows(stats, u',', 15);
+        const TStatisticsRow* row = Row(rows, c.Row);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(Utf8(row->Value), "---");
+        EXPECT_NE(Utf8(row->Explanation).find(c.Reason), std::string::npos) << Utf8(row->Explanation);
+        bool noted = false;
+        for (const std::u16string& note : StatisticsNotes(stats))
+            noted = noted || Utf8(note).find(c.Reason) != std::string::npos;
+        EXPECT_TRUE(noted);
+        // A negative zero (the fit's slope with equal x) is nowhere: no "-0" that ends a number.
+        for (const TStatisticsRow& r : rows) {
+            const std::string value = Utf8(r.Value) + ")";
+            for (std::size_t at = value.find("-0"); at != std::string::npos; at = value.find("-0", at + 1))
+                EXPECT_TRUE(value[at + 2] == ',') << Utf8(r.Name) << " " << value;
+        }
+    }
+}
+
+// All x equal: the true sums, not the fit's guard; D is 0, as a pupil computes it.
+TEST(StatisticsTable, SumsAreTheTrueOnes) {
+    auto list = std::make_unique<TItemList>();
+    for (const double y : {1.0, 3.0, 8.0, 2.0, 4.0, 6.0}) {
+        list->AddItem();
+        list->StoreX(2.5);
+        list->StoreY(y);
+    }
+    TFitResult fit{};
+    ComputeFit(*list, false, fit);
+    const auto rows = StatisticsRows(ComputeStatistics(*list, false, fit, 0.95), u',', 15);
+    EXPECT_EQ(Utf8(Row(rows, "Součet Σx²")->Value), "37,5");
+    EXPECT_EQ(Utf8(Row(rows, "Determinant D")->Value), "0");
 }
 
 TEST(StatisticsTable, TooFewItemsAreSaidInOneSentence) {

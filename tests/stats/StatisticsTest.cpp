@@ -38,7 +38,10 @@ std::uint64_t UlpsApart(double A, double B) {
 // square root of a rounded value, or through Boost's distributions, may lie a few doubles away.
 void ExpectClose(const char* Name, double Expected, double Actual, std::uint64_t Ulps) {
     if (std::isnan(Expected)) {
-        EXPECT_TRUE(std::isnan(Actual)) << Name << ": expected not available, got " << Hex(Actual);
+        // Not available, or beyond the double range either way: the same kind and sign.
+        EXPECT_TRUE(KindOf(Actual) == KindOf(Expected) && std::signbit(Actual) == std::signbit(Expected))
+            << Name << ": expected " << Hex(Expected) << " (" << static_cast<int>(KindOf(Expected))
+            << "), got " << Hex(Actual) << " (" << static_cast<int>(KindOf(Actual)) << ")";
         return;
     }
     if (std::isinf(Expected) || Expected == 0.0) {
@@ -49,14 +52,30 @@ void ExpectClose(const char* Name, double Expected, double Actual, std::uint64_t
         << Name << ": expected " << Hex(Expected) << ", got " << Hex(Actual);
 }
 
+// An interval's end a ± t·se, where the two nearly cancel, is measured against the larger of them:
+// the distribution's few units in t·se become many in a small end.
+double EndTolerance(double Estimate, double Quantile, double Se) {
+    const double scale = std::fabs(Estimate) + std::fabs(Quantile * Se);
+    return 64 * (std::nextafter(scale, Inf) - scale);
+}
+
+void ExpectEnd(const char* Name, double Expected, double Actual, double Tolerance) {
+    if (std::isnan(Expected) || std::isnan(Tolerance)) {
+        ExpectClose(Name, Expected, Actual, 0);
+        return;
+    }
+    EXPECT_LE(std::fabs(Expected - Actual), Tolerance)
+        << Name << ": expected " << Hex(Expected) << ", got " << Hex(Actual);
+}
+
 // Rows of ExactStatistics.inc, written by exact_statistics.py beside this file.
 struct ExactCase {
     const char* Name;
     bool Origin;
     std::vector<TItem> Items;
     std::int32_t N, Df;
-    double A, B, SumYY, D, MeanX, MeanY, Sxx, Syy, Sxy, SdX, SdY, R, Sse, RSquaredAdj, S, SeA, SeB, TA, TB,
-        PA, PB, TQuantile, CiALo, CiAHi, CiBLo, CiBHi, F, PF;
+    double A, B, SumX, SumY, SumXY, SumXX, SumYY, D, MeanX, MeanY, Sxx, Syy, Sxy, SdX, SdY, R, Sse, RSquared,
+        RSquaredAdj, S, SeA, SeB, TA, TB, PA, PB, TQuantile, CiALo, CiAHi, CiBLo, CiBHi, F, PF;
     struct TResidualRow {
         double Fitted, Residual, Square;
     };
@@ -72,9 +91,9 @@ const ExactCase ExactCases[] = {
 };
 
 // Sums, means and SSE are rounded once; a square root of a rounded value adds at most one unit;
-// t and F combine two such values. p and the quantile come from Boost.Math's double arithmetic
-// (measured: up to 6 units), and an interval's end where ŷ and the half-width nearly cancel
-// magnifies that (measured: up to 48 units).
+// t, F and R² combine two such values. p and the quantile come from Boost.Math's double
+// arithmetic (measured: up to 6 units), and a prediction's end where ŷ and the half-width nearly
+// cancel magnifies that (measured: up to 48 units).
 constexpr std::uint64_t Once = 0, Root = 1, Combined = 2, Distribution = 64;
 
 TEST(Statistics, MatchValuesComputedExactly) {
@@ -92,6 +111,10 @@ TEST(Statistics, MatchValuesComputedExactly) {
         const FieldCase fields[] = {
             {"A", c.A, s.A, Once},
             {"B", c.B, s.B, Once},
+            {"SumX", c.SumX, s.SumX, Once},
+            {"SumY", c.SumY, s.SumY, Once},
+            {"SumXY", c.SumXY, s.SumXY, Once},
+            {"SumXX", c.SumXX, s.SumXX, Once},
             {"SumYY", c.SumYY, s.SumYY, Once},
             {"D", c.D, s.D, Once},
             {"MeanX", c.MeanX, s.MeanX, Once},
@@ -103,7 +126,8 @@ TEST(Statistics, MatchValuesComputedExactly) {
             {"SdY", c.SdY, s.SdY, Root},
             {"R", c.R, s.R, Root},
             {"Sse", c.Sse, s.Sse, Once},
-            {"RSquaredAdj", c.RSquaredAdj, s.RSquaredAdj, Once},
+            {"RSquared", c.RSquared, s.RSquared, Combined},
+            {"RSquaredAdj", c.RSquaredAdj, s.RSquaredAdj, Combined},
             {"S", c.S, s.S, Root},
             {"SeA", c.SeA, s.SeA, Root},
             {"SeB", c.SeB, s.SeB, Root},
@@ -112,15 +136,17 @@ TEST(Statistics, MatchValuesComputedExactly) {
             {"PA", c.PA, s.PA, Distribution},
             {"PB", c.PB, s.PB, Distribution},
             {"TQuantile", c.TQuantile, s.TQuantile, Distribution},
-            {"CiALo", c.CiALo, s.CiALo, Distribution},
-            {"CiAHi", c.CiAHi, s.CiAHi, Distribution},
-            {"CiBLo", c.CiBLo, s.CiBLo, Distribution},
-            {"CiBHi", c.CiBHi, s.CiBHi, Distribution},
             {"F", c.F, s.F, Combined},
             {"PF", c.PF, s.PF, Distribution},
         };
         for (const FieldCase& f : fields)
             ExpectClose(f.Name, f.Expected, f.Actual, f.Ulps);
+        const double endA = EndTolerance(c.A, c.TQuantile, c.SeA),
+                     endB = EndTolerance(c.B, c.TQuantile, c.SeB);
+        ExpectEnd("CiALo", c.CiALo, s.CiALo, endA);
+        ExpectEnd("CiAHi", c.CiAHi, s.CiAHi, endA);
+        ExpectEnd("CiBLo", c.CiBLo, s.CiBLo, endB);
+        ExpectEnd("CiBHi", c.CiBHi, s.CiBHi, endB);
         ASSERT_EQ(s.Residuals.size(), c.Residuals.size());
         for (std::size_t i = 0; i < c.Residuals.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "item " << i + 1);
@@ -140,88 +166,136 @@ TEST(Statistics, MatchValuesComputedExactly) {
     }
 }
 
-// Which values a list can support at all. Each row names the values that must be available
-// (a letter each); every other checked value must be NaN.
+// Which values a list can support at all. Each row names the values that must be available, a
+// letter each: d the standard deviations, r, s, A se(a), B se(b), c the intervals of a, F, a, y the
+// prediction; every other checked value must be NaN.
 TEST(Statistics, OnlyWhatTheItemsSupportIsAvailable) {
     struct Case {
         const char* Name;
         std::vector<TItem> Items;
         bool Origin;
         double Level;
-        bool Sd, R, S, SeA, SeB, Ci, F;
+        std::string Available;
     };
     const Case cases[] = {
-        {"no items", {}, false, 0.95, false, false, false, false, false, false, false},
-        {"one item", {{1, 2}}, false, 0.95, false, false, false, false, false, false, false},
+        {"no items", {}, false, 0.95, ""},
+        // One item: no slope, and nothing known of the error.
+        {"one item", {{1, 2}}, false, 0.95, ""},
         // Two items: the line passes through both, so nothing is known of its error.
-        {"two items", {{1, 2}, {2, 5}}, false, 0.95, true, true, false, false, false, false, false},
-        {"one item through the origin",
-         {{1, 2}},
-         true,
-         0.95,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false},
-        {"two items through the origin",
-         {{1, 2}, {2, 5}},
-         true,
-         0.95,
-         true,
-         false,
-         true,
-         true,
-         false,
-         true,
-         true},
-        // No spread in x: s is known, a and its error are not.
-        {"equal x", {{2, 1}, {2, 3}, {2, 8}}, false, 0.95, true, false, true, false, false, false, false},
-        {"x = 0 through the origin",
-         {{0, 1}, {0, 2}},
-         true,
-         0.95,
-         true,
-         false,
-         true,
-         false,
-         false,
-         false,
-         false},
-        {"equal y", {{1, 2}, {2, 2}, {3, 2}}, false, 0.95, true, false, true, true, true, true, false},
-        {"level 0", {{1, 2}, {2, 3}, {3, 5}}, false, 0.0, true, true, true, true, true, false, true},
-        {"level 1", {{1, 2}, {2, 3}, {3, 5}}, false, 1.0, true, true, true, true, true, false, true},
-        {"level NaN",
-         {{1, 2}, {2, 3}, {3, 5}},
-         false,
-         NotAvailable,
-         true,
-         true,
-         true,
-         true,
-         true,
-         false,
-         true},
+        {"two items", {{1, 2}, {2, 5}}, false, 0.95, "dray"},
+        {"one item through the origin", {{1, 2}}, true, 0.95, "ay"},
+        {"two items through the origin", {{1, 2}, {2, 5}}, true, 0.95, "dsAcFay"},
+        // No spread in x: no slope; s, b and its error are those of the mean alone.
+        {"equal x", {{2, 1}, {2, 3}, {2, 8}}, false, 0.95, "dsB"},
+        {"x = 0 through the origin", {{0, 1}, {0, 2}}, true, 0.95, "ds"},
+        {"equal y", {{1, 2}, {2, 2}, {3, 2}}, false, 0.95, "dsABcay"},
+        {"level 0", {{1, 2}, {2, 3}, {3, 5}}, false, 0.0, "drsABFay"},
+        {"level 1", {{1, 2}, {2, 3}, {3, 5}}, false, 1.0, "drsABFay"},
+        {"level NaN", {{1, 2}, {2, 3}, {3, 5}}, false, NotAvailable, "drsABFay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
+        const auto has = [&c](char Letter) { return c.Available.find(Letter) != std::string::npos; };
         const TStatistics s = Fitted(c.Items, c.Origin, c.Level);
         EXPECT_EQ(s.N, static_cast<std::int32_t>(c.Items.size()));
-        EXPECT_EQ(!std::isnan(s.SdX), c.Sd);
-        EXPECT_EQ(!std::isnan(s.R), c.R);
-        EXPECT_EQ(!std::isnan(s.S), c.S);
-        EXPECT_EQ(!std::isnan(s.SeA), c.SeA);
-        EXPECT_EQ(!std::isnan(s.SeB), c.SeB);
-        EXPECT_EQ(!std::isnan(s.CiALo) && !std::isnan(s.CiAHi), c.Ci);
-        EXPECT_EQ(!std::isnan(s.F), c.F);
-        EXPECT_EQ(!std::isnan(s.A), !c.Items.empty());
+        EXPECT_EQ(!std::isnan(s.SdX), has('d'));
+        EXPECT_EQ(!std::isnan(s.R), has('r'));
+        EXPECT_EQ(!std::isnan(s.S), has('s'));
+        EXPECT_EQ(!std::isnan(s.SeA), has('A'));
+        EXPECT_EQ(!std::isnan(s.SeB), has('B'));
+        EXPECT_EQ(!std::isnan(s.CiALo) && !std::isnan(s.CiAHi), has('c'));
+        EXPECT_EQ(!std::isnan(s.F), has('F'));
+        EXPECT_EQ(!std::isnan(s.A), has('a'));
+        EXPECT_EQ(s.SlopeUndetermined, !has('a') && !c.Items.empty());
         EXPECT_EQ(s.Fitted.size(), c.Items.size());
         const TPrediction p = Predict(s, 1.5);
-        EXPECT_EQ(!std::isnan(p.Y), !c.Items.empty());
-        EXPECT_EQ(!std::isnan(p.CiLo) && !std::isnan(p.PiHi), c.Ci);
+        EXPECT_EQ(!std::isnan(p.Y), has('y'));
+        EXPECT_EQ(!std::isnan(p.CiLo) && !std::isnan(p.PiHi), has('c'));
     }
+}
+
+// With all x equal the statistics are those of the mean alone, as R gives them: b = ȳ,
+// df = n − 1, s the standard deviation of y, se(b) = s/√n; the sums are the true ones.
+TEST(Statistics, EqualXLeaveTheSlopeUndetermined) {
+    const TStatistics s = Fitted({{2.5, 1}, {2.5, 3}, {2.5, 8}, {2.5, 2}, {2.5, 4}, {2.5, 6}}, false);
+    EXPECT_TRUE(s.SlopeUndetermined);
+    EXPECT_EQ(s.Df, 5);
+    EXPECT_EQ(s.SumXX, 37.5);
+    EXPECT_EQ(Hex(s.D), "0p+0");
+    EXPECT_EQ(s.B, 4.0);
+    EXPECT_EQ(s.S, s.SdY);
+    EXPECT_EQ(s.RSquared, 0.0);
+    EXPECT_TRUE(std::isnan(s.A) && std::isnan(s.TA) && std::isnan(s.PA) && std::isnan(s.F));
+}
+
+// Through the origin with all y equal, R² = 1 − SSE/SST is 0/0; the fit's guard gives −1.45e100.
+TEST(Statistics, EqualYThroughTheOriginLeaveRSquaredUndefined) {
+    const TStatistics s = Fitted({{1, 2}, {2, 2}, {3, 2}}, true);
+    EXPECT_TRUE(s.RSquaredUndefined);
+    EXPECT_TRUE(std::isnan(s.RSquared));
+    EXPECT_EQ(KindOf(s.RSquared), TValueKind::Missing);
+    EXPECT_FALSE(std::isnan(s.A));
+}
+
+// The same data at any scale give the same ratios, and the rest scaled with them; at 1e-165 the
+// squares leave the double range, so the fit's own sums lose the line and the exact one is shown.
+TEST(Statistics, ScaleChangesNothingButTheUnits) {
+    const std::vector<TItem> items = {{1, 1}, {2, 3}, {3, 2}, {4, 5}, {5, 4}, {6, 4.5}};
+    for (const bool origin : {false, true}) {
+        const TStatistics base = Fitted(items, origin);
+        for (const double factor : {1e-165, 1e-170, 1e150}) {
+            SCOPED_TRACE(testing::Message() << "times " << factor << (origin ? " through the origin" : ""));
+            std::vector<TItem> scaled;
+            scaled.reserve(items.size());
+            for (const TItem& item : items)
+                scaled.push_back({item.X * factor, item.Y * factor});
+            const TStatistics s = Fitted(scaled, origin);
+            const auto same = [](double Expected, double Actual, double Scale) {
+                if (std::isnan(Expected))
+                    return std::isnan(Actual);
+                return std::fabs(Actual / Scale - Expected) <= 1e-12 * std::fabs(Expected);
+            };
+            const double ratios[][2] = {{base.R, s.R},         {base.RSquared, s.RSquared},
+                                        {base.TA, s.TA},       {base.TB, s.TB},
+                                        {base.PA, s.PA},       {base.PB, s.PB},
+                                        {base.F, s.F},         {base.PF, s.PF},
+                                        {base.A, s.A},         {base.SeA, s.SeA},
+                                        {base.CiALo, s.CiALo}, {base.CiAHi, s.CiAHi}};
+            for (const auto& r : ratios)
+                EXPECT_TRUE(same(r[0], r[1], 1.0)) << Hex(r[0]) << " " << Hex(r[1]);
+            const double scaledBy[][2] = {{base.B, s.B},         {base.S, s.S},
+                                          {base.SeB, s.SeB},     {base.CiBLo, s.CiBLo},
+                                          {base.CiBHi, s.CiBHi}, {base.MeanY, s.MeanY}};
+            for (const auto& r : scaledBy)
+                EXPECT_TRUE(same(r[0], r[1], factor)) << Hex(r[0]) << " " << Hex(r[1]);
+            const TPrediction p = Predict(s, 3.5 * factor), q = Predict(base, 3.5);
+            EXPECT_TRUE(same(q.Y, p.Y, factor) && same(q.CiLo, p.CiLo, factor) &&
+                        same(q.PiHi, p.PiHi, factor));
+            // Squares too small for a double say so.
+            if (factor < 1.0) {
+                EXPECT_EQ(KindOf(s.Sse), TValueKind::Small);
+            }
+        }
+    }
+}
+
+// The quantile is taken at the level itself, (1 − L)/2 above it, not at (1 + L)/2 rounded first:
+// at 99.9 % and df = 1 it is cot(π·0.0005), 636.619248768719 (exactly, at 50 digits).
+TEST(Statistics, QuantileAtTheLevelExactly) {
+    EXPECT_LE(UlpsApart(TwoSidedQuantile(0.999, 1), 0x1.3e4f438b2cde5p+9), 1u);
+    EXPECT_LE(UlpsApart(TwoSidedQuantile(0.95, 1), 0x1.96993aacc4d1ep+3), 1u);
+}
+
+// A p-value below what a double holds reads as a bound: 100 items a hair's breadth from a line.
+TEST(Statistics, TinyPValuesAreABound) {
+    std::vector<TItem> items;
+    items.reserve(100);
+    for (int i = 1; i <= 100; ++i)
+        items.push_back({static_cast<double>(i), 3.0 * i + (i % 3 == 0 ? 1e-12 : 0.0)});
+    const TStatistics s = Fitted(items, false);
+    EXPECT_EQ(KindOf(s.PA), TValueKind::Small);
+    EXPECT_EQ(KindOf(s.PF), TValueKind::Small);
+    EXPECT_GT(s.TA, 1e12) << s.PA << " " << s.Sse;
 }
 
 // Equal y: the line is flat and exact; its t is 0/0 for a = 0 and infinite for b.
@@ -254,23 +328,27 @@ TEST(Statistics, ApplyLevelGivesTheIntervalsOfANewRun) {
     }
 }
 
-// Σy² of three items at 1e200 lies beyond the double range although the fit succeeds.
-TEST(Statistics, OverflowIsTheFitsFaultAndLeavesTheFlagsClear) {
+// Σy² of three items at 1e200 lies beyond the double range although the fit succeeds: it says so,
+// and everything else is there; a prediction beyond the range is the fit's fault. The flags are
+// left clear.
+TEST(Statistics, BeyondTheRangeIsSaidAndLeavesTheFlagsClear) {
     const auto list = MakeList({{1, 1e200}, {2, 1e200}, {3, 1e200}});
     TFitResult fit{};
     ComputeFit(*list, false, fit);
     ClearFaults();
-    try {
-        ComputeStatistics(*list, false, fit, 0.95);
-        ADD_FAILURE() << "no fault";
-    } catch (const EFloatingPointError& e) {
-        EXPECT_STREQ(e.what(), "Floating point overflow");
-    }
+    const TStatistics big = ComputeStatistics(*list, false, fit, 0.95);
+    EXPECT_EQ(KindOf(big.SumYY), TValueKind::Large);
+    EXPECT_EQ(big.B, 1e200);
     EXPECT_EQ(RaisedFaults(), 0u);
 
     const TStatistics s = Fitted({{1, 2}, {2, 3}, {3, 5}}, false);
     EXPECT_EQ(RaisedFaults(), 0u);
     EXPECT_THROW(Predict(s, 1e308), EFloatingPointError);
+    EXPECT_EQ(RaisedFaults(), 0u);
+
+    // Items no fit can succeed on (ΣX² beyond the range) are the fit's fault, whatever fit is given.
+    const auto faulty = MakeList({{1, 2}, {2, 3}, {3, 5}, {1e200, 1}});
+    EXPECT_THROW(ComputeStatistics(*faulty, false, fit, 0.95), EFloatingPointError);
     EXPECT_EQ(RaisedFaults(), 0u);
 }
 
