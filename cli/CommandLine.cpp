@@ -302,6 +302,32 @@ std::string VersionText() {
     return std::string("regrese ") + REGRESE_VERSION + "\n";
 }
 
+TFittedFile::TFittedFile() = default;
+TFittedFile::~TFittedFile() = default;
+
+int ReadAndFit(const std::string& File, bool Origin, TFittedFile& Out, std::ostream& Err) {
+    try {
+        Out.Items = ReadDataFile(File, static_cast<std::size_t>(MaxItems));
+        if (Out.Items.X.empty())
+            throw EDataFileError(FileMessage(File, "neobsahuje žádné položky"));
+    } catch (const EDataFileError& e) {
+        Err << e.what() << '\n';
+        return 2;
+    }
+    // A list and a result of its own, zero as the window's are at start; the window's stay as
+    // they are. The list is too large for the stack.
+    Out.List = std::make_unique<TItemList>();
+    AppendItems(*Out.List, Out.Items);
+    Out.Fit = TFitResult{};
+    try {
+        ComputeFit(*Out.List, Origin, Out.Fit);
+    } catch (const EFloatingPointError& e) {
+        Err << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream& Err) {
     TCommandLine line;
     line.Mode = TCommandLine::TMode::Fit;
@@ -311,32 +337,14 @@ int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream
 }
 
 int RunFit(const TCommandLine& Line, std::ostream& Out, std::ostream& Err) {
-    const std::string& file = Line.File;
-    TDataItems items;
-    try {
-        items = ReadDataFile(file, static_cast<std::size_t>(MaxItems));
-        if (items.X.empty())
-            throw EDataFileError(FileMessage(file, "neobsahuje žádné položky"));
-    } catch (const EDataFileError& e) {
-        Err << e.what() << '\n';
-        return 2;
-    }
-    // A list and a result of its own, zero as the window's are at start; the window's stay as
-    // they are. The list is too large for the stack.
-    const auto list = std::make_unique<TItemList>();
-    AppendItems(*list, items);
-    TFitResult fit{};
-    try {
-        ComputeFit(*list, Line.Origin, fit);
-    } catch (const EFloatingPointError& e) {
-        Err << e.what() << '\n';
-        return 1;
-    }
+    TFittedFile fitted;
+    if (const int fault = ReadAndFit(Line.File, Line.Origin, fitted, Err))
+        return fault;
     if (Line.Stats || !Line.At.empty()) {
-        if (const int fault = PrintFitStatistics(Line, *list, fit, Out, Err))
+        if (const int fault = PrintFitStatistics(Line, *fitted.List, fitted.Fit, Out, Err))
             return fault;
     } else {
-        PrintFit(fit, Out);
+        PrintFit(fitted.Fit, Out);
     }
     // A result that did not reach its reader (a full disk, a closed pipe) is a failure too.
     if (!Out.flush()) {

@@ -53,6 +53,8 @@ for line in readme.splitlines():
         if match.group(1) in shown:
             faults.append(f"{match.group(1)}: more than one line in the README's map")
         links = {a.strip() for a in match.group(2).split(",") if a.strip()}
+        if match.group(1) in shown:
+            faults.append(f"{match.group(1)}: stands more than once in the README's map")
         shown[match.group(1)] = links
 
 for target in sorted(built.keys() | shown.keys()):
@@ -74,8 +76,15 @@ if sorted(listed) != sorted(plain):
     faults.append(f"the README's Qt-free libraries ({', '.join(listed) or '-'}) are not those of "
                   f"REGRESE_PLAIN_LIBRARIES ({', '.join(plain)})")
 qt_include = re.compile(r"^\s*#\s*include\s*<Q", re.M)
+# A source a library adds only in the builds with the window (inside if(REGRESE_BUILD_APP)) may
+# paint through Qt: `--chart` in cli.
+with_window = re.compile(r"if\s*\(\s*REGRESE_BUILD_APP\s*\)(.*?)endif\s*\(", re.S)
 for library in plain:
+    cmake = (root / library / "CMakeLists.txt").read_text(encoding="utf-8")
+    windowed = {word for block in with_window.findall(cmake) for word in block.split()}
     for path in sorted((root / library).rglob("*.[ch]*")):
+        if path.name in windowed:
+            continue
         if path.suffix in (".h", ".cpp") and qt_include.search(path.read_text(encoding="utf-8")):
             faults.append(f"{path.relative_to(root)}: a Qt header in a Qt-free library")
 

@@ -3,11 +3,10 @@
 // clips) and the images are compared pixel for pixel. Where the batch cannot promise that, it
 // draws nothing and says so.
 #include "classchart/PixelBatch.h"
+#include "classchart/SvgPicture.h"
 
-#include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgGenerator>
 
 #include <gtest/gtest.h>
 
@@ -291,10 +290,8 @@ TEST(TPixelBatchTest, DeclinesWhatItCannotDrawExactly) {
     }
     // A vector painter, a single rectangle (Qt fills it another way), a pen of one pixel or less (Qt's
     // cosmetic stroker), a rectangle beyond the rasteriser's range.
-    QBuffer svg;
-    QSvgGenerator generator;
-    generator.setOutputDevice(&svg);
-    QPainter vector(&generator);
+    TSvgPicture svg(QSize(100, 100), QString());
+    QPainter vector(&svg);
     EXPECT_FALSE(FillRectUnion(vector, rects, Qt::red));
     EXPECT_FALSE(DrawVerticalLines(vector, lines, QPen(Qt::black, 3.0), std::nullopt));
     EXPECT_FALSE(StampImages(vector, marker, at));
