@@ -3,7 +3,7 @@
 #include "app/mainwindow/Unit1.h"
 #include "app/shared/Dialogs.h"
 #include "app/shared/Startup.h"
-#include "classchart/ChartExport.h"
+#include "cli/ChartOutput.h"
 #include "cli/CommandLine.h"
 
 #include <QApplication>
@@ -147,14 +147,8 @@ int main(int argc, char* argv[]) {
         return 2;
     case TCommandLine::TMode::Fit:
         return RunFit(line, std::cout, std::cerr);
-    case TCommandLine::TMode::Chart: {
-        // Drawn without a window, so on the offscreen platform: no display is needed.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        int qtArgc = 1;
-        char* qtArgv[] = {argv[0], nullptr};
-        const QGuiApplication app(qtArgc, qtArgv);
-        return RunChart(line.File, line.Picture, line.Origin, QSize(line.Width, line.Height), std::cerr);
-    }
+    case TCommandLine::TMode::Chart:
+        return RunChartProgram(line, argv[0], std::cerr);
     case TCommandLine::TMode::Window:
         break;
     }

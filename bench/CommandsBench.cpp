@@ -10,6 +10,7 @@
 #include "document/Document.h"
 #include "model/ItemList.h"
 #include "regression/Fit.h"
+#include "textfile/TextFile.h"
 
 #include <QApplication>
 #include <QDir>

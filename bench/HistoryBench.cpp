@@ -9,6 +9,7 @@
 #include "datafile/DataFile.h"
 #include "document/Document.h"
 #include "model/ItemList.h"
+#include "textfile/TextFile.h"
 
 #include <QPixmap>
 #include <QScrollBar>

@@ -1,45 +1,45 @@
 #include "classchart/ChartExport.h"
 
-#include "datafile/DataFile.h"
-#include "model/ItemList.h"
+#include "chart/Shown.h"
+#include "classchart/SvgPicture.h"
 #include "model/NumberEntry.h"
-#include "textfile/TextFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#ifdef REGRESE_QT_SVG
-#include <QSvgGenerator>
-#endif
 
 #include <algorithm>
 #include <cmath>
-#include <ostream>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-[[noreturn]] void CannotWrite(const QString& Path) {
-    throw EChartFileError(
-        u"Soubor „%1“ nelze zapsat."_s.arg(QFileInfo(Path).absoluteFilePath()).toStdString());
+[[noreturn]] void CannotEncode() {
+    throw EChartPictureError("Obrázek nelze zakódovat.");
 }
 
-// QPdfWriter and QSvgGenerator say nothing when the file cannot be made; a writable place is
-// checked before drawing.
-void CheckWritable(const QString& Path) {
-    QFile file(Path);
-    if (!file.open(QIODevice::WriteOnly))
-        CannotWrite(Path);
-}
-
-QString Shown(double Value, char16_t Separator) {
-    return QString::fromStdU16String(FormatNumber(Value, Separator));
-}
+// A buffer for a writer to fill.
+class TPictureBuffer {
+public:
+    TPictureBuffer() : Device(&Bytes) {
+        if (!Device.open(QIODevice::WriteOnly))
+            CannotEncode();
+    }
+    // The bytes once the writer is done: an empty picture is a failed one.
+    QByteArray Taken() {
+        Device.close();
+        if (Bytes.isEmpty())
+            CannotEncode();
+        return std::move(Bytes);
+    }
+    QByteArray Bytes;
+    QBuffer Device;
+};
 
 QFont ProtocolFont(double Points, bool Bold = false) {
     QFont font(ChartFontFamily());
@@ -82,11 +82,16 @@ std::size_t PaintItemTable(QPainter& Painter, const TChartView& View, const QRec
     }
     if (shown < n)
         Painter.drawText(QPointF(Box.left(), Box.top() + line * static_cast<double>(rows + 1) + m.ascent()),
-                         u"… a dalších %1 položek"_s.arg(n - shown));
+                         MoreItemsText(n - shown));
     return shown;
 }
 
 } // namespace
+
+QString MoreItemsText(std::size_t Count) {
+    return CzechForm(Count, u"… a další %1 položka"_s, u"… a další %1 položky"_s, u"… a dalších %1 položek"_s)
+        .arg(QString::fromStdU16String(FormatCount(Count)));
+}
 
 QImage ChartImage(const TChartView& View, QSize Size, double Scale) {
     QImage image((QSizeF(Size) * Scale).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -98,38 +103,27 @@ QImage ChartImage(const TChartView& View, QSize Size, double Scale) {
     return image;
 }
 
-void WriteChartPng(const QString& Path, const TChartView& View, QSize Size, double Scale) {
-    if (!ChartImage(View, Size, Scale).convertToFormat(QImage::Format_RGB32).save(Path, "PNG"))
-        CannotWrite(Path);
+QByteArray ChartPng(const TChartView& View, QSize Size, double Scale) {
+    TPictureBuffer buffer;
+    if (!ChartImage(View, Size, Scale).convertToFormat(QImage::Format_RGB32).save(&buffer.Device, "PNG"))
+        CannotEncode();
+    return buffer.Taken();
 }
 
-void WriteChartSvg(const QString& Path, const TChartView& View, QSize Size) {
-#ifndef REGRESE_QT_SVG
-    // A build without Qt SVG (Windows, for now) says so instead of writing an empty file.
-    (void)View;
-    (void)Size;
-    throw EChartFileError(u"Soubor „%1“ nelze zapsat. SVG tato verze programu nezapisuje."_s
-                              .arg(QFileInfo(Path).absoluteFilePath())
-                              .toStdString());
-#else
-    CheckWritable(Path);
-    QSvgGenerator svg;
-    svg.setFileName(Path);
-    svg.setSize(Size);
-    svg.setViewBox(QRect(QPoint(0, 0), Size));
-    svg.setTitle(u"Graf regrese"_s);
-    svg.setResolution(96);
+QByteArray ChartSvg(const TChartView& View, QSize Size) {
+    TSvgPicture svg(Size, u"Graf regrese"_s);
     QPainter painter;
     if (!painter.begin(&svg))
-        CannotWrite(Path);
+        CannotEncode();
     PaintClassChart(painter, View, QSizeF(Size));
-    painter.end();
-#endif
+    if (!painter.end() || svg.Document().isEmpty())
+        CannotEncode();
+    return svg.Document();
 }
 
-void WriteChartPdf(const QString& Path, const TChartView& View, QSize Size) {
-    CheckWritable(Path);
-    QPdfWriter pdf(Path);
+QByteArray ChartPdf(const TChartView& View, QSize Size) {
+    TPictureBuffer buffer;
+    QPdfWriter pdf(&buffer.Device);
     pdf.setTitle(u"Graf regrese"_s);
     pdf.setCreator(u"regrese"_s);
     pdf.setResolution(96);
@@ -139,20 +133,22 @@ void WriteChartPdf(const QString& Path, const TChartView& View, QSize Size) {
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;
     if (!painter.begin(&pdf))
-        CannotWrite(Path);
+        CannotEncode();
     const QRect page = painter.viewport();
     painter.scale(page.width() / static_cast<double>(Size.width()),
                   page.height() / static_cast<double>(Size.height()));
     PaintClassChart(painter, View, QSizeF(Size));
-    painter.end();
+    if (!painter.end())
+        CannotEncode();
+    return buffer.Taken();
 }
 
-void WriteProtocolPdf(const QString& Path, const TChartView& View, const TProtocol& Protocol) {
-    CheckWritable(Path);
+QByteArray ProtocolPdf(const TChartView& View, const TProtocol& Protocol) {
     // A worksheet has no current item.
     TChartView sheet = View;
     sheet.Current = -1;
-    QPdfWriter pdf(Path);
+    TPictureBuffer buffer;
+    QPdfWriter pdf(&buffer.Device);
     pdf.setTitle(u"Protokol – lineární regrese"_s);
     pdf.setCreator(u"regrese"_s);
     pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -160,7 +156,7 @@ void WriteProtocolPdf(const QString& Path, const TChartView& View, const TProtoc
     pdf.setResolution(300);
     QPainter painter;
     if (!painter.begin(&pdf))
-        CannotWrite(Path);
+        CannotEncode();
     const QRectF page(QPointF(0, 0), QSizeF(painter.viewport().size()));
     const double mm = 300.0 / 25.4;
     double y = 0.0;
@@ -172,8 +168,8 @@ void WriteProtocolPdf(const QString& Path, const TChartView& View, const TProtoc
     painter.setFont(ProtocolFont(10.0));
     QFontMetricsF text(painter.font(), &pdf);
     painter.drawText(QPointF(0.0, y + text.ascent()),
-                     u"Datum: %1 · Počet položek: %2 · Jméno: ______________________"_s.arg(Protocol.Date)
-                         .arg(sheet.X.size()));
+                     u"Datum: %1 · Počet položek: %2 · Jméno: ______________________"_s.arg(
+                         Protocol.Date, QString::fromStdU16String(FormatCount(sheet.X.size()))));
     y += text.height() + 4.0 * mm;
 
     // The chart, as vectors, across the page.
@@ -235,64 +231,7 @@ void WriteProtocolPdf(const QString& Path, const TChartView& View, const TProtoc
             row += small.height() * 1.2;
         }
     }
-    painter.end();
-}
-
-QString PictureFormat(const QString& Path) {
-    const QString suffix = QFileInfo(Path).suffix().toLower();
-    return suffix == u"png"_s || suffix == u"svg"_s || suffix == u"pdf"_s ? suffix : QString();
-}
-
-int RunChart(const std::string& File, const std::string& Out, bool Origin, QSize Size, std::ostream& Err) {
-#ifdef _WIN32
-    // Names are UTF-8 on Windows, taken from the wide command line; the ANSI code page has no
-    // room for most of them.
-    const QString out = QString::fromStdString(Out);
-#else
-    const QString out = QString::fromLocal8Bit(Out);
-#endif
-    const QString format = PictureFormat(out);
-    if (format.isEmpty()) {
-        Err << "regrese: " << Out << ": the picture must be .png, .svg or .pdf\n";
-        return 2;
-    }
-    TDataItems items;
-    try {
-        items = ReadDataFile(File, static_cast<std::size_t>(MaxItems));
-        if (items.X.empty())
-            throw EDataFileError("Soubor \"" + FullPath(File) + "\" neobsahuje žádné položky.");
-    } catch (const EDataFileError& e) {
-        Err << e.what() << '\n';
-        return 2;
-    }
-    auto list = std::make_unique<TItemList>();
-    AppendItems(*list, items);
-    TChartView view;
-    view.X = {list->X + 1, static_cast<std::size_t>(list->Count)};
-    view.Y = {list->Y + 1, static_cast<std::size_t>(list->Count)};
-    view.ThroughOrigin = Origin;
-    view.Separator = u'.';
-    if (!items.TitleX.empty())
-        view.TitleX = QString::fromStdU16String(items.TitleX);
-    if (!items.TitleY.empty())
-        view.TitleY = QString::fromStdU16String(items.TitleY);
-    try {
-        ComputeFit(*list, Origin, view.Fit);
-        view.HasFit = true;
-    } catch (const EFloatingPointError& e) {
-        Err << e.what() << '\n';
-        return 1;
-    }
-    try {
-        if (format == u"png"_s)
-            WriteChartPng(out, view, Size, 1.0);
-        else if (format == u"svg"_s)
-            WriteChartSvg(out, view, Size);
-        else
-            WriteChartPdf(out, view, Size);
-    } catch (const EChartFileError& e) {
-        Err << e.what() << '\n';
-        return 1;
-    }
-    return 0;
+    if (!painter.end())
+        CannotEncode();
+    return buffer.Taken();
 }

@@ -1,28 +1,32 @@
 #pragma once
 // The class chart out of the window: a PNG at any scale, SVG and PDF as vectors, and the one-page
 // worksheet protocol. Every picture is painted by PaintClassChart, so all of them match the window.
+// Each is made whole in memory; the caller saves the bytes, so that a failed save can leave the old
+// file as it was.
 
 #include "classchart/ClassChart.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
 
+#include <cstddef>
 #include <stdexcept>
-#include <string>
 #include <vector>
 
-class EChartFileError : public std::runtime_error {
+// A picture that could not be made; what() is the reason, "Obrázek nelze zakódovat."
+class EChartPictureError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
 // The chart of Size logical pixels drawn into an image Scale times as large in each direction.
 QImage ChartImage(const TChartView& View, QSize Size, double Scale);
 
-// Each throws EChartFileError naming the file when it cannot be written.
-void WriteChartPng(const QString& Path, const TChartView& View, QSize Size, double Scale);
-void WriteChartSvg(const QString& Path, const TChartView& View, QSize Size);
-void WriteChartPdf(const QString& Path, const TChartView& View, QSize Size);
+// The picture's file as bytes. Each throws EChartPictureError when its writer fails.
+QByteArray ChartPng(const TChartView& View, QSize Size, double Scale);
+QByteArray ChartSvg(const TChartView& View, QSize Size);
+QByteArray ChartPdf(const TChartView& View, QSize Size);
 
 // One row of the protocol's statistics table.
 struct TProtocolRow {
@@ -36,12 +40,8 @@ struct TProtocol {
     QString StatisticsTitle; // e.g. "Statistiky (hladina 95 %)"; empty with no rows
     std::vector<TProtocolRow> Statistics;
 };
-void WriteProtocolPdf(const QString& Path, const TChartView& View, const TProtocol& Protocol);
+QByteArray ProtocolPdf(const TChartView& View, const TProtocol& Protocol);
 
-// The picture's format from the file's extension: "png", "svg" or "pdf" (any case), else empty.
-QString PictureFormat(const QString& Path);
-
-// `regrese --chart FILE OUT [--origin] [--size WxH]`: the chart of the file's items without a
-// window. Returns 0, 1 after a fault of the fit or when OUT cannot be written, 2 when the file
-// cannot be read or OUT has another extension. Messages go to Err. Needs a QGuiApplication.
-int RunChart(const std::string& File, const std::string& Out, bool Origin, QSize Size, std::ostream& Err);
+// The line under a table that shows only some of the items: "… a dalších 10 000 položek", the
+// words in the form the count takes.
+QString MoreItemsText(std::size_t Count);

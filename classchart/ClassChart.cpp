@@ -1,5 +1,6 @@
 #include "classchart/ClassChart.h"
 
+#include "chart/Shown.h"
 #include "classchart/PixelBatch.h"
 #include "fonts/WindowFonts.h"
 #include "model/NumberEntry.h"
@@ -37,10 +38,6 @@ const QColor ZeroAxis(110, 110, 110);
 const QColor Frame(60, 60, 60);
 const QColor Confidence(220, 0, 0, 38);
 const QColor Prediction(150, 0, 150);
-
-QString Number(double Value, char16_t Separator) {
-    return QString::fromStdU16String(FormatNumber(Value, Separator));
-}
 
 // A face of the chart's text at a size, with its metrics. Made once per size: every redraw measures
 // each tick label, and a font's metrics in pixels do not depend on the screen.
@@ -93,7 +90,7 @@ TLegend LegendOf(const TChartView& View) {
     const double a = View.Fit.Slope, b = View.ThroughOrigin ? 0.0 : View.Fit.Intercept;
     legend.Lines << EquationText(View.Fit.Slope, View.Fit.Intercept, View.ThroughOrigin, View.Separator);
     legend.Colours.push_back(BestLine.darker(120));
-    legend.Lines << u"R² = "_s + Number(View.Fit.RSquared, View.Separator);
+    legend.Lines << u"R² = "_s + Shown(View.Fit.RSquared, View.Separator);
     legend.Colours.push_back(Qt::black);
     const double best = SumOfSquares(View.X, View.Y, a, b);
     if (View.Layers.OwnLine) {
@@ -387,20 +384,43 @@ double TOwnLine::Intercept() const {
     return First.y() - Slope() * First.x();
 }
 
+namespace {
+
+// Where Value lies on the axis, 0 at its Min and 1 at its Max. An axis from -1e308 to 1e308 is
+// wider than the largest double: its halves are taken then (halving is exact, so the share is the
+// same), never an infinity that would make every pixel NaN.
+double ShareOf(double Value, const TAxisScale& Axis) {
+    const double offset = Value - Axis.Min, span = Axis.Max - Axis.Min;
+    if (std::isfinite(offset) && std::isfinite(span))
+        return offset / span;
+    return (Value / 2.0 - Axis.Min / 2.0) / (Axis.Max / 2.0 - Axis.Min / 2.0);
+}
+
+// The value at Share of the axis, the way back.
+double ValueAt(double Share, const TAxisScale& Axis) {
+    const double span = Axis.Max - Axis.Min;
+    if (std::isfinite(span))
+        return Axis.Min + Share * span;
+    const double half = Share * (Axis.Max / 2.0 - Axis.Min / 2.0);
+    return Axis.Min + half + half;
+}
+
+} // namespace
+
 double TChartGeometry::PixelX(double X) const {
-    return Plot.left() + (X - XAxis.Min) / (XAxis.Max - XAxis.Min) * Plot.width();
+    return Plot.left() + ShareOf(X, XAxis) * Plot.width();
 }
 
 double TChartGeometry::PixelY(double Y) const {
-    return Plot.bottom() - (Y - YAxis.Min) / (YAxis.Max - YAxis.Min) * Plot.height();
+    return Plot.bottom() - ShareOf(Y, YAxis) * Plot.height();
 }
 
 double TChartGeometry::ValueX(double Px) const {
-    return XAxis.Min + (Px - Plot.left()) / Plot.width() * (XAxis.Max - XAxis.Min);
+    return ValueAt((Px - Plot.left()) / Plot.width(), XAxis);
 }
 
 double TChartGeometry::ValueY(double Py) const {
-    return YAxis.Min + (Plot.bottom() - Py) / Plot.height() * (YAxis.Max - YAxis.Min);
+    return ValueAt((Plot.bottom() - Py) / Plot.height(), YAxis);
 }
 
 TChartGeometry ChartGeometry(const TChartView& View, QSizeF Size) {
@@ -415,15 +435,37 @@ TChartGeometry ChartGeometry(const TChartView& View, QSizeF Size) {
     const double guessH = std::max(50.0, Size.height() - 70.0 * u);
     const auto [xLo, xHi] = RangeOf(View.X);
     const auto [yLo, yHi] = RangeOf(View.Y);
-    g.XAxis = View.FixedX ? *View.FixedX : NiceScale(xLo, xHi, static_cast<int>(guessW / (90.0 * u)));
+    int xTicks = static_cast<int>(guessW / (90.0 * u));
+    g.XAxis = View.FixedX ? *View.FixedX : NiceScale(xLo, xHi, xTicks);
     g.YAxis = View.FixedY ? *View.FixedY : NiceScale(yLo, yHi, static_cast<int>(guessH / (55.0 * u)));
     double labelWidth = 0.0;
     for (double y : TickValues(g.YAxis))
         labelWidth = std::max(labelWidth, labels.horizontalAdvance(QString::fromStdU16String(
                                               TickLabel(y, g.YAxis, View.Separator))));
-    const double left = 6.0 * u + titles.height() + 8.0 * u + labelWidth + 6.0 * u;
+    const auto labelOf = [&](double X) {
+        return labels.horizontalAdvance(QString::fromStdU16String(TickLabel(X, g.XAxis, View.Separator)));
+    };
+    std::vector<double> xs = TickValues(g.XAxis);
+    // Labels wider than the room between their ticks (many digits, an exponent) ask for fewer.
+    const double plotWidth = Size.width() - (26.0 * u + titles.height() + labelWidth) - 24.0 * u;
+    for (;;) {
+        double widest = 0.0;
+        for (double x : xs)
+            widest = std::max(widest, labelOf(x));
+        const double room = plotWidth * (ShareOf(g.XAxis.Min + g.XAxis.Step, g.XAxis));
+        if (View.FixedX || xTicks <= 2 || xs.size() <= 2 || widest + 12.0 * u <= room)
+            break;
+        g.XAxis = NiceScale(xLo, xHi, --xTicks);
+        xs = TickValues(g.XAxis);
+    }
+    // The first and last x labels stand centred under the ends of the axis: a long one (many digits,
+    // an exponent) gets the room it needs beside the plot, not cut at the picture's edge.
+    const auto halfLabel = [&](double X) { return labelOf(X) / 2.0 + 4.0 * u; };
+    const double firstHalf = xs.empty() ? 0.0 : halfLabel(xs.front());
+    const double lastHalf = xs.empty() ? 0.0 : halfLabel(xs.back());
+    const double left = std::max(6.0 * u + titles.height() + 8.0 * u + labelWidth + 6.0 * u, firstHalf);
     const double bottom = 5.0 * u + labels.height() + 4.0 * u + titles.height() + 8.0 * u;
-    const double right = 24.0 * u, top = 16.0 * u;
+    const double right = std::max(24.0 * u, lastHalf), top = 16.0 * u;
     g.Plot = QRectF(left, top, std::max(10.0, Size.width() - left - right),
                     std::max(10.0, Size.height() - top - bottom));
     return g;
@@ -466,12 +508,12 @@ void PaintClassChart(QPainter& Painter, const TChartView& View, QSizeF Size) {
 }
 
 QString EquationText(double Slope, double Intercept, bool ThroughOrigin, char16_t Separator) {
-    QString text = u"y = "_s + Number(Slope, Separator) + u"·x"_s;
+    QString text = u"y = "_s + Shown(Slope, Separator) + u"·x"_s;
     if (ThroughOrigin)
         return text;
     if (std::signbit(Intercept) && Intercept != 0.0)
-        return text + u" − "_s + Number(-Intercept, Separator);
-    return text + u" + "_s + Number(Intercept, Separator);
+        return text + u" − "_s + Shown(-Intercept, Separator);
+    return text + u" + "_s + Shown(Intercept, Separator);
 }
 
 QString SumText(double S, char16_t Separator) {

@@ -7,7 +7,7 @@
 // resolution scales the painter. Lines, markers and text grow with the smaller side of Size, so a
 // projector shows them as large as the window does.
 
-#include "classchart/ChartScale.h"
+#include "chartscale/ChartScale.h"
 #include "regression/Fit.h"
 
 #include <QPointF>

@@ -121,54 +121,140 @@ bool IsSet(const char* Name) {
 
 } // namespace
 
+namespace {
+
+// What the arguments have said so far, before their combination is checked.
+struct TParse {
+    TCommandLine Line;
+    bool Fit = false, Chart = false, Origin = false, Stats = false;
+    bool Predicts = false, Sized = false, Ended = false; // --at or --level; --size; --help or --version
+    std::vector<std::string> Files;
+};
+
+// An option: its name; a switch sets its Flag; one that takes a value takes the next argument,
+// even one that starts with a minus (Missing says what is wanted when there is none), or with
+// Joined also NAME=VALUE, and Apply returns why the value is refused, or nothing.
+struct TOption {
+    std::string_view Name;
+    bool TParse::*Flag = nullptr;
+    std::string (*Apply)(TParse& Parse, const std::string& Value) = nullptr;
+    std::string_view Missing = {};
+    bool Joined = false;
+};
+
+std::string ShowHelp(TParse& P, const std::string&) {
+    P.Line.Mode = TCommandLine::TMode::Help;
+    P.Ended = true;
+    return {};
+}
+
+std::string ShowVersion(TParse& P, const std::string&) {
+    P.Line.Mode = TCommandLine::TMode::Version;
+    P.Ended = true;
+    return {};
+}
+
+std::string ReadAtOption(TParse& P, const std::string& Value) {
+    double x = 0;
+    std::string why = ReadAt(Value, x);
+    if (why.empty())
+        P.Line.At.push_back(x);
+    P.Predicts = true;
+    return why;
+}
+
+std::string ReadLevelOption(TParse& P, const std::string& Value) {
+    P.Predicts = true;
+    return ReadLevel(Value, P.Line.Level);
+}
+
+std::string ReadSizeOption(TParse& P, const std::string& Value) {
+    P.Sized = true;
+    return ReadSize(Value, P.Line) ? std::string() : std::string("--size needs WxH, each from 16 to 10000");
+}
+
+const TOption Options[] = {
+    {"--help", nullptr, ShowHelp},
+    {"-h", nullptr, ShowHelp},
+    {"--version", nullptr, ShowVersion},
+    {"--fit", &TParse::Fit},
+    {"--chart", &TParse::Chart},
+    {"--origin", &TParse::Origin},
+    {"--stats", &TParse::Stats},
+    {"--at", nullptr, ReadAtOption, "--at needs a number"},
+    {"--level", nullptr, ReadLevelOption, "--level needs a level"},
+    {"--size", nullptr, ReadSizeOption, "--size needs WxH", true},
+};
+
+// The option Argument names, with its value joined to it when it has one ("--size=WxH").
+const TOption* FindOption(const std::string& Argument, std::string& Joined) {
+    for (const TOption& o : Options) {
+        if (Argument == o.Name)
+            return &o;
+        if (o.Joined && Argument.size() > o.Name.size() && Argument.compare(0, o.Name.size(), o.Name) == 0 &&
+            Argument[o.Name.size()] == '=') {
+            Joined = Argument.substr(o.Name.size() + 1);
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
+// Which options go together, and how many files each way of running takes.
+TCommandLine Combine(TParse& P) {
+    TCommandLine& line = P.Line;
+    line.Origin = P.Origin;
+    line.Stats = P.Stats;
+    if (P.Chart && P.Fit)
+        return Usage("--fit and --chart exclude each other");
+    if ((P.Stats || P.Predicts) && !P.Fit)
+        return Usage("--stats, --at and --level belong to --fit");
+    if (P.Chart) {
+        if (P.Files.size() != 2)
+            return Usage("--chart needs a file and a picture");
+        line.Mode = TCommandLine::TMode::Chart;
+        line.File = P.Files[0];
+        line.Picture = P.Files[1];
+        return line;
+    }
+    if (P.Sized)
+        return Usage("--size belongs to --chart");
+    if (P.Files.size() > 1)
+        return Usage("more than one file");
+    if (line.Origin && !P.Fit)
+        return Usage("--origin belongs to --fit or --chart");
+    if (P.Fit && P.Files.empty())
+        return Usage("--fit needs a file");
+    if (!P.Files.empty())
+        line.File = P.Files.front();
+    line.Mode = P.Fit ? TCommandLine::TMode::Fit : TCommandLine::TMode::Window;
+    return line;
+}
+
+} // namespace
+
 TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
-    TCommandLine line;
-    bool fit = false, options = true, statistics = false;
-    std::vector<std::string> files;
-    bool chart = false, size = false, sized = false;
+    TParse parse;
+    bool options = true;
     for (std::size_t i = 0; i < Arguments.size(); ++i) {
         const std::string& a = Arguments[i];
-        if (size) {
-            size = false;
-            if (!ReadSize(a, line))
-                return Usage("--size needs WxH, each from 16 to 10000");
-            sized = true;
-        } else if (options && (a == "--at" || a == "--level")) {
-            // The value is the next argument, also when it starts with a minus.
-            if (i + 1 >= Arguments.size())
-                return Usage(a + (a == "--at" ? " needs a number" : " needs a level"));
-            double value = 0;
-            const std::string why =
-                a == "--at" ? ReadAt(Arguments[++i], value) : ReadLevel(Arguments[++i], value);
-            if (!why.empty())
-                return Usage(why);
-            if (a == "--at")
-                line.At.push_back(value);
-            else
-                line.Level = value;
-            statistics = true;
-        } else if (options && a == "--stats") {
-            line.Stats = statistics = true;
+        std::string joined;
+        const TOption* option = options ? FindOption(a, joined) : nullptr;
+        if (option && option->Flag) {
+            parse.*option->Flag = true;
+        } else if (option) {
+            std::string value = joined;
+            if (!option->Missing.empty() && a == option->Name) {
+                if (i + 1 >= Arguments.size())
+                    return Usage(std::string(option->Missing));
+                value = Arguments[++i];
+            }
+            if (std::string why = option->Apply(parse, value); !why.empty())
+                return Usage(std::move(why));
+            if (parse.Ended)
+                return parse.Line;
         } else if (options && a == "--") {
             options = false;
-        } else if (options && (a == "--help" || a == "-h")) {
-            line.Mode = TCommandLine::TMode::Help;
-            return line;
-        } else if (options && a == "--version") {
-            line.Mode = TCommandLine::TMode::Version;
-            return line;
-        } else if (options && a == "--fit") {
-            fit = true;
-        } else if (options && a == "--origin") {
-            line.Origin = true;
-        } else if (options && a == "--chart") {
-            chart = true;
-        } else if (options && a == "--size") {
-            size = true;
-        } else if (options && a.rfind("--size=", 0) == 0) {
-            if (!ReadSize(a.substr(7), line))
-                return Usage("--size needs WxH, each from 16 to 10000");
-            sized = true;
         } else if (options && a.size() > 1 && a[0] == '-') {
             return Usage("unknown option " + a);
         } else if (a.empty()) {
@@ -176,35 +262,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
             // without one, --fit would look for a file called "".
             return Usage("an empty file name");
         } else {
-            files.push_back(a);
+            parse.Files.push_back(a);
         }
     }
-    if (size)
-        return Usage("--size needs WxH");
-    if (chart && fit)
-        return Usage("--fit and --chart exclude each other");
-    if (statistics && !fit)
-        return Usage("--stats, --at and --level belong to --fit");
-    if (chart) {
-        if (files.size() != 2)
-            return Usage("--chart needs a file and a picture");
-        line.Mode = TCommandLine::TMode::Chart;
-        line.File = files[0];
-        line.Picture = files[1];
-        return line;
-    }
-    if (sized)
-        return Usage("--size belongs to --chart");
-    if (files.size() > 1)
-        return Usage("more than one file");
-    if (line.Origin && !fit)
-        return Usage("--origin belongs to --fit or --chart");
-    if (fit && files.empty())
-        return Usage("--fit needs a file");
-    if (!files.empty())
-        line.File = files.front();
-    line.Mode = fit ? TCommandLine::TMode::Fit : TCommandLine::TMode::Window;
-    return line;
+    return Combine(parse);
 }
 
 std::string UsageText() {
@@ -241,6 +302,32 @@ std::string VersionText() {
     return std::string("regrese ") + REGRESE_VERSION + "\n";
 }
 
+TFittedFile::TFittedFile() = default;
+TFittedFile::~TFittedFile() = default;
+
+int ReadAndFit(const std::string& File, bool Origin, TFittedFile& Out, std::ostream& Err) {
+    try {
+        Out.Items = ReadDataFile(File, static_cast<std::size_t>(MaxItems));
+        if (Out.Items.X.empty())
+            throw EDataFileError(FileMessage(File, "neobsahuje žádné položky"));
+    } catch (const EDataFileError& e) {
+        Err << e.what() << '\n';
+        return 2;
+    }
+    // A list and a result of its own, zero as the window's are at start; the window's stay as
+    // they are. The list is too large for the stack.
+    Out.List = std::make_unique<TItemList>();
+    AppendItems(*Out.List, Out.Items);
+    Out.Fit = TFitResult{};
+    try {
+        ComputeFit(*Out.List, Origin, Out.Fit);
+    } catch (const EFloatingPointError& e) {
+        Err << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream& Err) {
     TCommandLine line;
     line.Mode = TCommandLine::TMode::Fit;
@@ -250,32 +337,14 @@ int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream
 }
 
 int RunFit(const TCommandLine& Line, std::ostream& Out, std::ostream& Err) {
-    const std::string& file = Line.File;
-    TDataItems items;
-    try {
-        items = ReadDataFile(file, static_cast<std::size_t>(MaxItems));
-        if (items.X.empty())
-            throw EDataFileError(FileMessage(file, "neobsahuje žádné položky"));
-    } catch (const EDataFileError& e) {
-        Err << e.what() << '\n';
-        return 2;
-    }
-    // A list and a result of its own, zero as the window's are at start; the window's stay as
-    // they are. The list is too large for the stack.
-    const auto list = std::make_unique<TItemList>();
-    AppendItems(*list, items);
-    TFitResult fit{};
-    try {
-        ComputeFit(*list, Line.Origin, fit);
-    } catch (const EFloatingPointError& e) {
-        Err << e.what() << '\n';
-        return 1;
-    }
+    TFittedFile fitted;
+    if (const int fault = ReadAndFit(Line.File, Line.Origin, fitted, Err))
+        return fault;
     if (Line.Stats || !Line.At.empty()) {
-        if (const int fault = PrintFitStatistics(Line, *list, fit, Out, Err))
+        if (const int fault = PrintFitStatistics(Line, *fitted.List, fitted.Fit, Out, Err))
             return fault;
     } else {
-        PrintFit(fit, Out);
+        PrintFit(fitted.Fit, Out);
     }
     // A result that did not reach its reader (a full disk, a closed pipe) is a failure too.
     if (!Out.flush()) {

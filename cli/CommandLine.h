@@ -3,6 +3,10 @@
 // program's name, so that none of its own options (-reverse, -style, -platform…) takes effect.
 // Plain C++, no Qt: `regrese --fit` runs without a window or a display.
 
+#include "datafile/DataFile.h"
+#include "regression/Fit.h"
+
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,6 +29,20 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments);
 
 std::string UsageText();
 std::string VersionText();
+
+struct TItemList;
+
+// The items of a file in a list of their own, fitted, as --fit and --chart take them.
+struct TFittedFile {
+    TFittedFile();
+    ~TFittedFile();
+    TDataItems Items; // the values as read, and the columns' names
+    std::unique_ptr<TItemList> List;
+    TFitResult Fit{};
+};
+// Reads and fits File. Returns 0, or after its message to Err the exit code: 2 when the file
+// cannot be read or has no items, 1 after a fault of the fit.
+int ReadAndFit(const std::string& File, bool Origin, TFittedFile& Out, std::ostream& Err);
 
 // `regrese --fit`: the file's items fitted, a, b and R² printed to Out with a decimal point.
 // Returns 0; 1 after a fault of the fit or when Out cannot be written; 2 when the file cannot be

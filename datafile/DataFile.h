@@ -52,12 +52,3 @@ std::string FormatDataText(std::span<const double> X, std::span<const double> Y,
 // per line separated by a tab, CR LF; values as in FormatDataText.
 std::u16string FormatClipboardText(std::span<const double> X, std::span<const double> Y,
                                    char16_t DecimalSeparator);
-
-// Replaces Path with Bytes so that a reader sees either the old file whole or the new one whole:
-// written to a new file in the same folder (".regrese-<process>-<n>.tmp"), flushed to the disk,
-// then renamed over Path. The new file keeps the old one's permissions, and its owner and group
-// where the system allows. A symbolic link stays and the file it leads to is replaced; a file with
-// more than one hard link is written in place instead, so that all its names keep one content.
-// Throws EDataFileError naming the full path and the system's reason; the old file is then
-// untouched (except in place, where a failed write can leave it part new).
-void WriteFileAtomically(const std::string& Path, std::string_view Bytes);

@@ -36,3 +36,10 @@ std::u16string FormatNumber(double Value, char16_t DecimalSeparator);
 
 // A count as the program's messages write it, thousands set apart by a no-break space: "10 000".
 std::u16string FormatCount(std::size_t Count);
+
+// The form Czech words take after a count: One after 1, Few after 2 to 4, Many after 0 and 5 or
+// more ("1 položka", "3 položky", "5 položek"). Any text type: the window's QString and plain
+// std::u16string alike.
+template <typename TText> TText CzechForm(std::size_t N, TText One, TText Few, TText Many) {
+    return N == 1 ? One : (N >= 2 && N <= 4 ? Few : Many);
+}

@@ -29,9 +29,8 @@ packages=(
     desktop-file-utils appstream dpkg-dev file
     # reading the installed program's memo through its accessibility interface
     python3-pyatspi at-spi2-core dbus
-    # the class chart's SVG pictures (qt6-svg-dev is what libqt6svg6-dev names), and the tools its
-    # tests read SVG and PDF back with
-    qt6-svg-dev poppler-utils librsvg2-bin
+    # the tools the class chart's tests read its SVG and PDF pictures back with
+    poppler-utils librsvg2-bin
     # the Czech locale, whose decimal comma the tests also run under
     locales
     # checks run by CI

@@ -18,9 +18,9 @@ esac
 
 # What the window, its tests and the package need: Qt's libraries, headers and the offscreen
 # platform; the C and C++ libraries to link against; the fonts the chart's pixels were drawn in;
-# Boost's headers for the statistics, Qt SVG for the class chart, libxcb for the clipboard reader.
+# Boost's headers for the statistics, libxcb for the clipboard reader.
 packages=(
-    qt6-base-dev qt6-qpa-plugins libjpeg-dev libboost-dev qt6-svg-dev libxcb1-dev
+    qt6-base-dev qt6-qpa-plugins libjpeg-dev libboost-dev libxcb1-dev
     libc6-dev libstdc++-12-dev
     fonts-wine fonts-liberation
 )

@@ -16,6 +16,13 @@ inline constexpr const char* SocketReason = "Je to soket, ne obyčejný soubor";
 inline constexpr const char* NotRegularReason = "Není to obyčejný soubor";
 std::string TooLargeReason();
 
+#ifndef _WIN32
+#include <sys/types.h>
+// Why a file of the kind Mode (stat's st_mode) is neither read nor written: one of the reasons
+// above, or nullptr for a regular file.
+const char* KindReason(mode_t Mode);
+#endif
+
 #ifdef _WIN32
 // Path as Windows' wide characters.
 std::wstring WidePath(const std::string& Path);

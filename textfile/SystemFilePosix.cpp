@@ -24,17 +24,8 @@ namespace {
 // Anything but a regular file is refused by its kind: reading a FIFO waits for a writer, a device
 // may never end, and a folder holds no text.
 void RequireRegular(const std::string& Path, const struct stat& Info) {
-    if (S_ISREG(Info.st_mode))
-        return;
-    if (S_ISDIR(Info.st_mode))
-        Fail(Path, FolderReason);
-    if (S_ISFIFO(Info.st_mode))
-        Fail(Path, PipeReason);
-    if (S_ISCHR(Info.st_mode) || S_ISBLK(Info.st_mode))
-        Fail(Path, DeviceReason);
-    if (S_ISSOCK(Info.st_mode))
-        Fail(Path, SocketReason);
-    Fail(Path, NotRegularReason);
+    if (const char* reason = KindReason(Info.st_mode))
+        Fail(Path, reason);
 }
 
 void RequireSmall(const std::string& Path, const struct stat& Info) {
@@ -80,6 +71,20 @@ bool Unchanged(const struct stat& Before, const struct stat& After, std::size_t 
 }
 
 } // namespace
+
+const char* KindReason(mode_t Mode) {
+    if (S_ISREG(Mode))
+        return nullptr;
+    if (S_ISDIR(Mode))
+        return FolderReason;
+    if (S_ISFIFO(Mode))
+        return PipeReason;
+    if (S_ISCHR(Mode) || S_ISBLK(Mode))
+        return DeviceReason;
+    if (S_ISSOCK(Mode))
+        return SocketReason;
+    return NotRegularReason;
+}
 
 std::string ReadRegularFile(const std::string& Path) {
     // The kind is checked before opening, so that no device or FIFO is ever opened, and again on

@@ -19,6 +19,20 @@ public:
 // form: Soubor "<full path>" nelze otevřít. <reason>
 std::string ReadTextFileBytes(const std::string& Path);
 
+// Replaces Path with Bytes so that a reader sees either the old file whole or the new one whole:
+// written to a new file in the same folder (".regrese-<process>-<n>.tmp"), flushed to the disk,
+// then renamed over Path. The new file keeps the old one's permissions, and its owner and group
+// where the system allows. A symbolic link stays and the file it leads to is replaced; a file with
+// more than one hard link is written in place instead, so that all its names keep one content.
+// What is not a regular file (a FIFO, a device, a socket, a folder), also at the end of a link, is
+// refused without being opened. Throws ETextFileError naming the full path and the system's
+// reason; the old file is then untouched (except in place, where a failed write can leave it part
+// new).
+void WriteFileAtomically(const std::string& Path, std::string_view Bytes);
+
+// Whether both names lead to one file that exists (the same device and inode, links followed).
+bool IsSameFile(const std::string& First, const std::string& Second);
+
 // Path made absolute against the working directory, as the messages name files.
 std::string FullPath(const std::string& Path);
 

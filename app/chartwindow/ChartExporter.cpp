@@ -4,12 +4,35 @@
 #include "classchart/ChartExport.h"
 #include "document/Document.h"
 #include "stats/StatisticsTable.h"
+#include "textfile/TextFile.h"
 
 #include <QClipboard>
 #include <QDate>
+#include <QFile>
 #include <QGuiApplication>
 
+#include <functional>
+#include <string>
+#include <string_view>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Saves the picture that Encode makes under the name the dialog gave, as the data files are saved:
+// by the name's bytes, whole or not at all. Throws the message naming the file.
+void SavePictureFile(const QString& Name, const std::function<QByteArray()>& Encode) {
+    const std::string file = QFile::encodeName(Name).toStdString();
+    QByteArray bytes;
+    try {
+        bytes = Encode();
+    } catch (const EChartPictureError& e) {
+        throw ETextFileError(FileMessage(file, "nelze uložit", e.what()));
+    }
+    WriteFileAtomically(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+} // namespace
 
 void TChartExporter::SavePicture(TPictureKind Kind, const TChartView& View, QSize Size) {
     struct TFormat {
@@ -23,23 +46,21 @@ void TChartExporter::SavePicture(TPictureKind Kind, const TChartView& View, QSiz
     const QString name = Dialogs.SaveFileName(u"Uložit obrázek"_s, format.Name, format.Filter, format.Suffix);
     if (name.isEmpty())
         return;
-    switch (Kind) {
-    case TPictureKind::Png1:
-        WriteChartPng(name, View, Size, 1.0);
-        break;
-    case TPictureKind::Png2:
-        WriteChartPng(name, View, Size, 2.0);
-        break;
-    case TPictureKind::Png4:
-        WriteChartPng(name, View, Size, 4.0);
-        break;
-    case TPictureKind::Svg:
-        WriteChartSvg(name, View, Size);
-        break;
-    case TPictureKind::Pdf:
-        WriteChartPdf(name, View, Size);
-        break;
-    }
+    SavePictureFile(name, [&] {
+        switch (Kind) {
+        case TPictureKind::Png1:
+            return ChartPng(View, Size, 1.0);
+        case TPictureKind::Png2:
+            return ChartPng(View, Size, 2.0);
+        case TPictureKind::Png4:
+            return ChartPng(View, Size, 4.0);
+        case TPictureKind::Svg:
+            return ChartSvg(View, Size);
+        case TPictureKind::Pdf:
+            break;
+        }
+        return ChartPdf(View, Size);
+    });
 }
 
 void TChartExporter::CopyPicture(const TChartView& View, QSize Size) {
@@ -67,5 +88,5 @@ void TChartExporter::SaveProtocol(const TChartView& View) {
             // The protocol goes out without the table, as the window shows the fit without it.
         }
     }
-    WriteProtocolPdf(name, View, protocol);
+    SavePictureFile(name, [&] { return ProtocolPdf(View, protocol); });
 }

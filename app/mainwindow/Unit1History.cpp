@@ -9,6 +9,7 @@
 #include "app/tablewindow/ItemTableWindow.h"
 #include "datafile/DataFile.h"
 #include "model/ItemList.h"
+#include "textfile/TextFile.h"
 
 #include <QAction>
 #include <QCloseEvent>

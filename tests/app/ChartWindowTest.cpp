@@ -7,14 +7,22 @@
 #include "regression/Fit.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/regression/SameBits.h"
+#include "tests/textfile/FileSizeLimit.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -347,4 +355,46 @@ TEST_F(TChartWindowTest, ThePointerDragsAPoint) {
                         QPoint(qRound(g.PixelX(2.5)), qRound(g.PixelY(9.0))));
 }
 
+} // namespace
+
+namespace {
+
+// Windows has neither a FIFO in a folder nor a limit on the size of a process's files: the
+// refused saves are tested on Linux.
+#ifndef _WIN32
+// "Uložit obrázek…" in each format and "Protokol (PDF)…" save as the data files are saved: a write
+// that fails (the disk full) leaves the old file byte for byte and says so naming it, and a FIFO
+// is refused without waiting for a reader.
+TEST_F(TChartWindowTest, PicturesKeepTheOldFileWhenTheirWriteFails) {
+    AddItems({{u"1"_s, u"2"_s}, {u"2"_s, u"4"_s}, {u"3"_s, u"7"_s}});
+    TChartWindow& window = OpenChart();
+    QList<QAction*> commands = window.Bar->SavePictureAction->menu()->actions();
+    ASSERT_EQ(commands.size(), 5);
+    commands << window.Bar->ProtocolAction;
+    WriteFile(u"old.bin"_s, "old");
+    const QString fifo = Path(u"fifo.svg"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (QAction* command : commands) {
+        SCOPED_TRACE(command->text().toStdString());
+        for (const QString& name : {Path(u"old.bin"_s), fifo}) {
+            Dialogs.Boxes.clear();
+            Dialogs.FileName = name;
+            {
+                const TFileSizeLimit limit(1024);
+                command->trigger();
+            }
+            ASSERT_FALSE(Dialogs.Boxes.empty());
+            EXPECT_EQ(Dialogs.Boxes.back().Kind, TRecordedBox::Error);
+            EXPECT_TRUE(Dialogs.Boxes.back().Text.startsWith(u"Soubor \"%1\" nelze uložit. "_s.arg(name)))
+                << Dialogs.Boxes.back().Text.toStdString();
+        }
+        QFile old(Path(u"old.bin"_s));
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "old");
+    }
+    EXPECT_EQ(QDir(Path(u""_s)).entryList({u"*.tmp"_s, u".regrese-*"_s}, QDir::AllEntries | QDir::Hidden),
+              QStringList());
+}
+
+#endif
 } // namespace

@@ -1,17 +1,21 @@
 // The class chart's pictures: PNG, SVG and PDF show the same chart; the SVG and the PDF are read
 // back by independent tools (rsvg-convert, pdftoppm) and compared with the PNG pixel by pixel.
 #include "classchart/ChartExport.h"
+#include "classchart/SvgPicture.h"
+#include "tests/classchart/GuiApplication.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <algorithm>
+#include <cfloat>
+#include <initializer_list>
 #include <vector>
 
 #ifndef _WIN32
@@ -22,20 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class TApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "classchart_tests";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
-    }
-    void TearDown() override { delete QGuiApplication::instance(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const ApplicationEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TApplicationEnvironment);
 
 const double ItemsX[] = {1.0, 2.0, 3.0, 4.0, 5.5};
 const double ItemsY[] = {2.0, 4.5, 5.0, 8.5, 9.0};
@@ -77,10 +67,10 @@ double DifferentShare(const QImage& A, const QImage& B, int Tolerance) {
 }
 
 // The tool's standard output, or "failed" and how it ended; its error output goes to the test's.
-// fork and exec rather than QProcess, whose clone with CLONE_PIDFD qemu-user refuses before 8.0,
-// and the cross builds run these tests there.
 // Windows has no rsvg-convert or poppler; under wine a Linux tool could not open the Windows
 // paths the test hands it: the tests that read a picture back are left out there.
+// fork and exec rather than QProcess, whose clone with CLONE_PIDFD qemu-user refuses before 8.0,
+// and the cross builds run these tests there.
 QString RunTool(const QString& Program, const QStringList& Arguments) {
 #ifdef _WIN32
     (void)Program;
@@ -123,6 +113,12 @@ QString RunTool(const QString& Program, const QStringList& Arguments) {
 class TPictureTest : public ::testing::Test {
 protected:
     QString Path(const QString& Name) const { return Folder.filePath(Name); }
+    // Writes a picture's bytes for the tools to read back.
+    static void Save(const QString& Name, const QByteArray& Bytes) {
+        QFile file(Name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(Bytes), Bytes.size());
+    }
     QTemporaryDir Folder;
     const QSize Size{720, 480};
 };
@@ -132,9 +128,7 @@ TEST_F(TPictureTest, PngIsTheChartAtEachScale) {
     const QImage one = ChartImage(view, Size, 1.0);
     for (double scale : {1.0, 2.0, 4.0}) {
         SCOPED_TRACE(scale);
-        const QString name = Path(u"graf-%1.png"_s.arg(scale));
-        WriteChartPng(name, view, Size, scale);
-        const QImage read(name);
+        const QImage read = QImage::fromData(ChartPng(view, Size, scale), "PNG");
         ASSERT_EQ(read.size(), Size * static_cast<int>(scale));
         // Larger pictures are the same drawing, finer: scaled down they match the window's size.
         const QImage back = read.scaled(Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -143,16 +137,16 @@ TEST_F(TPictureTest, PngIsTheChartAtEachScale) {
 }
 
 TEST_F(TPictureTest, SvgAndPdfReadBackAsThePng) {
-#ifndef REGRESE_QT_SVG
-    GTEST_SKIP() << "built without Qt SVG";
+#ifdef _WIN32
+    GTEST_SKIP() << "rsvg-convert and poppler read the pictures back: Linux tools";
 #endif
     const QString rsvg = QStringLiteral(REGRESE_RSVG_CONVERT), pdftoppm = QStringLiteral(REGRESE_PDFTOPPM);
     if (rsvg.isEmpty() || pdftoppm.isEmpty())
         GTEST_FAIL() << "rsvg-convert or pdftoppm missing: run scripts/install-deps.sh";
     const TChartView view = ExampleView();
     const QImage png = ChartImage(view, Size, 1.0);
-    WriteChartSvg(Path(u"graf.svg"_s), view, Size);
-    WriteChartPdf(Path(u"graf.pdf"_s), view, Size);
+    Save(Path(u"graf.svg"_s), ChartSvg(view, Size));
+    Save(Path(u"graf.pdf"_s), ChartPdf(view, Size));
     ASSERT_FALSE(RunTool(rsvg, {u"-b"_s, u"white"_s, u"-o"_s, Path(u"svg.png"_s), Path(u"graf.svg"_s)})
                      .startsWith(u"failed"_s));
     ASSERT_FALSE(RunTool(pdftoppm,
@@ -173,20 +167,153 @@ TEST_F(TPictureTest, SvgAndPdfReadBackAsThePng) {
     }
 }
 
+// Every layer over many items, the bands' edges included: the SVG takes the vector branches the PNG's
+// many-item drawing leaves.
+TChartView EveryLayerView(std::vector<double>& ItemsOfX, std::vector<double>& ItemsOfY) {
+    for (int i = 0; i < 2000; ++i) {
+        ItemsOfX.push_back(i * 0.01);
+        ItemsOfY.push_back(i * 0.005 + (i % 13) * 0.3);
+    }
+    TChartView view = ExampleView();
+    view.X = ItemsOfX;
+    view.Y = ItemsOfY;
+    view.Fit.Slope = 0.005;
+    view.Fit.Intercept = 1.8;
+    view.Layers = {true, true, true, true, true};
+    view.Bands = [](double X) { return TBandEdges{X * 0.5, X * 0.5 + 1.0, X * 0.5 - 1.0, X * 0.5 + 2.0}; };
+    return view;
+}
+
+// The texts of the document's <text> elements, or "not XML: …" when a reader finds it malformed.
+QStringList SvgTexts(const QByteArray& Document) {
+    QXmlStreamReader reader(Document);
+    QStringList texts;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"text"_s)
+            texts << reader.readElementText();
+    if (reader.hasError())
+        return {u"not XML: "_s + reader.errorString()};
+    return texts;
+}
+
+// The SVG draws what the PNG draws, as shapes and as text: read back by rsvg-convert it differs from
+// the PNG only at the edges of antialiased shapes and letters.
+TEST_F(TPictureTest, SvgIsThePngAsShapesAndText) {
+#ifdef _WIN32
+    GTEST_SKIP() << "rsvg-convert and poppler read the pictures back: Linux tools";
+#endif
+    const QString rsvg = QStringLiteral(REGRESE_RSVG_CONVERT);
+    if (rsvg.isEmpty())
+        GTEST_FAIL() << "rsvg-convert missing: run scripts/install-deps.sh";
+    std::vector<double> x, y;
+    struct Case {
+        const char* Name;
+        TChartView View;
+    } const cases[] = {{"five items", ExampleView()}, {"every layer", EveryLayerView(x, y)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray svg = ChartSvg(c.View, Size);
+        const QStringList texts = SvgTexts(svg);
+        for (const QString& expected :
+             {u"Čas [h]"_s, u"Délka úseček [m]"_s, u"R² = 0,98"_s, u"Vaše přímka: S = "_s})
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                    [&expected](const QString& t) { return t.startsWith(expected); }))
+                << expected.toStdString() << " in " << texts.join(u" | "_s).toStdString();
+        EXPECT_FALSE(svg.contains("nan") || svg.contains("inf"));
+        Save(Path(u"graf.svg"_s), svg);
+        ASSERT_FALSE(RunTool(rsvg, {u"-b"_s, u"white"_s, u"-o"_s, Path(u"svg.png"_s), Path(u"graf.svg"_s)})
+                         .startsWith(u"failed"_s));
+        const QImage read(Path(u"svg.png"_s));
+        ASSERT_EQ(read.size(), Size);
+        // Measured: 0,65 % of the pixels for five items, at the letters' edges.
+        EXPECT_LT(DifferentShare(read, ChartImage(c.View, Size, 1.0), 64), 0.01);
+    }
+}
+
+// Code units as they are, none taken for a byte-order mark.
+QString Units(std::initializer_list<char16_t> Codes) {
+    return QString(reinterpret_cast<const QChar*>(std::data(Codes)), static_cast<qsizetype>(Codes.size()));
+}
+
+// A title from a data file may hold anything; the document stays XML and the title reads back.
+TEST(SvgText, EscapesWhatXmlReservesAndReplacesWhatItForbids) {
+    struct Case {
+        const char* Name;
+        QString Text;
+        QByteArray Xml;
+    } const cases[] = {
+        {"reserved", u"a & b < c > \"d\" 'e'"_s, "a &amp; b &lt; c &gt; &quot;d&quot; 'e'"},
+        {"Czech in UTF-8", u"Délka úseček ř ů Ů"_s, u"Délka úseček ř ů Ů"_s.toUtf8()},
+        {"tab and line ends kept", u"a\tb\nc\rd"_s, "a\tb\nc\rd"},
+        {"control characters", Units({u'a', 0x01, u'b', 0x1b, 0x00}),
+         "a\xef\xbf\xbd"
+         "b\xef\xbf\xbd\xef\xbf\xbd"},
+        {"not characters", Units({0xfffe, 0xffff}), "\xef\xbf\xbd\xef\xbf\xbd"},
+        {"surrogates alone", Units({0xd800, u'x', 0xdc00}), "\xef\xbf\xbdx\xef\xbf\xbd"},
+        {"a pair", Units({0xd83d, 0xde00}), "\xf0\x9f\x98\x80"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(XmlText(c.Text), c.Xml) << c.Name;
+    TChartView view = ExampleView();
+    view.TitleX = u"<x & y>"_s + Units({0x01});
+    EXPECT_TRUE(SvgTexts(ChartSvg(view, QSize(600, 400))).contains(u"<x & y>\uFFFD"_s));
+}
+
+// Values at the ends of the doubles: every marker drawn at a finite place inside the plot, no NaN
+// or infinity written, whether the fit could be made or not.
+TEST(ExtremeValues, EveryMarkerIsDrawnWithinThePlot) {
+    constexpr double largest = DBL_MAX;
+    struct Case {
+        const char* Name;
+        std::vector<double> X, Y;
+    } const cases[] = {
+        {"the smallest denormal", {0x1p-1074}, {0x1p-1074}},
+        {"denormals", {1e-310, 2e-309, 3e-308}, {3e-308, 1e-310, 2e-309}},
+        {"beyond 1e300", {1e305, 1.5e305}, {1e305, 1.2e305}},
+        {"the largest doubles", {largest, -largest}, {-largest, largest}},
+        {"a few ulps", {1.0, 0x1.0000000000001p+0, 0x1.0000000000002p+0}, {1.0, 1.0, 0x1.0000000000002p+0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TChartView view;
+        view.X = c.X;
+        view.Y = c.Y;
+        const QSize size(600, 400);
+        const TChartGeometry g = ChartGeometry(view, QSizeF(size));
+        for (std::size_t i = 0; i < c.X.size(); ++i) {
+            EXPECT_TRUE(g.Plot.contains(QPointF(g.PixelX(c.X[i]), g.PixelY(c.Y[i])))) << i;
+            EXPECT_LE(g.XAxis.Min, c.X[i]);
+            EXPECT_GE(g.XAxis.Max, c.X[i]);
+        }
+        const QByteArray svg = ChartSvg(view, size);
+        EXPECT_FALSE(SvgTexts(svg).join(u""_s).startsWith(u"not XML"_s));
+        EXPECT_FALSE(svg.contains("nan") || svg.contains("inf"));
+        EXPECT_EQ(svg.count("<ellipse "), static_cast<qsizetype>(c.X.size()));
+    }
+}
+
+// The protocol's line under a cut table: the words follow the count, the thousands set apart.
+TEST(ProtocolText, MoreItemsInTheFormTheirCountTakes) {
+    struct Case {
+        std::size_t Count;
+        QString Text;
+    } const cases[] = {
+        {1, u"… a další 1 položka"_s},
+        {3, u"… a další 3 položky"_s},
+        {5, u"… a dalších 5 položek"_s},
+        {22, u"… a dalších 22 položek"_s},
+        {12345, u"… a dalších 12\u00a0345 položek"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MoreItemsText(c.Count), c.Text) << c.Count;
+}
+
 // On a device with more pixels to a point (a projector's 1.5 or 2) the chart is the drawing a
 // painter scaled as much makes, every layer and thousands of markers included: the many-item
 // drawing works in the device's pixels, not in points.
 TEST_F(TPictureTest, ADevicePixelRatioDrawsAsAScaledPainter) {
     std::vector<double> x, y;
-    for (int i = 0; i < 2000; ++i) {
-        x.push_back(i * 0.01);
-        y.push_back(i * 0.005 + (i % 13) * 0.3);
-    }
-    TChartView view = ExampleView();
-    view.X = x;
-    view.Y = y;
-    view.Layers = {true, true, true, true, true};
-    view.Bands = [](double X) { return TBandEdges{X * 0.5, X * 0.5 + 1.0, X * 0.5 - 1.0, X * 0.5 + 2.0}; };
+    const TChartView view = EveryLayerView(x, y);
     for (double ratio : {1.5, 2.0}) {
         SCOPED_TRACE(ratio);
         QImage scaled(Size * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -225,7 +352,7 @@ TEST_F(TPictureTest, ProtocolIsOneA4PageInCzech) {
     protocol.Date = u"15. 12. 2026"_s;
     protocol.StatisticsTitle = u"Statistiky (hladina 95 %)"_s;
     protocol.Statistics = {{u"n"_s, u"300"_s, u"počet položek"_s}};
-    WriteProtocolPdf(Path(u"protokol.pdf"_s), view, protocol);
+    Save(Path(u"protokol.pdf"_s), ProtocolPdf(view, protocol));
     const QString info = RunTool(pdfinfo, {Path(u"protokol.pdf"_s)});
     EXPECT_TRUE(info.contains(QRegularExpression(u"Pages: +1\\n"_s))) << info.toStdString();
     EXPECT_TRUE(info.contains(u"pts (A4)"_s)) << info.toStdString();
@@ -234,39 +361,6 @@ TEST_F(TPictureTest, ProtocolIsOneA4PageInCzech) {
          {u"Lineární regrese metodou nejmenších čtverců"_s, u"15. 12. 2026"_s, u"Položky"_s, u"a dalších"_s,
           u"R² = "_s, u"počet položek"_s, u"Čas [h]"_s})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
-}
-
-TEST_F(TPictureTest, CommandLineWritesEachFormat) {
-    const QString data = Path(u"data.csv"_s);
-    {
-        QFile file(data);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Čas;Délka\r\n1;2\r\n2;4,5\r\n3;5\r\n");
-    }
-    struct Case {
-        const char* Name;
-        QString File, Out;
-        QSize Size;
-        int Code;
-    } const cases[] = {
-        {"png", data, Path(u"a.png"_s), QSize(640, 400), 0},
-#ifdef REGRESE_QT_SVG
-        {"svg", data, Path(u"a.SVG"_s), QSize(640, 400), 0},
-#endif
-        {"pdf", data, Path(u"a.pdf"_s), QSize(640, 400), 0},
-        {"unknown extension", data, Path(u"a.gif"_s), QSize(640, 400), 2},
-        {"file missing", Path(u"none.csv"_s), Path(u"b.png"_s), QSize(640, 400), 2},
-        {"folder missing", data, Path(u"no/such/c.png"_s), QSize(640, 400), 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        std::ostringstream err;
-        EXPECT_EQ(RunChart(c.File.toStdString(), c.Out.toStdString(), false, c.Size, err), c.Code)
-            << err.str();
-        EXPECT_EQ(err.str().empty(), c.Code == 0);
-        EXPECT_EQ(QFile::exists(c.Out), c.Code == 0);
-    }
-    EXPECT_EQ(QImage(Path(u"a.png"_s)).size(), QSize(640, 400));
 }
 
 } // namespace

@@ -3,13 +3,10 @@
 // clips) and the images are compared pixel for pixel. Where the batch cannot promise that, it
 // draws nothing and says so.
 #include "classchart/PixelBatch.h"
+#include "classchart/SvgPicture.h"
 
-#include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>
-#ifdef REGRESE_QT_SVG
-#include <QSvgGenerator>
-#endif
 
 #include <gtest/gtest.h>
 
@@ -293,16 +290,12 @@ TEST(TPixelBatchTest, DeclinesWhatItCannotDrawExactly) {
     }
     // A vector painter, a single rectangle (Qt fills it another way), a pen of one pixel or less (Qt's
     // cosmetic stroker), a rectangle beyond the rasteriser's range.
-#ifdef REGRESE_QT_SVG
-    QBuffer svg;
-    QSvgGenerator generator;
-    generator.setOutputDevice(&svg);
-    QPainter vector(&generator);
+    TSvgPicture svg(QSize(100, 100), QString());
+    QPainter vector(&svg);
     EXPECT_FALSE(FillRectUnion(vector, rects, Qt::red));
     EXPECT_FALSE(DrawVerticalLines(vector, lines, QPen(Qt::black, 3.0), std::nullopt));
     EXPECT_FALSE(StampImages(vector, marker, at));
     vector.end();
-#endif
     QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     EXPECT_FALSE(FillRectUnion(painter, std::vector<QRectF>{QRectF(1, 1, 5, 5)}, Qt::red));

@@ -5,7 +5,7 @@
 #include "model/ItemList.h"
 
 #include "tests/datafile/DataMessages.h"
-#include "tests/datafile/FolderTest.h"
+#include "tests/textfile/FolderTest.h"
 #include "tests/textfile/SystemTerms.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +20,6 @@
 #include <sstream>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 using TDataFileTest = TFolderTest;
 
@@ -223,43 +221,6 @@ TEST_F(TDataFileTest, FileFaultsNameTheFullPath) {
         EXPECT_EQ(std::string(e.what()).rfind("Soubor \"" + Folder.string() + "\" nelze otevřít. ", 0), 0u)
             << e.what();
     }
-}
-
-TEST_F(TDataFileTest, AtomicWriteReplacesAndLeavesNothingBehind) {
-    const std::string path = Write("items.csv", "old");
-    fs::permissions(path, fs::perms(0640));
-    WriteFileAtomically(path, "new\r\n");
-    EXPECT_EQ(Read(path), "new\r\n");
-#ifndef _WIN32
-    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
-#endif
-    EXPECT_EQ(Entries(), 1u);
-}
-
-TEST_F(TDataFileTest, FailedWriteNamesThePathAndChangesNothing) {
-    fs::create_directory(Folder / "folder");
-    const std::string folder = (Folder / "folder").string();
-    const std::string missing = (Folder / "no" / "items.csv").string();
-    struct Case {
-        const char* Name;
-        std::string Path;
-        TSystemError Error;
-    } const cases[] = {
-        {"a folder", folder, TSystemError::IsAFolder},
-        {"a folder that does not exist", missing, TSystemError::NoSuchFolder},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        try {
-            WriteFileAtomically(c.Path, "X;Y\r\n");
-            ADD_FAILURE() << "no error";
-        } catch (const EDataFileError& e) {
-            EXPECT_EQ(e.what(), "Soubor \"" + c.Path + "\" nelze uložit. " + SystemReason(c.Error));
-        }
-    }
-    EXPECT_TRUE(fs::is_directory(folder));
-    EXPECT_TRUE(fs::is_empty(folder));
-    EXPECT_EQ(Entries(), 1u);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "model/ItemList.h"
 
 #include "tests/datafile/DataMessages.h"
-#include "tests/datafile/FolderTest.h"
+#include "tests/textfile/FolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -57,106 +57,6 @@ TEST_F(TDataPathsTest, NameThatIsNotUtf8OpensAndShowsReadably) {
     const std::string missing = (Folder / "\x1b]0;x\x07.csv").string();
     EXPECT_EQ(ReadMessage(missing), "Soubor \"" + (Folder / "").string() +
                                         "\\x1b]0;x\\x07.csv\" nelze otevřít. " + std::strerror(ENOENT));
-}
-
-TEST_F(TDataPathsTest, SaveWritesThroughASymbolicLink) {
-    fs::create_directory(Folder / "real");
-    const std::string target = Write("real/items.csv", "old");
-    fs::create_symlink("real/items.csv", Folder / "link.csv");
-    fs::create_symlink(Folder / "link.csv", Folder / "chain.csv");
-    WriteFileAtomically((Folder / "chain.csv").string(), "new\r\n");
-    EXPECT_TRUE(fs::is_symlink(Folder / "link.csv"));
-    EXPECT_TRUE(fs::is_symlink(Folder / "chain.csv"));
-    EXPECT_EQ(Read(target), "new\r\n");
-    // A link to a file not yet there creates the file.
-    fs::create_symlink("real/new.csv", Folder / "dangling.csv");
-    WriteFileAtomically((Folder / "dangling.csv").string(), "made\r\n");
-    EXPECT_TRUE(fs::is_symlink(Folder / "dangling.csv"));
-    EXPECT_EQ(Read((Folder / "real/new.csv").string()), "made\r\n");
-}
-
-TEST_F(TDataPathsTest, SaveKeepsHardLinksTogether) {
-    const std::string path = Write("items.csv", "a much longer old content\r\n");
-    fs::create_hard_link(path, Folder / "other.csv");
-    WriteFileAtomically(path, "new\r\n");
-    EXPECT_EQ(Read(path), "new\r\n");
-    EXPECT_EQ(Read((Folder / "other.csv").string()), "new\r\n");
-    EXPECT_EQ(fs::hard_link_count(path), 2u);
-    EXPECT_EQ(Entries(), 2u);
-}
-
-TEST_F(TDataPathsTest, SaveTakesTheLongestLegalName) {
-    const std::string name = std::string(251, 'n') + ".csv";
-    WriteFileAtomically((Folder / name).string(), "X;Y\r\n");
-    EXPECT_EQ(Read((Folder / name).string()), "X;Y\r\n");
-    WriteFileAtomically((Folder / name).string(), "X,Y\r\n");
-    EXPECT_EQ(Read((Folder / name).string()), "X,Y\r\n");
-    EXPECT_EQ(Entries(), 1u);
-}
-
-// A killed save leaves its temporary file; the next save in the folder removes it, but never one
-// of a process that still runs, nor a file of another name.
-TEST_F(TDataPathsTest, NextSaveRemovesTheTemporariesOfDeadProcesses) {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ASSERT_GT(child, 0);
-    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-    const std::string dead = ".regrese-" + std::to_string(child) + "-0.tmp";
-    const std::string living = ".regrese-1-0.tmp";
-    Write(dead, "half");
-    Write(living, "busy");
-    Write(".regrese-x-0.tmp", "not ours");
-    WriteFileAtomically((Folder / "items.csv").string(), "X;Y\r\n");
-    EXPECT_FALSE(fs::exists(Folder / dead));
-    EXPECT_TRUE(fs::exists(Folder / living));
-    EXPECT_TRUE(fs::exists(Folder / ".regrese-x-0.tmp"));
-    EXPECT_EQ(Entries(), 3u);
-}
-
-TEST_F(TDataPathsTest, SaveKeepsOwnerGroupAndMode) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to give a file another owner";
-    const std::string path = Write("items.csv", "old");
-    ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
-    ASSERT_EQ(::chmod(path.c_str(), 06750), 0);
-    WriteFileAtomically(path, "new\r\n");
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, 4321u);
-    EXPECT_EQ(info.st_gid, 4322u);
-    EXPECT_EQ(info.st_mode & 07777, 06750u);
-    EXPECT_EQ(Read(path), "new\r\n");
-}
-
-// A user who may write the folder replaces a file of root's that has the set-user and set-group
-// bits: the new file is the user's, and the bits must not come with it.
-TEST_F(TDataPathsTest, SaveNeverCarriesSetIdBitsToANewOwner) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to act as two users";
-    const std::string path = Write("items.csv", "old");
-    ASSERT_EQ(::chmod(path.c_str(), 06755), 0);
-    ASSERT_EQ(::chmod(Folder.c_str(), 0777), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(3);
-        try {
-            WriteFileAtomically(path, "new\r\n");
-        } catch (...) {
-            ::_exit(4);
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, 65534u);
-    EXPECT_EQ(info.st_mode & 07777, 0755u);
-    EXPECT_EQ(Read(path), "new\r\n");
 }
 
 // Runs Step in a child process and hands back what it printed and its exit code.

@@ -7,7 +7,7 @@
 #include "textfile/VisibleText.h"
 
 #include "tests/datafile/DataMessages.h"
-#include "tests/datafile/FolderTest.h"
+#include "tests/textfile/FolderTest.h"
 
 #include <gtest/gtest.h>
 

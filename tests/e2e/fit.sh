@@ -64,6 +64,27 @@ for limit in $base $((base + 4000)) $((base + 8000)) $((base + 16000)) $((base +
     short=$((short + 1))
 done
 (( short > 0 )) || fail "memory never ran out"
+# --chart: nothing on standard error but the program's own messages, also without XDG_RUNTIME_DIR
+# (Qt warns of it); every failure exits with 1, the old picture left whole.
+(
+    unset XDG_RUNTIME_DIR
+    run 0 "" "" --chart example.csv graf.svg
+    run 0 "" "" --chart example.csv graf.png --size 320x200
+)
+grep -q '<text[^>]*>X</text>' "$work/graf.svg" || fail "the SVG has no X title as text"
+[[ $(file -b "$work/graf.png") == "PNG image data, 320 x 200,"* ]] || fail "graf.png: $(file -b "$work/graf.png")"
+cp "$work/example.csv" "$work/data.svg"
+run 1 "" "Soubor \"$work/data.svg\" nelze uložit. Je to tentýž soubor jako soubor s položkami" --chart data.svg data.svg
+cmp -s "$work/example.csv" "$work/data.svg" || fail "data.svg was overwritten"
+mkfifo "$work/fifo.png"
+run 1 "" "Soubor \"$work/fifo.png\" nelze uložit. Je to pojmenovaná roura, ne obyčejný soubor" --chart example.csv fifo.png
+ln -s /dev/full "$work/full.pdf"
+run 1 "" "Soubor \"$work/full.pdf\" nelze uložit. Je to zařízení, ne obyčejný soubor" --chart example.csv full.pdf
+# Names keep their bytes: three names, three pictures.
+for name in $'gr\xe1f.png' $'\xff.png' $'\xfe.png'; do run 0 "" "" --chart example.csv "$name"; done
+[[ -f "$work/"$'gr\xe1f.png' && -f "$work/"$'\xff.png' && -f "$work/"$'\xfe.png' ]] || fail "a name lost its bytes: $(ls "$work")"
+run 2 "" "regrese: \xff.gif: the picture must be .png, .svg or .pdf" --chart example.csv $'\xff.gif'
+rm -f "$work"/*.png "$work"/*.svg "$work"/*.pdf
 run 0 "regrese 1.0.0" "" --version
 run 0 "$("$program" --help)" "" --help
 [[ $("$program" --help) == Usage:* ]] || fail "--help shows no usage"

@@ -67,9 +67,11 @@ start_work() {
 }
 started() { e2e_pids+=("$1"); } # pid: ended by stop_started
 
-# A free display of our own.
+# A free display of our own. Without -noreset Xvfb resets each time its last client leaves, and a
+# client that connects meanwhile (the program while xdotool polls for its window) is turned away:
+# "no display", as seen when tests run side by side and each step is slower.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     started $!
     for _ in $(seq 200); do [[ -s $work/display ]] && break; sleep 0.05; done
     [[ -s $work/display ]] || fail "Xvfb did not start"

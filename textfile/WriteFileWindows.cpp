@@ -1,4 +1,4 @@
-#include "datafile/DataFile.h"
+// Saving a file so that a failure never damages the old one, where the system is Windows.
 #include "textfile/SystemFile.h"
 #include "textfile/TextFile.h"
 
@@ -12,10 +12,16 @@
 namespace {
 
 [[noreturn]] void FailSaving(const std::string& FullName, unsigned long Code) {
-    throw EDataFileError(FileMessage(FullName, "nelze uložit", WindowsErrorReason(Code)));
+    throw ETextFileError(FileMessage(FullName, "nelze uložit", WindowsErrorReason(Code)));
 }
 
 } // namespace
+
+bool IsSameFile(const std::string& First, const std::string& Second) {
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(WidePath(First)),
+                                       std::filesystem::path(WidePath(Second)), error);
+}
 
 // As on POSIX: a new file beside the old one, written, flushed and then put in its place, so that
 // a failed save never damages the old file.

@@ -1,10 +1,12 @@
 // The class chart's arithmetic: the numbered axes, the snapping of dragged values, S.
-#include "classchart/ChartScale.h"
+#include "chartscale/ChartScale.h"
 #include "model/ItemList.h"
 #include "regression/Fit.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -38,6 +40,51 @@ TEST(ChartScale, RangesGetNiceSteps) {
         EXPECT_EQ(s.Power, c.Power);
         EXPECT_LE(s.Min, c.Lo <= c.Hi ? c.Lo : 0.0);
         EXPECT_GE(s.Max, c.Lo <= c.Hi ? c.Hi : 10.0);
+    }
+}
+
+// The ends of the doubles: denormals, spans the doubles barely resolve, values beyond 1e300 and
+// the largest double itself. Each axis encloses its values with 2 to 12 strictly increasing ticks,
+// labelled with an exponent where plain digits would run to hundreds of zeros.
+TEST(ChartScale, ExtremeRangesGetAxesThatEncloseThemWithReadableTicks) {
+    constexpr double largest = DBL_MAX;
+    const double twoUp = std::nextafter(std::nextafter(1.0, 2.0), 2.0);
+    struct Case {
+        const char* Name;
+        double Lo, Hi;
+        int Ticks;
+        std::u16string First, Last;
+        std::size_t Count;
+    } const cases[] = {
+        {"the smallest denormal alone", 0x1p-1074, 0x1p-1074, 6, u"0", u"5E\u2212323", 2},
+        {"all below 4e-308", 1e-310, 3e-308, 6, u"\u22125E\u2212309", u"3,5E\u2212308", 9},
+        {"zero and 1e-308", 0.0, 1e-308, 6, u"\u22122E\u2212309", u"1,2E\u2212308", 8},
+        {"a span of 1e-310 at 1e-300", 1e-300, 1e-300 + 1e-310, 6, u"9,9999999998E\u2212301",
+         u"1,00000000012E\u2212300", 8},
+        {"1e301 alone", 1e301, 1e301, 6, u"4E+300", u"1,6E+301", 7},
+        {"all beyond 1e300", 2e300, 3e300, 6, u"1,8E+300", u"3,2E+300", 8},
+        {"the largest double alone", largest, largest, 6, u"8E+307", u"1,6E+308", 5},
+        {"the whole range", -largest, largest, 6, u"\u22121,5E+308", u"1,5E+308", 7},
+        {"two ulps above 1", 1.0, twoUp, 6, u"1,000000000000000", u"1,000000000000002", 2},
+        {"one ulp above 0.1", 0.1, std::nextafter(0.1, 1.0), 6, u"0,1000000000000000", u"0,1000000000000002",
+         2},
+        {"millionths", 1e-6, 3e-6, 6, u"5E\u22127", u"3,5E\u22126", 7},
+        {"forty ticks asked", 0.0, 10.0, 40, u"\u22122", u"12", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TAxisScale s = NiceScale(c.Lo, c.Hi, c.Ticks);
+        ASSERT_TRUE(std::isfinite(s.Min) && std::isfinite(s.Max) && std::isfinite(s.Step));
+        EXPECT_LE(s.Min, c.Lo);
+        EXPECT_GE(s.Max, c.Hi);
+        const std::vector<double> ticks = TickValues(s);
+        ASSERT_EQ(ticks.size(), c.Count);
+        for (std::size_t i = 1; i < ticks.size(); ++i)
+            EXPECT_LT(ticks[i - 1], ticks[i]) << i;
+        EXPECT_GE(ticks.front(), s.Min);
+        EXPECT_LE(ticks.back(), s.Max);
+        EXPECT_EQ(TickLabel(ticks.front(), s, u','), c.First);
+        EXPECT_EQ(TickLabel(ticks.back(), s, u','), c.Last);
     }
 }
 
@@ -75,6 +122,10 @@ TEST(ChartScale, DraggedValuesSnapToAHundredthOfTheStep) {
         {"step 0.1: thousandths", {0.0, 1.0, 0x1.999999999999ap-4, -1}, 0.123456, 0.123},
         {"negative", {-10.0, 10.0, 1.0, 0}, -2.3478261, -2.35},
         {"step 1000: tens", {0.0, 1e4, 1000.0, 3}, 1234.5, 1230.0},
+        // A hundredth of the step is finer than the doubles there: the value stays.
+        {"among denormals", NiceScale(0x1p-1074, 0x1p-1074, 6), 0x1p-1074, 0x1p-1074},
+        // Snapped up, the largest double would overflow: it stays.
+        {"the largest double", NiceScale(DBL_MAX, DBL_MAX, 6), DBL_MAX, DBL_MAX},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
