@@ -1,5 +1,6 @@
 #include "chart/Chart.h"
 
+#include "chart/Shown.h"
 #include "model/ExtendedChoice.h"
 #include "model/NumberEntry.h"
 
@@ -172,9 +173,7 @@ void DrawChart(TCanvas& Surface, const TItemList& Items, const TFitResult& Fit, 
     const std::int64_t yMax = PixelY(Fit.MaxY, yScale);
     Surface.MoveTo(30, Coord(yMax));
     Surface.LineTo(339, Coord(yMax));
-    Surface.TextOut(250, Coord(yMax - 15),
-                    QStringLiteral("max = ") +
-                        QString::fromStdU16String(FormatNumber(Fit.MaxY, DecimalSeparator)));
+    Surface.TextOut(250, Coord(yMax - 15), QStringLiteral("max = ") + Shown(Fit.MaxY, DecimalSeparator));
 
     Surface.SetPenStyle(TPenStyle::Solid);
     Surface.SetPenColor(Black);

@@ -53,7 +53,7 @@ double Index(double Value, double Multiple, int Power, bool Up) {
     // Beyond 2^52 neighbouring integers are no longer all doubles; no scale of ours gets there.
     if (!(std::fabs(n) < 0x1p52))
         return n;
-    const auto tick = [&](double i) { return Decimal(i * Multiple, Power); };
+    const auto tick = [&](double I) { return Decimal(I * Multiple, Power); };
     if (Up) {
         if (tick(n) < Value)
             n += 1.0;

@@ -1,5 +1,6 @@
 #include "classchart/ChartExport.h"
 
+#include "chart/Shown.h"
 #include "classchart/SvgPicture.h"
 #include "model/NumberEntry.h"
 
@@ -39,10 +40,6 @@ public:
     QByteArray Bytes;
     QBuffer Device;
 };
-
-QString Shown(double Value, char16_t Separator) {
-    return QString::fromStdU16String(FormatNumber(Value, Separator));
-}
 
 QFont ProtocolFont(double Points, bool Bold = false) {
     QFont font(ChartFontFamily());

@@ -1,5 +1,6 @@
 #include "classchart/ClassChart.h"
 
+#include "chart/Shown.h"
 #include "classchart/PixelBatch.h"
 #include "model/NumberEntry.h"
 
@@ -36,10 +37,6 @@ const QColor ZeroAxis(110, 110, 110);
 const QColor Frame(60, 60, 60);
 const QColor Confidence(220, 0, 0, 38);
 const QColor Prediction(150, 0, 150);
-
-QString Number(double Value, char16_t Separator) {
-    return QString::fromStdU16String(FormatNumber(Value, Separator));
-}
 
 // A face of the chart's text at a size, with its metrics. Made once per size: every redraw measures
 // each tick label, and a font's metrics in pixels do not depend on the screen.
@@ -92,7 +89,7 @@ TLegend LegendOf(const TChartView& View) {
     const double a = View.Fit.Slope, b = View.ThroughOrigin ? 0.0 : View.Fit.Intercept;
     legend.Lines << EquationText(View.Fit.Slope, View.Fit.Intercept, View.ThroughOrigin, View.Separator);
     legend.Colours.push_back(BestLine.darker(120));
-    legend.Lines << u"R² = "_s + Number(View.Fit.RSquared, View.Separator);
+    legend.Lines << u"R² = "_s + Shown(View.Fit.RSquared, View.Separator);
     legend.Colours.push_back(Qt::black);
     const double best = SumOfSquares(View.X, View.Y, a, b);
     if (View.Layers.OwnLine) {
@@ -510,12 +507,12 @@ void PaintClassChart(QPainter& Painter, const TChartView& View, QSizeF Size) {
 }
 
 QString EquationText(double Slope, double Intercept, bool ThroughOrigin, char16_t Separator) {
-    QString text = u"y = "_s + Number(Slope, Separator) + u"·x"_s;
+    QString text = u"y = "_s + Shown(Slope, Separator) + u"·x"_s;
     if (ThroughOrigin)
         return text;
     if (std::signbit(Intercept) && Intercept != 0.0)
-        return text + u" − "_s + Number(-Intercept, Separator);
-    return text + u" + "_s + Number(Intercept, Separator);
+        return text + u" − "_s + Shown(-Intercept, Separator);
+    return text + u" + "_s + Shown(Intercept, Separator);
 }
 
 QString SumText(double S, char16_t Separator) {

@@ -49,7 +49,7 @@ bool Finite(QPointF Point) {
 
 std::string Colour(const QColor& Colour) {
     char text[8];
-    const auto hex = [](int v) { return "0123456789abcdef"[v & 15]; };
+    const auto hex = [](int V) { return "0123456789abcdef"[V & 15]; };
     const QRgb rgb = Colour.rgb();
     const int parts[3] = {qRed(rgb), qGreen(rgb), qBlue(rgb)};
     text[0] = '#';

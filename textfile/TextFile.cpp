@@ -70,13 +70,13 @@ bool DecodeUtf8(std::string_view Bytes, TTextWriter& Out, bool Strict) {
 }
 
 void DecodeUtf16(std::string_view Bytes, bool BigEndian, TTextWriter& Out) {
-    const auto unitAt = [&](std::size_t i) {
-        const auto first = static_cast<unsigned char>(Bytes[i]);
-        const auto second = static_cast<unsigned char>(Bytes[i + 1]);
+    const auto unitAt = [&](std::size_t I) {
+        const auto first = static_cast<unsigned char>(Bytes[I]);
+        const auto second = static_cast<unsigned char>(Bytes[I + 1]);
         return static_cast<char16_t>(BigEndian ? (first << 8) | second : (second << 8) | first);
     };
-    const auto isHigh = [](char16_t u) { return u >= 0xD800 && u <= 0xDBFF; };
-    const auto isLow = [](char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+    const auto isHigh = [](char16_t U) { return U >= 0xD800 && U <= 0xDBFF; };
+    const auto isLow = [](char16_t U) { return U >= 0xDC00 && U <= 0xDFFF; };
     const std::size_t units = Bytes.size() / 2;
     for (std::size_t i = 0; i < units; ++i) {
         const char16_t unit = unitAt(2 * i);
@@ -207,8 +207,8 @@ std::string ReadTextFileBytes(const std::string& Path) {
 }
 
 std::string EncodeUtf8(std::u16string_view Text) {
-    const auto isHigh = [](char32_t u) { return u >= 0xD800 && u <= 0xDBFF; };
-    const auto isLow = [](char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+    const auto isHigh = [](char32_t U) { return U >= 0xD800 && U <= 0xDBFF; };
+    const auto isLow = [](char32_t U) { return U >= 0xDC00 && U <= 0xDFFF; };
     std::string out;
     out.reserve(Text.size());
     const auto put = [&out](char32_t Bits) { out += static_cast<char>(Bits); };
@@ -241,7 +241,7 @@ std::u16string DecodeTextBytes(std::string_view Bytes) {
     // A line end may become two units (a lone CR or LF is written CR LF); room for all of them at
     // once keeps a text of blank lines from being copied as it grows.
     const auto ends = static_cast<std::size_t>(
-        std::count_if(Bytes.begin(), Bytes.end(), [](char c) { return c == '\r' || c == '\n'; }));
+        std::count_if(Bytes.begin(), Bytes.end(), [](char C) { return C == '\r' || C == '\n'; }));
     TTextWriter out(Bytes.size() + ends);
     if (Bytes.starts_with("\xEF\xBB\xBF")) {
         DecodeUtf8(Bytes.substr(3), out, false);

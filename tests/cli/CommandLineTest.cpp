@@ -40,9 +40,9 @@ TEST(CommandLine, EachFormAsksForItsMode) {
         {{"--fit", ""}, TMode::Usage, "", false},
         {{"--", ""}, TMode::Usage, "", false},
     };
-    ExpectParsed(cases, [](const TCommandLine& line, const Case& c) {
-        EXPECT_EQ(line.File, c.File);
-        EXPECT_EQ(line.Origin, c.Origin);
+    ExpectParsed(cases, [](const TCommandLine& Line, const Case& C) {
+        EXPECT_EQ(Line.File, C.File);
+        EXPECT_EQ(Line.Origin, C.Origin);
     });
 }
 
@@ -76,12 +76,12 @@ TEST(CommandLine, ChartTakesAFileAPictureAndASize) {
         {{"--chart", "d.csv", "g.png", "--size", "64X48"}, TMode::Usage, "", "", false, 0, 0},
         {{"--fit", "d.csv", "--size", "64x48"}, TMode::Usage, "", "", false, 0, 0},
     };
-    ExpectParsed(cases, [](const TCommandLine& line, const Case& c) {
-        EXPECT_EQ(line.File, c.File);
-        EXPECT_EQ(line.Picture, c.Picture);
-        EXPECT_EQ(line.Origin, c.Origin);
-        EXPECT_EQ(line.Width, c.Width);
-        EXPECT_EQ(line.Height, c.Height);
+    ExpectParsed(cases, [](const TCommandLine& Line, const Case& C) {
+        EXPECT_EQ(Line.File, C.File);
+        EXPECT_EQ(Line.Picture, C.Picture);
+        EXPECT_EQ(Line.Origin, C.Origin);
+        EXPECT_EQ(Line.Width, C.Width);
+        EXPECT_EQ(Line.Height, C.Height);
     });
 }
 

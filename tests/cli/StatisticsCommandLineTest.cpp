@@ -56,10 +56,10 @@ TEST(StatisticsCommandLine, OptionsAndTheirValues) {
         {{"--fit", "d.csv", "--level", "95 %%"}, TMode::Usage, false, 0, {}},
         {{"--fit", "d.csv", "--level", "-0.5"}, TMode::Usage, false, 0, {}},
     };
-    ExpectParsed(cases, [](const TCommandLine& line, const Case& c) {
-        EXPECT_EQ(line.Stats, c.Stats);
-        EXPECT_EQ(line.Level, c.Level);
-        EXPECT_EQ(line.At, c.At);
+    ExpectParsed(cases, [](const TCommandLine& Line, const Case& C) {
+        EXPECT_EQ(Line.Stats, C.Stats);
+        EXPECT_EQ(Line.Level, C.Level);
+        EXPECT_EQ(Line.At, C.At);
     });
 }
 

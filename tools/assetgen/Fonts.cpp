@@ -8,11 +8,11 @@
 
 namespace {
 
-QString AddFontFile(const QString& path) {
-    const int id = QFontDatabase::addApplicationFont(path);
+QString AddFontFile(const QString& Path) {
+    const int id = QFontDatabase::addApplicationFont(Path);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (id < 0 || families.isEmpty())
-        throw std::runtime_error("missing font file " + path.toStdString() + " (Debian fonts-liberation)");
+        throw std::runtime_error("missing font file " + Path.toStdString() + " (Debian fonts-liberation)");
     return families.first();
 }
 
@@ -35,11 +35,11 @@ TAssetFonts LoadAssetFonts() {
     return fonts;
 }
 
-QFont PixelFont(const QString& family, double pixelSize, bool bold, bool italic) {
-    QFont font(family);
-    font.setPixelSize(qRound(pixelSize));
-    font.setBold(bold);
-    font.setItalic(italic);
+QFont PixelFont(const QString& Family, double PixelSize, bool Bold, bool Italic) {
+    QFont font(Family);
+    font.setPixelSize(qRound(PixelSize));
+    font.setBold(Bold);
+    font.setItalic(Italic);
     font.setKerning(true);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferAntialias);

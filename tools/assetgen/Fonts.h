@@ -18,4 +18,4 @@ void UseOnlyAssetFonts();
 TAssetFonts LoadAssetFonts();
 
 // A font of the family at an exact pixel size, with the hinting fixed.
-QFont PixelFont(const QString& family, double pixelSize, bool bold = false, bool italic = false);
+QFont PixelFont(const QString& Family, double PixelSize, bool Bold = false, bool Italic = false);

@@ -7,121 +7,121 @@
 
 #include <algorithm>
 
-TMathBox TMathStyle::Text(const QString& text, bool italic) const {
-    const QFont font = PixelFont(Family, Size, false, italic);
+TMathBox TMathStyle::Text(const QString& Text, bool Italic) const {
+    const QFont font = PixelFont(Family, Size, false, Italic);
     const QFontMetricsF metrics(font);
     TMathBox box;
     // Italic letters lean out of their advance; a little extra room keeps the next
     // upright symbol from touching them.
-    box.Width = metrics.horizontalAdvance(text) + (italic ? Size * 0.04 : 0);
+    box.Width = metrics.horizontalAdvance(Text) + (Italic ? Size * 0.04 : 0);
     // Uniform heights for all letters keep fraction bars and scripts at steady places.
     box.Ascent = Size * 0.70;
     box.Descent = Size * 0.22;
-    box.Paint = [font, text](QPainter& p, double x, double y) {
-        p.setFont(font);
-        p.drawText(QPointF(x, y), text);
+    box.Paint = [font, Text](QPainter& P, double X, double Y) {
+        P.setFont(font);
+        P.drawText(QPointF(X, Y), Text);
     };
     return box;
 }
 
-TMathBox TMathStyle::Var(const QString& text) const {
-    return Text(text, true);
+TMathBox TMathStyle::Var(const QString& Letters) const {
+    return Text(Letters, true);
 }
-TMathBox TMathStyle::Rm(const QString& text) const {
-    return Text(text, false);
+TMathBox TMathStyle::Rm(const QString& Letters) const {
+    return Text(Letters, false);
 }
 
-TMathBox TMathStyle::Space(double em) const {
+TMathBox TMathStyle::Space(double Em) const {
     TMathBox box;
-    box.Width = em * Size;
+    box.Width = Em * Size;
     return box;
 }
 
-TMathBox TMathStyle::Bin(const QString& op) const {
-    return Row({Space(0.22), Rm(op), Space(0.22)});
+TMathBox TMathStyle::Bin(const QString& Op) const {
+    return Row({Space(0.22), Rm(Op), Space(0.22)});
 }
-TMathBox TMathStyle::Rel(const QString& rel) const {
-    return Row({Space(0.3), Rm(rel), Space(0.3)});
+TMathBox TMathStyle::Rel(const QString& Rel) const {
+    return Row({Space(0.3), Rm(Rel), Space(0.3)});
 }
 
-TMathBox TMathStyle::Row(const std::vector<TMathBox>& items) const {
+TMathBox TMathStyle::Row(const std::vector<TMathBox>& Items) const {
     TMathBox box;
-    for (const TMathBox& item : items) {
+    for (const TMathBox& item : Items) {
         box.Width += item.Width;
         box.Ascent = std::max(box.Ascent, item.Ascent);
         box.Descent = std::max(box.Descent, item.Descent);
     }
-    box.Paint = [items](QPainter& p, double x, double y) {
-        for (const TMathBox& item : items) {
-            item.Paint(p, x, y);
-            x += item.Width;
+    box.Paint = [Items](QPainter& P, double X, double Y) {
+        for (const TMathBox& item : Items) {
+            item.Paint(P, X, Y);
+            X += item.Width;
         }
     };
     return box;
 }
 
-TMathBox TMathStyle::Sub(const TMathBox& base, const TMathBox& sub) const {
+TMathBox TMathStyle::Sub(const TMathBox& Base, const TMathBox& Sub) const {
     const double drop = Size * 0.24;
     TMathBox box;
     // A little room after the script keeps x_i y_i from running together.
-    box.Width = base.Width + sub.Width + Size * 0.05;
-    box.Ascent = base.Ascent;
-    box.Descent = std::max(base.Descent, sub.Descent + drop);
-    box.Paint = [base, sub, drop](QPainter& p, double x, double y) {
-        base.Paint(p, x, y);
-        sub.Paint(p, x + base.Width, y + drop);
+    box.Width = Base.Width + Sub.Width + Size * 0.05;
+    box.Ascent = Base.Ascent;
+    box.Descent = std::max(Base.Descent, Sub.Descent + drop);
+    box.Paint = [Base, Sub, drop](QPainter& P, double X, double Y) {
+        Base.Paint(P, X, Y);
+        Sub.Paint(P, X + Base.Width, Y + drop);
     };
     return box;
 }
 
-TMathBox TMathStyle::Sup(const TMathBox& base, const TMathBox& sup) const {
-    const double rise = std::max(Size * 0.40, base.Ascent - sup.Ascent * 0.8);
+TMathBox TMathStyle::Sup(const TMathBox& Base, const TMathBox& Sup) const {
+    const double rise = std::max(Size * 0.40, Base.Ascent - Sup.Ascent * 0.8);
     TMathBox box;
-    box.Width = base.Width + sup.Width;
-    box.Ascent = std::max(base.Ascent, sup.Ascent + rise);
-    box.Descent = base.Descent;
-    box.Paint = [base, sup, rise](QPainter& p, double x, double y) {
-        base.Paint(p, x, y);
-        sup.Paint(p, x + base.Width, y - rise);
+    box.Width = Base.Width + Sup.Width;
+    box.Ascent = std::max(Base.Ascent, Sup.Ascent + rise);
+    box.Descent = Base.Descent;
+    box.Paint = [Base, Sup, rise](QPainter& P, double X, double Y) {
+        Base.Paint(P, X, Y);
+        Sup.Paint(P, X + Base.Width, Y - rise);
     };
     return box;
 }
 
-TMathBox TMathStyle::SubSup(const TMathBox& base, const TMathBox& sub, const TMathBox& sup) const {
+TMathBox TMathStyle::SubSup(const TMathBox& Base, const TMathBox& Sub, const TMathBox& Sup) const {
     const double drop = Size * 0.26;
     const double rise = Size * 0.42;
     TMathBox box;
-    box.Width = base.Width + std::max(sub.Width, sup.Width);
-    box.Ascent = std::max(base.Ascent, sup.Ascent + rise);
-    box.Descent = std::max(base.Descent, sub.Descent + drop);
-    box.Paint = [base, sub, sup, drop, rise](QPainter& p, double x, double y) {
-        base.Paint(p, x, y);
-        sub.Paint(p, x + base.Width, y + drop);
-        sup.Paint(p, x + base.Width, y - rise);
+    box.Width = Base.Width + std::max(Sub.Width, Sup.Width);
+    box.Ascent = std::max(Base.Ascent, Sup.Ascent + rise);
+    box.Descent = std::max(Base.Descent, Sub.Descent + drop);
+    box.Paint = [Base, Sub, Sup, drop, rise](QPainter& P, double X, double Y) {
+        Base.Paint(P, X, Y);
+        Sub.Paint(P, X + Base.Width, Y + drop);
+        Sup.Paint(P, X + Base.Width, Y - rise);
     };
     return box;
 }
 
-TMathBox TMathStyle::Frac(const TMathBox& num, const TMathBox& den) const {
+TMathBox TMathStyle::Frac(const TMathBox& Num, const TMathBox& Den) const {
     const double rule = std::max(2.0, Size * 0.05);
     const double gap = Size * 0.16;
     const double overhang = Size * 0.12;
     const double axis = Axis();
     TMathBox box;
-    box.Width = std::max(num.Width, den.Width) + 2 * overhang;
-    box.Ascent = axis + rule / 2 + gap + num.Descent + num.Ascent;
-    box.Descent = den.Ascent + gap + rule / 2 - axis + den.Descent;
+    box.Width = std::max(Num.Width, Den.Width) + 2 * overhang;
+    box.Ascent = axis + rule / 2 + gap + Num.Descent + Num.Ascent;
+    box.Descent = Den.Ascent + gap + rule / 2 - axis + Den.Descent;
     const double width = box.Width;
-    box.Paint = [num, den, rule, gap, overhang, axis, width](QPainter& p, double x, double y) {
-        const double bar = y - axis;
-        p.fillRect(QRectF(x + overhang * 0.4, bar - rule / 2, width - overhang * 0.8, rule), p.pen().color());
-        num.Paint(p, x + (width - num.Width) / 2, bar - rule / 2 - gap - num.Descent);
-        den.Paint(p, x + (width - den.Width) / 2, bar + rule / 2 + gap + den.Ascent);
+    box.Paint = [Num, Den, rule, gap, overhang, axis, width](QPainter& P, double X, double Y) {
+        const double bar = Y - axis;
+        P.fillRect(QRectF(X + overhang * 0.4, bar - rule / 2, width - overhang * 0.8, rule), P.pen().color());
+        Num.Paint(P, X + (width - Num.Width) / 2, bar - rule / 2 - gap - Num.Descent);
+        Den.Paint(P, X + (width - Den.Width) / 2, bar + rule / 2 + gap + Den.Ascent);
     };
     return box;
 }
 
-TMathBox TMathStyle::Sum(const TMathBox& lower, const TMathBox& upper) const {
+TMathBox TMathStyle::Sum(const TMathBox& Lower, const TMathBox& Upper) const {
     // The sign is the font's Sigma, enlarged and centred on the axis like a display operator.
     const QFont font = PixelFont(Family, Size * 1.55);
     const QRectF ink = QFontMetricsF(font).tightBoundingRect(QStringLiteral("Σ"));
@@ -131,15 +131,15 @@ TMathBox TMathStyle::Sum(const TMathBox& lower, const TMathBox& upper) const {
     const double gap = Size * 0.10;
     const double side = Size * 0.08;
     TMathBox box;
-    box.Width = std::max({ink.width(), lower.Width, upper.Width}) + 2 * side;
-    box.Ascent = signTop + gap + upper.Descent + upper.Ascent;
-    box.Descent = signBottom + gap + lower.Ascent + lower.Descent;
+    box.Width = std::max({ink.width(), Lower.Width, Upper.Width}) + 2 * side;
+    box.Ascent = signTop + gap + Upper.Descent + Upper.Ascent;
+    box.Descent = signBottom + gap + Lower.Ascent + Lower.Descent;
     const double width = box.Width;
-    box.Paint = [=](QPainter& p, double x, double y) {
-        p.setFont(font);
-        p.drawText(QPointF(x + (width - ink.width()) / 2 - ink.left(), y + shift), QStringLiteral("Σ"));
-        upper.Paint(p, x + (width - upper.Width) / 2, y - signTop - gap - upper.Descent);
-        lower.Paint(p, x + (width - lower.Width) / 2, y + signBottom + gap + lower.Ascent);
+    box.Paint = [=](QPainter& P, double X, double Y) {
+        P.setFont(font);
+        P.drawText(QPointF(X + (width - ink.width()) / 2 - ink.left(), Y + shift), QStringLiteral("Σ"));
+        Upper.Paint(P, X + (width - Upper.Width) / 2, Y - signTop - gap - Upper.Descent);
+        Lower.Paint(P, X + (width - Lower.Width) / 2, Y + signBottom + gap + Lower.Ascent);
     };
     return box;
 }
@@ -147,49 +147,49 @@ TMathBox TMathStyle::Sum(const TMathBox& lower, const TMathBox& upper) const {
 namespace {
 
 // A parenthesis as a filled crescent from Top to Bottom, bulging towards Left or right.
-void PaintParen(QPainter& p, double x, double top, double bottom, double width, double thickness, bool left) {
-    const double mid = (top + bottom) / 2;
-    const double tip = left ? x + width : x;
-    const double belly = left ? x - width * 0.55 : x + width * 1.55;
-    const double inner = left ? belly + 2 * thickness : belly - 2 * thickness;
+void PaintParen(QPainter& P, double X, double Top, double Bottom, double Width, double Thickness, bool Left) {
+    const double mid = (Top + Bottom) / 2;
+    const double tip = Left ? X + Width : X;
+    const double belly = Left ? X - Width * 0.55 : X + Width * 1.55;
+    const double inner = Left ? belly + 2 * Thickness : belly - 2 * Thickness;
     QPainterPath path;
-    path.moveTo(tip, top);
-    path.quadTo(belly, mid, tip, bottom);
-    path.quadTo(inner, mid, tip, top);
-    p.fillPath(path, p.pen().color());
+    path.moveTo(tip, Top);
+    path.quadTo(belly, mid, tip, Bottom);
+    path.quadTo(inner, mid, tip, Top);
+    P.fillPath(path, P.pen().color());
 }
 
 } // namespace
 
-TMathBox TMathStyle::Parens(const TMathBox& inner) const {
+TMathBox TMathStyle::Parens(const TMathBox& Inner) const {
     const double pad = Size * 0.06;
-    const double height = inner.Ascent + inner.Descent + 2 * pad;
+    const double height = Inner.Ascent + Inner.Descent + 2 * pad;
     const double width = Size * 0.16 + height * 0.04;
     const double thickness = Size * 0.06;
     const double gap = Size * 0.08;
     TMathBox box;
-    box.Width = 2 * (width + gap) + inner.Width;
-    box.Ascent = inner.Ascent + pad;
-    box.Descent = inner.Descent + pad;
-    box.Paint = [=](QPainter& p, double x, double y) {
-        const double top = y - inner.Ascent - pad;
-        const double bottom = y + inner.Descent + pad;
-        PaintParen(p, x + width * 0.3, top, bottom, width * 0.7, thickness, true);
-        inner.Paint(p, x + width + gap, y);
-        PaintParen(p, x + width + 2 * gap + inner.Width, top, bottom, width * 0.7, thickness, false);
+    box.Width = 2 * (width + gap) + Inner.Width;
+    box.Ascent = Inner.Ascent + pad;
+    box.Descent = Inner.Descent + pad;
+    box.Paint = [=](QPainter& P, double X, double Y) {
+        const double top = Y - Inner.Ascent - pad;
+        const double bottom = Y + Inner.Descent + pad;
+        PaintParen(P, X + width * 0.3, top, bottom, width * 0.7, thickness, true);
+        Inner.Paint(P, X + width + gap, Y);
+        PaintParen(P, X + width + 2 * gap + Inner.Width, top, bottom, width * 0.7, thickness, false);
     };
     return box;
 }
 
-TMathBox TMathStyle::System(const std::vector<TMathBox>& lines) const {
+TMathBox TMathStyle::System(const std::vector<TMathBox>& Lines) const {
     const double lead = Size * 0.35;
     double total = 0;
     double widest = 0;
-    for (const TMathBox& line : lines) {
+    for (const TMathBox& line : Lines) {
         total += line.Ascent + line.Descent;
         widest = std::max(widest, line.Width);
     }
-    total += lead * double(lines.size() - 1);
+    total += lead * double(Lines.size() - 1);
     const double braceWidth = Size * 0.45;
     TMathBox box;
     box.Width = braceWidth + Size * 0.25 + widest;
@@ -198,13 +198,13 @@ TMathBox TMathStyle::System(const std::vector<TMathBox>& lines) const {
     const double ascent = box.Ascent;
     const double descent = box.Descent;
     const double size = Size;
-    box.Paint = [=](QPainter& p, double x, double y) {
-        const double top = y - ascent;
-        const double bottom = y + descent;
+    box.Paint = [=](QPainter& P, double X, double Y) {
+        const double top = Y - ascent;
+        const double bottom = Y + descent;
         const double mid = (top + bottom) / 2;
-        const double a = x + braceWidth * 0.15;
-        const double c = x + braceWidth * 0.55;
-        const double e = x + braceWidth;
+        const double a = X + braceWidth * 0.15;
+        const double c = X + braceWidth * 0.55;
+        const double e = X + braceWidth;
         QPainterPath brace;
         brace.moveTo(e, top);
         brace.cubicTo(c - size * 0.05, top, c, top + size * 0.15, c, top + size * 0.4);
@@ -213,15 +213,15 @@ TMathBox TMathStyle::System(const std::vector<TMathBox>& lines) const {
         brace.cubicTo(a + size * 0.1, mid, c, mid + size * 0.1, c, mid + size * 0.35);
         brace.lineTo(c, bottom - size * 0.4);
         brace.cubicTo(c, bottom - size * 0.15, c - size * 0.05, bottom, e, bottom);
-        QPen pen(p.pen().color(), size * 0.055, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        p.save();
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(brace);
-        p.restore();
+        QPen pen(P.pen().color(), size * 0.055, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        P.save();
+        P.setPen(pen);
+        P.setBrush(Qt::NoBrush);
+        P.drawPath(brace);
+        P.restore();
         double lineTop = top;
-        for (const TMathBox& line : lines) {
-            line.Paint(p, x + braceWidth + size * 0.25, lineTop + line.Ascent);
+        for (const TMathBox& line : Lines) {
+            line.Paint(P, X + braceWidth + size * 0.25, lineTop + line.Ascent);
             lineTop += line.Ascent + line.Descent + lead;
         }
     };

@@ -15,38 +15,38 @@ struct TMathBox {
     double Ascent = 0;
     double Descent = 0;
     // Paints the box with its baseline starting at (x, y).
-    std::function<void(QPainter&, double x, double y)> Paint = [](QPainter&, double, double) {};
+    std::function<void(QPainter&, double X, double Y)> Paint = [](QPainter&, double, double) {};
 };
 
 class TMathStyle {
 public:
-    TMathStyle(QString family, double size) : Family(std::move(family)), Size(size) {}
+    TMathStyle(QString FaceFamily, double EmSize) : Family(std::move(FaceFamily)), Size(EmSize) {}
 
     // The style of subscripts, superscripts and limits.
     TMathStyle Script() const { return {Family, Size * 0.66}; }
     double Em() const { return Size; }
 
-    TMathBox Var(const QString& text) const; // italic: variables
-    TMathBox Rm(const QString& text) const;  // upright: digits, names, brackets
-    TMathBox Bin(const QString& op) const;   // binary operator with medium spaces
-    TMathBox Rel(const QString& rel) const;  // relation with thick spaces
-    TMathBox Space(double em) const;
+    TMathBox Var(const QString& Letters) const; // italic: variables
+    TMathBox Rm(const QString& Letters) const;  // upright: digits, names, brackets
+    TMathBox Bin(const QString& Op) const;      // binary operator with medium spaces
+    TMathBox Rel(const QString& Rel) const;     // relation with thick spaces
+    TMathBox Space(double Em) const;
 
-    TMathBox Row(const std::vector<TMathBox>& items) const;
-    TMathBox Sub(const TMathBox& base, const TMathBox& sub) const;
-    TMathBox Sup(const TMathBox& base, const TMathBox& sup) const;
-    TMathBox SubSup(const TMathBox& base, const TMathBox& sub, const TMathBox& sup) const;
-    TMathBox Frac(const TMathBox& num, const TMathBox& den) const;
-    TMathBox Sum(const TMathBox& lower, const TMathBox& upper) const;
-    TMathBox Parens(const TMathBox& inner) const;
+    TMathBox Row(const std::vector<TMathBox>& Items) const;
+    TMathBox Sub(const TMathBox& Base, const TMathBox& Sub) const;
+    TMathBox Sup(const TMathBox& Base, const TMathBox& Sup) const;
+    TMathBox SubSup(const TMathBox& Base, const TMathBox& Sub, const TMathBox& Sup) const;
+    TMathBox Frac(const TMathBox& Num, const TMathBox& Den) const;
+    TMathBox Sum(const TMathBox& Lower, const TMathBox& Upper) const;
+    TMathBox Parens(const TMathBox& Inner) const;
     // The lines of a system of equations, aligned left, with a curly brace before them.
-    TMathBox System(const std::vector<TMathBox>& lines) const;
+    TMathBox System(const std::vector<TMathBox>& Lines) const;
 
     // Height of the fraction bars and of the middle of the minus sign above the baseline.
     double Axis() const { return Size * 0.26; }
 
 private:
-    TMathBox Text(const QString& text, bool italic) const;
+    TMathBox Text(const QString& Text, bool Italic) const;
 
     QString Family;
     double Size;

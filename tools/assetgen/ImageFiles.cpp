@@ -13,68 +13,68 @@
 namespace AssetFiles {
 namespace {
 
-void PutU16(QByteArray& out, quint32 v) {
-    out.append(char(v & 0xff));
-    out.append(char((v >> 8) & 0xff));
+void PutU16(QByteArray& Out, quint32 V) {
+    Out.append(char(V & 0xff));
+    Out.append(char((V >> 8) & 0xff));
 }
 
-void PutU32(QByteArray& out, quint32 v) {
-    PutU16(out, v & 0xffff);
-    PutU16(out, v >> 16);
+void PutU32(QByteArray& Out, quint32 V) {
+    PutU16(Out, V & 0xffff);
+    PutU16(Out, V >> 16);
 }
 
 // File header and BITMAPINFOHEADER; rows are stored bottom-up, each padded to 4 bytes.
-QByteArray BmpHeaders(int width, int height, int bitCount, int paletteEntries) {
-    const quint32 stride = quint32((width * bitCount / 8 + 3) & ~3);
-    const quint32 offset = 14 + 40 + 4 * quint32(paletteEntries);
-    const quint32 imageSize = stride * quint32(height);
+QByteArray BmpHeaders(int Width, int Height, int BitCount, int PaletteEntries) {
+    const quint32 stride = quint32((Width * BitCount / 8 + 3) & ~3);
+    const quint32 offset = 14 + 40 + 4 * quint32(PaletteEntries);
+    const quint32 imageSize = stride * quint32(Height);
     QByteArray out;
     out.append("BM");
     PutU32(out, offset + imageSize);
     PutU32(out, 0);
     PutU32(out, offset);
     PutU32(out, 40);
-    PutU32(out, quint32(width));
-    PutU32(out, quint32(height));
+    PutU32(out, quint32(Width));
+    PutU32(out, quint32(Height));
     PutU16(out, 1);
-    PutU16(out, quint32(bitCount));
+    PutU16(out, quint32(BitCount));
     PutU32(out, 0); // BI_RGB
     PutU32(out, imageSize);
     PutU32(out, 3780); // 96 dots per inch
     PutU32(out, 3780);
-    PutU32(out, quint32(paletteEntries));
+    PutU32(out, quint32(PaletteEntries));
     PutU32(out, 0);
     return out;
 }
 
-void PadRow(QByteArray& out, int bytes) {
-    while (bytes % 4 != 0) {
-        out.append('\0');
-        ++bytes;
+void PadRow(QByteArray& Out, int Bytes) {
+    while (Bytes % 4 != 0) {
+        Out.append('\0');
+        ++Bytes;
     }
 }
 
 } // namespace
 
-QByteArray EncodeBmp8(const QImage& image) {
-    if (image.format() != QImage::Format_Indexed8 || image.colorCount() != 256)
+QByteArray EncodeBmp8(const QImage& Image) {
+    if (Image.format() != QImage::Format_Indexed8 || Image.colorCount() != 256)
         throw std::runtime_error("an 8-bit BMP needs an indexed image with 256 colours");
-    QByteArray out = BmpHeaders(image.width(), image.height(), 8, 256);
-    for (QRgb c : image.colorTable()) {
+    QByteArray out = BmpHeaders(Image.width(), Image.height(), 8, 256);
+    for (QRgb c : Image.colorTable()) {
         out.append(char(qBlue(c)));
         out.append(char(qGreen(c)));
         out.append(char(qRed(c)));
         out.append('\0');
     }
-    for (int y = image.height() - 1; y >= 0; --y) {
-        out.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width());
-        PadRow(out, image.width());
+    for (int y = Image.height() - 1; y >= 0; --y) {
+        out.append(reinterpret_cast<const char*>(Image.constScanLine(y)), Image.width());
+        PadRow(out, Image.width());
     }
     return out;
 }
 
-QByteArray EncodeBmp24(const QImage& image) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+QByteArray EncodeBmp24(const QImage& Image) {
+    const QImage rgb = Image.convertToFormat(QImage::Format_RGB32);
     QByteArray out = BmpHeaders(rgb.width(), rgb.height(), 24, 0);
     for (int y = rgb.height() - 1; y >= 0; --y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
@@ -88,13 +88,13 @@ QByteArray EncodeBmp24(const QImage& image) {
     return out;
 }
 
-QByteArray EncodePng32(const QImage& image) {
+QByteArray EncodePng32(const QImage& Image) {
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     // ARGB32 keeps the alpha channel in the file even where every pixel is opaque.
-    if (!writer.write(image.convertToFormat(QImage::Format_ARGB32)))
+    if (!writer.write(Image.convertToFormat(QImage::Format_ARGB32)))
         throw std::runtime_error("PNG encoding failed: " + writer.errorString().toStdString());
     return out;
 }
@@ -129,8 +129,8 @@ QByteArray MakeGrayProfile() {
     return out;
 }
 
-QByteArray EncodeGrayJpeg(const QImage& gray, int quality, int dpi, const QByteArray& iccProfile) {
-    if (gray.format() != QImage::Format_Grayscale8)
+QByteArray EncodeGrayJpeg(const QImage& Gray, int Quality, int Dpi, const QByteArray& IccProfile) {
+    if (Gray.format() != QImage::Format_Grayscale8)
         throw std::runtime_error("the JPEG encoder takes 8-bit grayscale images");
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr jerr{};
@@ -141,26 +141,26 @@ QByteArray EncodeGrayJpeg(const QImage& gray, int quality, int dpi, const QByteA
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &buffer, &size);
 
-    cinfo.image_width = JDIMENSION(gray.width());
-    cinfo.image_height = JDIMENSION(gray.height());
+    cinfo.image_width = JDIMENSION(Gray.width());
+    cinfo.image_height = JDIMENSION(Gray.height());
     cinfo.input_components = 1;
     cinfo.in_color_space = JCS_GRAYSCALE;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_set_quality(&cinfo, Quality, TRUE);
     cinfo.write_JFIF_header = TRUE;
     cinfo.JFIF_major_version = 1;
     cinfo.JFIF_minor_version = 1;
     cinfo.density_unit = 1; // dots per inch
-    cinfo.X_density = UINT16(dpi);
-    cinfo.Y_density = UINT16(dpi);
+    cinfo.X_density = UINT16(Dpi);
+    cinfo.Y_density = UINT16(Dpi);
     // Optimised Huffman tables keep the frame baseline (SOF0) and make the file smaller.
     cinfo.optimize_coding = TRUE;
 
     jpeg_start_compress(&cinfo, TRUE);
-    jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET*>(iccProfile.constData()),
-                           unsigned(iccProfile.size()));
+    jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET*>(IccProfile.constData()),
+                           unsigned(IccProfile.size()));
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(gray.constScanLine(int(cinfo.next_scanline)));
+        JSAMPROW row = const_cast<JSAMPROW>(Gray.constScanLine(int(cinfo.next_scanline)));
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -171,10 +171,10 @@ QByteArray EncodeGrayJpeg(const QImage& gray, int quality, int dpi, const QByteA
     return out;
 }
 
-void WriteFile(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
-        throw std::runtime_error("cannot write " + path.toStdString() + ": " +
+void WriteFile(const QString& Path, const QByteArray& Data) {
+    QFile file(Path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(Data) != Data.size())
+        throw std::runtime_error("cannot write " + Path.toStdString() + ": " +
                                  file.errorString().toStdString());
 }
 

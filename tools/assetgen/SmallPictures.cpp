@@ -65,7 +65,7 @@ const QColor IconYellow(255, 255, 0);
 QPainterPath BannerPath() {
     QPainterPath path;
     constexpr int Steps = 64;
-    auto edge = [](double x, double base) { return base - 1.8 * std::sin(x / 32.0 * 2.0 * M_PI); };
+    auto edge = [](double X, double Base) { return Base - 1.8 * std::sin(X / 32.0 * 2.0 * M_PI); };
     path.moveTo(-1, edge(-1, 6.5));
     for (int i = 0; i <= Steps; ++i) {
         const double x = -1 + 34.0 * i / Steps;
@@ -80,9 +80,9 @@ QPainterPath BannerPath() {
 }
 
 // "LR" as outlines, centred on the banner of the 32 x 32 grid.
-QPainterPath LettersPath(const TAssetFonts& fonts) {
+QPainterPath LettersPath(const TAssetFonts& Fonts) {
     QPainterPath letters;
-    letters.addText(0, 0, PixelFont(fonts.Sans, 100, true), QStringLiteral("LR"));
+    letters.addText(0, 0, PixelFont(Fonts.Sans, 100, true), QStringLiteral("LR"));
     const QRectF box = letters.boundingRect();
     const double scale = 13.0 / box.height();
     QTransform t;
@@ -100,15 +100,15 @@ constexpr const char* SmallLetters[7] = {
 
 } // namespace
 
-QImage MakeIcon(int size, const TAssetFonts& fonts) {
-    QImage icon(size, size, QImage::Format_ARGB32);
+QImage MakeIcon(int Size, const TAssetFonts& Fonts) {
+    QImage icon(Size, Size, QImage::Format_ARGB32);
     icon.fill(IconBlue);
     QPainter p(&icon);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
+    p.scale(Size / 32.0, Size / 32.0);
     p.fillPath(BannerPath(), IconYellow);
-    if (size > 16) {
-        p.fillPath(LettersPath(fonts), Qt::black);
+    if (Size > 16) {
+        p.fillPath(LettersPath(Fonts), Qt::black);
         return icon;
     }
     p.end();
@@ -121,11 +121,11 @@ QImage MakeIcon(int size, const TAssetFonts& fonts) {
 
 namespace {
 
-QByteArray SvgPathData(const QPainterPath& path) {
+QByteArray SvgPathData(const QPainterPath& Path) {
     QByteArray d;
-    auto num = [](double v) { return QByteArray::number(v, 'f', 2); };
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
+    auto num = [](double V) { return QByteArray::number(V, 'f', 2); };
+    for (int i = 0; i < Path.elementCount(); ++i) {
+        const QPainterPath::Element e = Path.elementAt(i);
         switch (e.type) {
         case QPainterPath::MoveToElement:
             d += (i ? " M" : "M") + num(e.x) + ',' + num(e.y);
@@ -146,14 +146,14 @@ QByteArray SvgPathData(const QPainterPath& path) {
 
 } // namespace
 
-QByteArray MakeIconSvg(const TAssetFonts& fonts) {
+QByteArray MakeIconSvg(const TAssetFonts& Fonts) {
     QByteArray svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 32 32\">\n";
     svg += "  <title>Lineární regrese</title>\n";
     svg += "  <rect width=\"32\" height=\"32\" fill=\"#0080c0\"/>\n";
     svg += "  <path fill=\"#ffff00\" d=\"" + SvgPathData(BannerPath()) + "\"/>\n";
-    svg += "  <path fill=\"#000000\" fill-rule=\"evenodd\" d=\"" + SvgPathData(LettersPath(fonts)) + "\"/>\n";
+    svg += "  <path fill=\"#000000\" fill-rule=\"evenodd\" d=\"" + SvgPathData(LettersPath(Fonts)) + "\"/>\n";
     svg += "</svg>\n";
     return svg;
 }
@@ -166,30 +166,30 @@ constexpr double Intercept = 30;                 // b, drawn as the height above
 constexpr double SlopeAngle = 26.0 * M_PI / 180; // alpha
 constexpr double LineEnd = 128;
 
-QPointF OnLine(double x) {
-    return {x, Origin.y() - Intercept - (x - Origin.x()) * std::tan(SlopeAngle)};
+QPointF OnLine(double X) {
+    return {X, Origin.y() - Intercept - (X - Origin.x()) * std::tan(SlopeAngle)};
 }
 
-void DrawArrowHead(QPainter& p, QPointF tip, QPointF direction) {
-    const QPointF back = tip - direction * 7;
-    const QPointF side(-direction.y() * 3, direction.x() * 3);
-    p.drawPolygon(QPolygonF({tip, back + side, back - side}));
+void DrawArrowHead(QPainter& P, QPointF Tip, QPointF Direction) {
+    const QPointF back = Tip - Direction * 7;
+    const QPointF side(-Direction.y() * 3, Direction.x() * 3);
+    P.drawPolygon(QPolygonF({Tip, back + side, back - side}));
 }
 
-void DrawAxes(QPainter& p, const TAssetFonts& fonts) {
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::black);
-    p.drawLine(QPointF(14, Origin.y() + 0.5), QPointF(132, Origin.y() + 0.5));
-    p.drawLine(QPointF(Origin.x() + 0.5, 122), QPointF(Origin.x() + 0.5, 22));
-    DrawArrowHead(p, QPointF(134, Origin.y() + 0.5), QPointF(1, 0));
-    DrawArrowHead(p, QPointF(Origin.x() + 0.5, 19), QPointF(0, -1));
-    p.setFont(PixelFont(fonts.Serif, 13, false, true));
-    p.drawText(QPointF(126, 124), QStringLiteral("x"));
-    p.drawText(QPointF(Origin.x() + 7, 28), QStringLiteral("y"));
+void DrawAxes(QPainter& P, const TAssetFonts& Fonts) {
+    P.setPen(QPen(Qt::black, 1));
+    P.setBrush(Qt::black);
+    P.drawLine(QPointF(14, Origin.y() + 0.5), QPointF(132, Origin.y() + 0.5));
+    P.drawLine(QPointF(Origin.x() + 0.5, 122), QPointF(Origin.x() + 0.5, 22));
+    DrawArrowHead(P, QPointF(134, Origin.y() + 0.5), QPointF(1, 0));
+    DrawArrowHead(P, QPointF(Origin.x() + 0.5, 19), QPointF(0, -1));
+    P.setFont(PixelFont(Fonts.Serif, 13, false, true));
+    P.drawText(QPointF(126, 124), QStringLiteral("x"));
+    P.drawText(QPointF(Origin.x() + 7, 28), QStringLiteral("y"));
 }
 
 // A curly brace left of the y axis from the x axis up to the intercept, with its label b.
-void DrawInterceptBrace(QPainter& p, const TAssetFonts& fonts) {
+void DrawInterceptBrace(QPainter& P, const TAssetFonts& Fonts) {
     const double x = Origin.x() - 5;
     const double top = Origin.y() - Intercept + 1;
     const double bottom = Origin.y();
@@ -202,55 +202,55 @@ void DrawInterceptBrace(QPainter& p, const TAssetFonts& fonts) {
     brace.quadTo(x - 3, mid, x - 3, mid + 3);
     brace.lineTo(x - 3, bottom - 4);
     brace.quadTo(x - 3, bottom, x, bottom);
-    p.setPen(QPen(Qt::black, 1.1));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(brace);
-    p.setFont(PixelFont(fonts.Serif, 14, false, true));
-    p.drawText(QPointF(x - 16, mid + 5), QStringLiteral("b"));
+    P.setPen(QPen(Qt::black, 1.1));
+    P.setBrush(Qt::NoBrush);
+    P.drawPath(brace);
+    P.setFont(PixelFont(Fonts.Serif, 14, false, true));
+    P.drawText(QPointF(x - 16, mid + 5), QStringLiteral("b"));
 }
 
-void DrawLineAndAngle(QPainter& p, const TAssetFonts& fonts) {
+void DrawLineAndAngle(QPainter& P, const TAssetFonts& Fonts) {
     const QPointF start = OnLine(Origin.x());
     QPen dashed(QColor(60, 60, 60), 1, Qt::CustomDashLine);
     dashed.setDashPattern({3, 2});
-    p.setPen(dashed);
-    p.drawLine(QPointF(start.x(), start.y() + 0.5), QPointF(LineEnd, start.y() + 0.5));
+    P.setPen(dashed);
+    P.drawLine(QPointF(start.x(), start.y() + 0.5), QPointF(LineEnd, start.y() + 0.5));
 
     const double radius = 30;
-    p.setPen(QPen(QColor(0, 120, 0), 1.2));
+    P.setPen(QPen(QColor(0, 120, 0), 1.2));
     const QRectF arcBox(start.x() - radius, start.y() - radius, 2 * radius, 2 * radius);
-    p.drawArc(arcBox, 0, qRound(SlopeAngle * 180 / M_PI * 16));
-    p.setFont(PixelFont(fonts.Serif, 14, false, true));
-    p.setPen(QColor(0, 120, 0));
-    p.drawText(QPointF(start.x() + radius + 3, start.y() - 2), QStringLiteral("α"));
+    P.drawArc(arcBox, 0, qRound(SlopeAngle * 180 / M_PI * 16));
+    P.setFont(PixelFont(Fonts.Serif, 14, false, true));
+    P.setPen(QColor(0, 120, 0));
+    P.drawText(QPointF(start.x() + radius + 3, start.y() - 2), QStringLiteral("α"));
 
-    p.setPen(QPen(QColor(220, 0, 0), 1.6));
-    p.drawLine(start, OnLine(LineEnd));
+    P.setPen(QPen(QColor(220, 0, 0), 1.6));
+    P.drawLine(start, OnLine(LineEnd));
 }
 
-void DrawPoints(QPainter& p) {
+void DrawPoints(QPainter& P) {
     // Scatter around the line: positive and negative residuals, no point on it.
     constexpr double Xs[7] = {36, 50, 63, 77, 90, 104, 117};
     constexpr double Dy[7] = {-7, 8, -4, 9, -9, 5, -6};
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 230));
+    P.setPen(Qt::NoPen);
+    P.setBrush(QColor(0, 0, 230));
     for (int i = 0; i < 7; ++i)
-        p.drawEllipse(OnLine(Xs[i]) + QPointF(0, Dy[i]), 2.6, 2.6);
+        P.drawEllipse(OnLine(Xs[i]) + QPointF(0, Dy[i]), 2.6, 2.6);
 }
 
-void DrawCaptions(QPainter& p, const TAssetFonts& fonts) {
-    p.setPen(Qt::black);
-    p.setFont(PixelFont(fonts.Sans, 12));
+void DrawCaptions(QPainter& P, const TAssetFonts& Fonts) {
+    P.setPen(Qt::black);
+    P.setFont(PixelFont(Fonts.Sans, 12));
     const QRectF top(0, 0, 138, 16);
-    p.drawText(top, Qt::AlignCenter, QStringLiteral("a = tg(α)"));
-    p.setFont(PixelFont(fonts.Sans, 12, true));
+    P.drawText(top, Qt::AlignCenter, QStringLiteral("a = tg(α)"));
+    P.setFont(PixelFont(Fonts.Sans, 12, true));
     const QRectF bottom(0, 120, 138, 16);
-    p.drawText(bottom, Qt::AlignCenter, QStringLiteral("y = a·x + b"));
+    P.drawText(bottom, Qt::AlignCenter, QStringLiteral("y = a·x + b"));
 }
 
 } // namespace
 
-QImage MakeIllustration(const TAssetFonts& fonts) {
+QImage MakeIllustration(const TAssetFonts& Fonts) {
     QImage picture(140, 140, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter p(&picture);
@@ -259,10 +259,10 @@ QImage MakeIllustration(const TAssetFonts& fonts) {
     // The window shows only 138 x 137 of it: nothing is drawn into the last two
     // columns and three rows.
     p.setClipRect(0, 0, 138, 137);
-    DrawAxes(p, fonts);
-    DrawInterceptBrace(p, fonts);
-    DrawLineAndAngle(p, fonts);
+    DrawAxes(p, Fonts);
+    DrawInterceptBrace(p, Fonts);
+    DrawLineAndAngle(p, Fonts);
     DrawPoints(p);
-    DrawCaptions(p, fonts);
+    DrawCaptions(p, Fonts);
     return picture;
 }

@@ -11,9 +11,9 @@ QImage MakeArrowUpGlyph();
 QImage MakeArrowDownGlyph();
 
 // The window icon "LR" on a wavy yellow banner over blue, Size x Size, opaque.
-QImage MakeIcon(int size, const TAssetFonts& fonts);
+QImage MakeIcon(int Size, const TAssetFonts& Fonts);
 // The same design as a scalable SVG document (letters as outlines).
-QByteArray MakeIconSvg(const TAssetFonts& fonts);
+QByteArray MakeIconSvg(const TAssetFonts& Fonts);
 
 // The 140 x 140 illustration of a regression line beside the chart.
-QImage MakeIllustration(const TAssetFonts& fonts);
+QImage MakeIllustration(const TAssetFonts& Fonts);

@@ -25,45 +25,46 @@ constexpr int InkSpread = 1;
 // Writes the page from top to bottom: prose paragraphs and displayed formulas.
 class TPageWriter {
 public:
-    TPageWriter(QPainter& painter, const TAssetFonts& fonts) : P(painter), Fonts(fonts), Y(Margin * 0.55) {}
+    TPageWriter(QPainter& Painter, const TAssetFonts& PageFonts)
+        : P(Painter), Fonts(PageFonts), Y(Margin * 0.55) {}
 
-    void Heading(const QString& text) {
+    void Heading(const QString& Text) {
         QTextDocument doc;
         doc.setDocumentMargin(0);
         doc.setDefaultFont(PixelFont(Fonts.Serif, BodySize * 1.25, true));
         doc.setTextWidth(PageWidth - 2 * Margin);
-        doc.setHtml("<p align=\"center\">" + text + "</p>");
+        doc.setHtml("<p align=\"center\">" + Text + "</p>");
         Draw(doc);
         Y += BodySize * 0.55;
     }
 
-    void Paragraph(const QString& html) {
+    void Paragraph(const QString& Html) {
         QTextDocument doc;
         doc.setDocumentMargin(0);
         doc.setDefaultFont(PixelFont(Fonts.Serif, BodySize));
         doc.setTextWidth(PageWidth - 2 * Margin);
-        doc.setHtml("<p style=\"line-height: 112%;\">" + html + "</p>");
+        doc.setHtml("<p style=\"line-height: 112%;\">" + Html + "</p>");
         Draw(doc);
         Y += BodySize * 0.2;
     }
 
     // A formula centred on the page, or starting at Indent from the left margin.
-    void Display(const TMathBox& formula, double indent = -1) {
+    void Display(const TMathBox& Formula, double Indent = -1) {
         Y += BodySize * 0.05;
-        const double x = indent < 0 ? (PageWidth - formula.Width) / 2 : Margin + indent;
-        formula.Paint(P, x, Y + formula.Ascent);
-        Y += formula.Ascent + formula.Descent + BodySize * 0.25;
+        const double x = Indent < 0 ? (PageWidth - Formula.Width) / 2 : Margin + Indent;
+        Formula.Paint(P, x, Y + Formula.Ascent);
+        Y += Formula.Ascent + Formula.Descent + BodySize * 0.25;
     }
 
     double Bottom() const { return Y; }
 
 private:
-    void Draw(QTextDocument& doc) {
+    void Draw(QTextDocument& Doc) {
         P.save();
         P.translate(Margin, Y);
-        doc.drawContents(&P);
+        Doc.drawContents(&P);
         P.restore();
-        Y += doc.documentLayout()->documentSize().height();
+        Y += Doc.documentLayout()->documentSize().height();
     }
 
     QPainter& P;
@@ -74,7 +75,7 @@ private:
 // Builders for the recurring pieces of the formulas.
 class TPieces {
 public:
-    explicit TPieces(const TMathStyle& style) : M(style), S(style.Script()) {}
+    explicit TPieces(const TMathStyle& Style) : M(Style), S(Style.Script()) {}
 
     TMathBox X() const { return M.Sub(M.Var("x"), S.Var("i")); }
     TMathBox Y() const { return M.Sub(M.Var("y"), S.Var("i")); }
@@ -83,25 +84,25 @@ public:
     TMathBox XSquared() const { return M.SubSup(M.Var("x"), S.Var("i"), S.Rm("2")); }
     // x_i y_i with a hair of room between the two letters.
     TMathBox XY() const { return M.Row({X(), M.Space(0.06), Y()}); }
-    TMathBox SumOf(std::vector<TMathBox> terms) const {
-        terms.insert(terms.begin(), {Sum(), M.Space(0.06)});
-        return M.Row(terms);
+    TMathBox SumOf(std::vector<TMathBox> Terms) const {
+        Terms.insert(Terms.begin(), {Sum(), M.Space(0.06)});
+        return M.Row(Terms);
     }
     // a·x_i + b − y_i, the deviation of one point from the line.
     TMathBox Residual() const {
         return M.Row({M.Var("a"), M.Rm("·"), X(), M.Bin("+"), M.Var("b"), M.Bin("−"), Y()});
     }
-    TMathBox Partial(const QString& of) const {
-        return M.Frac(M.Row({M.Var("∂"), M.Var("S")}), M.Row({M.Var("∂"), M.Var(of)}));
+    TMathBox Partial(const QString& Of) const {
+        return M.Frac(M.Row({M.Var("∂"), M.Var("S")}), M.Row({M.Var("∂"), M.Var(Of)}));
     }
 
     const TMathStyle& M;
     const TMathStyle S;
 };
 
-void WriteContent(QPainter& p, const TAssetFonts& fonts) {
-    TPageWriter page(p, fonts);
-    const TMathStyle m(fonts.Serif, BodySize * 1.05);
+void WriteContent(QPainter& P, const TAssetFonts& Fonts) {
+    TPageWriter page(P, Fonts);
+    const TMathStyle m(Fonts.Serif, BodySize * 1.05);
     const TPieces k(m);
 
     page.Heading("Lineární regrese metodou nejmenších čtverců");
@@ -149,30 +150,30 @@ void WriteContent(QPainter& p, const TAssetFonts& fonts) {
 
 // Turns the black-on-white drawing into a clean scan: slightly uneven off-white
 // paper, ink a little lighter than black, and a faint grain, all from fixed numbers.
-QImage AgeLikeScan(const QImage& drawn) {
+QImage AgeLikeScan(const QImage& Drawn) {
     // Ink spreads a little sideways, as on a copy of a copy. It thickens the vertical
     // strokes, which are what the window's 5.5-fold narrowing would otherwise wash out.
-    std::vector<uchar> coverage(std::size_t(drawn.width()) * std::size_t(drawn.height()));
-    for (int y = 0; y < drawn.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-        uchar* row = coverage.data() + std::size_t(y) * std::size_t(drawn.width());
-        for (int x = 0; x < drawn.width(); ++x) {
+    std::vector<uchar> coverage(std::size_t(Drawn.width()) * std::size_t(Drawn.height()));
+    for (int y = 0; y < Drawn.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(Drawn.constScanLine(y));
+        uchar* row = coverage.data() + std::size_t(y) * std::size_t(Drawn.width());
+        for (int x = 0; x < Drawn.width(); ++x) {
             int darkest = 0;
             for (int dx = -InkSpread; dx <= InkSpread; ++dx) {
-                const int sx = std::clamp(x + dx, 0, drawn.width() - 1);
+                const int sx = std::clamp(x + dx, 0, Drawn.width() - 1);
                 darkest = std::max(darkest, 255 - qGray(in[sx]));
             }
             row[x] = uchar(darkest);
         }
     }
-    QImage page(drawn.size(), QImage::Format_Grayscale8);
+    QImage page(Drawn.size(), QImage::Format_Grayscale8);
     std::uint32_t grain = 12345;
-    for (int y = 0; y < drawn.height(); ++y) {
-        const uchar* in = coverage.data() + std::size_t(y) * std::size_t(drawn.width());
+    for (int y = 0; y < Drawn.height(); ++y) {
+        const uchar* in = coverage.data() + std::size_t(y) * std::size_t(Drawn.width());
         uchar* out = page.scanLine(y);
-        for (int x = 0; x < drawn.width(); ++x) {
-            const double fx = double(x) / drawn.width();
-            const double fy = double(y) / drawn.height();
+        for (int x = 0; x < Drawn.width(); ++x) {
+            const double fx = double(x) / Drawn.width();
+            const double fy = double(y) / Drawn.height();
             // Paper a touch darker towards the binding on the left and towards the bottom.
             const double paper = 244 - 7 * std::exp(-fx * 14) - 3 * fy;
             const double ink = 20;
@@ -188,7 +189,7 @@ QImage AgeLikeScan(const QImage& drawn) {
 
 } // namespace
 
-QImage MakeTheoryPage(const TAssetFonts& fonts) {
+QImage MakeTheoryPage(const TAssetFonts& Fonts) {
     QImage drawn(PageWidth, PageHeight, QImage::Format_RGB32);
     drawn.fill(Qt::white);
     {
@@ -196,7 +197,7 @@ QImage MakeTheoryPage(const TAssetFonts& fonts) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setPen(Qt::black);
-        WriteContent(p, fonts);
+        WriteContent(p, Fonts);
     }
     return AgeLikeScan(drawn);
 }

@@ -16,50 +16,50 @@
 
 namespace {
 
-void SavePreview(const QString& dir, const QString& name, const QImage& image, int zoom) {
-    const QImage shown = image.convertToFormat(QImage::Format_RGB32)
-                             .scaled(image.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    shown.save(dir + '/' + name);
+void SavePreview(const QString& Dir, const QString& Name, const QImage& Image, int Zoom) {
+    const QImage shown = Image.convertToFormat(QImage::Format_RGB32)
+                             .scaled(Image.size() * Zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    shown.save(Dir + '/' + Name);
 }
 
-int Run(const QString& assets, const QString& preview) {
+int Run(const QString& Assets, const QString& Preview) {
     using namespace AssetFiles;
     const TAssetFonts fonts = LoadAssetFonts();
 
     const QImage up = MakeArrowUpGlyph();
     const QImage down = MakeArrowDownGlyph();
-    WriteFile(assets + "/arrow-up.bmp", EncodeBmp8(up));
-    WriteFile(assets + "/arrow-down.bmp", EncodeBmp8(down));
+    WriteFile(Assets + "/arrow-up.bmp", EncodeBmp8(up));
+    WriteFile(Assets + "/arrow-down.bmp", EncodeBmp8(down));
 
     const QImage icon16 = MakeIcon(16, fonts);
     const QImage icon32 = MakeIcon(32, fonts);
     const QImage icon128 = MakeIcon(128, fonts);
-    WriteFile(assets + "/icon-16.png", EncodePng32(icon16));
-    WriteFile(assets + "/icon-32.png", EncodePng32(icon32));
-    WriteFile(assets + "/icon-128.png", EncodePng32(icon128));
-    WriteFile(assets + "/icon.svg", MakeIconSvg(fonts));
+    WriteFile(Assets + "/icon-16.png", EncodePng32(icon16));
+    WriteFile(Assets + "/icon-32.png", EncodePng32(icon32));
+    WriteFile(Assets + "/icon-128.png", EncodePng32(icon128));
+    WriteFile(Assets + "/icon.svg", MakeIconSvg(fonts));
 
     const QImage illustration = MakeIllustration(fonts);
-    WriteFile(assets + "/illustration.bmp", EncodeBmp24(illustration));
+    WriteFile(Assets + "/illustration.bmp", EncodeBmp24(illustration));
 
     const QImage theory = MakeTheoryPage(fonts);
     const QByteArray jpeg = EncodeGrayJpeg(theory, 85, 360, MakeGrayProfile());
-    WriteFile(assets + "/theory.jpg", jpeg);
+    WriteFile(Assets + "/theory.jpg", jpeg);
 
-    if (!preview.isEmpty()) {
-        QDir().mkpath(preview);
-        SavePreview(preview, "arrow-up-x16.png", up, 16);
-        SavePreview(preview, "arrow-down-x16.png", down, 16);
-        SavePreview(preview, "icon-16-x16.png", icon16, 16);
-        SavePreview(preview, "icon-32-x8.png", icon32, 8);
-        SavePreview(preview, "icon-128.png", icon128, 1);
-        SavePreview(preview, "illustration-x4.png", illustration, 4);
+    if (!Preview.isEmpty()) {
+        QDir().mkpath(Preview);
+        SavePreview(Preview, "arrow-up-x16.png", up, 16);
+        SavePreview(Preview, "arrow-down-x16.png", down, 16);
+        SavePreview(Preview, "icon-16-x16.png", icon16, 16);
+        SavePreview(Preview, "icon-32-x8.png", icon32, 8);
+        SavePreview(Preview, "icon-128.png", icon128, 1);
+        SavePreview(Preview, "illustration-x4.png", illustration, 4);
         // As the window shows it: decoded from the file and squeezed into the memo's place.
         const QImage decoded = QImage::fromData(jpeg, "JPG");
         decoded.scaled(424, 505, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .save(preview + "/theory-424x505.png");
+            .save(Preview + "/theory-424x505.png");
         decoded.scaled(decoded.size() / 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .save(preview + "/theory-third.png");
+            .save(Preview + "/theory-third.png");
     }
     return 0;
 }
