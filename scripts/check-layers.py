@@ -53,8 +53,6 @@ for line in readme.splitlines():
         if match.group(1) in shown:
             faults.append(f"{match.group(1)}: more than one line in the README's map")
         links = {a.strip() for a in match.group(2).split(",") if a.strip()}
-        if match.group(1) in shown:
-            faults.append(f"{match.group(1)}: stands more than once in the README's map")
         shown[match.group(1)] = links
 
 for target in sorted(built.keys() | shown.keys()):
