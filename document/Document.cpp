@@ -260,31 +260,27 @@ void TDocument::SetLevel(double NewLevel) {
     emit ModeChanged();
 }
 
-// The list is shown as the command that left it showed it: the items, then the fit, or the
-// chart alone for an empty list.
 void TDocument::Undo() {
-    // A change no command recorded becomes a step first, so that it is what goes back.
-    History.Begin(ItemList);
-    History.End({}, ItemList);
-    if (!History.CanUndo())
-        return;
-    RestoreItems(History.Undo(), ItemList);
-    emit HistoryChanged();
-    Announce();
-    Refit();
-    emit CommandDone(TItemCommand::Undo);
+    TakeStep(true);
 }
 
 void TDocument::Redo() {
+    TakeStep(false);
+}
+
+// The list is shown as the command that left it showed it: the items, then the fit, or the
+// chart alone for an empty list.
+void TDocument::TakeStep(bool Back) {
+    // A change no command recorded becomes a step first, so that it is what goes back.
     History.Begin(ItemList);
     History.End({}, ItemList);
-    if (!History.CanRedo())
+    if (!(Back ? History.CanUndo() : History.CanRedo()))
         return;
-    RestoreItems(History.Redo(), ItemList);
+    RestoreItems(Back ? History.Undo() : History.Redo(), ItemList);
     emit HistoryChanged();
     Announce();
     Refit();
-    emit CommandDone(TItemCommand::Redo);
+    emit CommandDone(Back ? TItemCommand::Undo : TItemCommand::Redo);
 }
 
 void TDocument::MarkSaved() {

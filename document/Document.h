@@ -143,6 +143,8 @@ private:
     void Refit();
     // Says what has changed since it was last said.
     void Announce();
+    // One step back (undo) or forward (redo) in the history.
+    void TakeStep(bool Back);
 
     TItemHistory History;
     bool Origin = false;

@@ -51,4 +51,12 @@ protected:
         Window.Button2Click();
     }
     void AddTyped(const QString& X, const QString& Y) { AddTyped(Form(), X, Y); }
+    // The worked example (1; 2), (2; 3), (3; 5), typed with a decimal point.
+    void AddWorkedItems() {
+        Form().DecimalSeparator = u'.';
+        for (const auto& [x, y] : {std::pair{QStringLiteral("1"), QStringLiteral("2")},
+                                   {QStringLiteral("2"), QStringLiteral("3")},
+                                   {QStringLiteral("3"), QStringLiteral("5")}})
+            AddTyped(x, y);
+    }
 };

@@ -21,9 +21,7 @@ class TFollowTest : public TCommandWindowTest {
 protected:
     void SetUp() override {
         TCommandWindowTest::SetUp();
-        Form().DecimalSeparator = u'.';
-        for (const auto& [x, y] : {std::pair{u"1"_s, u"2"_s}, {u"2"_s, u"3"_s}, {u"3"_s, u"5"_s}})
-            AddTyped(x, y);
+        AddWorkedItems();
         Form().ChartWindowClick();
         Form().ItemTableClick();
         Form().StatisticsClick();

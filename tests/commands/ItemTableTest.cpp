@@ -26,9 +26,7 @@ class TItemTableTest : public TCommandWindowTest {
 protected:
     void SetUp() override {
         TCommandWindowTest::SetUp();
-        Form().DecimalSeparator = u'.';
-        for (const auto& [x, y] : {std::pair{u"1"_s, u"2"_s}, {u"2"_s, u"3"_s}, {u"3"_s, u"5"_s}})
-            AddTyped(x, y);
+        AddWorkedItems();
         Form().ItemTableClick();
     }
     TItemTableWindow& Table() { return *SideWindow<TItemTableWindow>(); }
