@@ -16,12 +16,6 @@ namespace {
 // A message shows at most this much of the offending text; a line can be megabytes long.
 constexpr std::size_t ShownTextLimit = 60;
 
-// Every character of the value shows, control characters written out, so that a NUL cannot cut
-// the message short nor an escape sequence reach the terminal it is printed to.
-std::string Quoted(std::u16string_view Text) {
-    return "„" + VisibleText(Text, ShownTextLimit) + "“";
-}
-
 [[noreturn]] void LineError(std::size_t Line, const std::string& What) {
     throw EDataFileError("Řádek " + std::to_string(Line) + ": " + What);
 }
@@ -200,6 +194,12 @@ void ReadLineFields(std::u16string_view Line, char16_t Separator, bool AskNumber
 
 } // namespace
 
+// Every character of the value shows, control characters written out, so that a NUL cannot cut
+// the message short nor an escape sequence reach the terminal it is printed to.
+std::string QuotedValue(std::u16string_view Text) {
+    return "„" + VisibleText(Text, ShownTextLimit) + "“";
+}
+
 TDataItems ParseDataText(std::u16string_view Text, std::size_t MaxCount) {
     const char16_t separator = DetectSeparator(Text);
     TDataItems items;
@@ -225,14 +225,14 @@ TDataItems ParseDataText(std::u16string_view Text, std::size_t MaxCount) {
             continue;
         }
         if (fields.Count != 2)
-            LineError(number, Quoted(TrimSpaces(line)) + " neobsahuje právě dvě hodnoty, X a Y.");
+            LineError(number, QuotedValue(TrimSpaces(line)) + " neobsahuje právě dvě hodnoty, X a Y.");
         double values[2] = {0, 0};
         for (std::size_t k = 0; k < 2; ++k) {
             switch (ReadValue(fields.First[k], values[k])) {
             case TFieldKind::NotANumber:
-                LineError(number, Quoted(fields.First[k].Text) + " není reálné číslo.");
+                LineError(number, QuotedValue(fields.First[k].Text) + " není reálné číslo.");
             case TFieldKind::OutOfRange:
-                LineError(number, Quoted(fields.First[k].Text) + " je mimo rozsah reálných čísel.");
+                LineError(number, QuotedValue(fields.First[k].Text) + " je mimo rozsah reálných čísel.");
             case TFieldKind::Number:
                 break;
             }

@@ -24,6 +24,9 @@ struct TDataItems {
     std::u16string TitleY;
 };
 
+// A value as the messages quote it: „…“, its first 60 characters, every character visible.
+std::string QuotedValue(std::u16string_view Text);
+
 struct TItemList;
 // Adds the items at the end of the list, as one Add and Save each would; the caller has checked
 // that they fit.

@@ -101,6 +101,14 @@ QString ClipboardItemsText() {
     return data->text();
 }
 
+QString ClipboardPasteText() {
+    try {
+        return ClipboardItemsText();
+    } catch (const EDataFileError& e) {
+        throw EDataFileError(std::string("Obsah schránky nelze vložit. ") + e.what());
+    }
+}
+
 void PasteClipboardItems(TDocument& Document) {
     const std::size_t room = static_cast<std::size_t>(MaxItems - Document.Items().Count);
     TDataItems items;

@@ -21,6 +21,10 @@ inline constexpr int SelectionWaitMilliseconds = 2000;
 // then never converted) or when there is no text.
 QString ClipboardItemsText();
 
+// The clipboard's text for a paste, asked for as ClipboardItemsText asks: what cannot be read is
+// thrown as "Obsah schránky nelze vložit. …".
+QString ClipboardPasteText();
+
 class TDocument;
 // "Vložit položky ze schránky": the clipboard's items appended to the document's list, as many as
 // fit. A clipboard without items, or one that cannot be read, throws with the message

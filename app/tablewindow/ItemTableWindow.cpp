@@ -6,6 +6,7 @@
 #include "app/shared/ItemMessages.h"
 #include "app/shared/SideWindow.h"
 #include "chart/Shown.h"
+#include "datafile/DataFile.h"
 #include "document/Document.h"
 #include "model/NumberEntry.h"
 #include "stats/StatisticsTable.h"
@@ -216,7 +217,8 @@ void TItemTableWindow::MakeCurrent(const QModelIndex& Index) {
 
 bool TItemTableWindow::Key(QKeyEvent* Event) {
     if (Event->matches(QKeySequence::Paste)) {
-        Guarded(Dialogs, [this] { PasteBlock(QGuiApplication::clipboard()->text()); });
+        // Within the bound and the wait of every paste of the program.
+        Guarded(Dialogs, [this] { PasteBlock(ClipboardPasteText()); });
         return true;
     }
     if (Event->modifiers() != Qt::NoModifier)
@@ -289,10 +291,9 @@ void TItemTableWindow::PasteBlock(const QString& Text) {
             const ParseOutcome v =
                 ParseNumber(values[c].trimmed().toStdU16String(), Document.DecimalSeparator);
             if (v.Status != ParseStatus::Accepted)
-                throw std::runtime_error(
-                    u"Obsah schránky nelze vložit. Řádek %1: „%2“ není reálné číslo."_s.arg(r + 1)
-                        .arg(values[c])
-                        .toStdString());
+                throw std::runtime_error("Obsah schránky nelze vložit. Řádek " + std::to_string(r + 1) +
+                                         ": " + QuotedValue(values[c].toStdU16String()) +
+                                         " není reálné číslo.");
             cells.push_back({item, column + c == TItemTableModel::XColumn, v.Value});
         }
     }

@@ -178,4 +178,30 @@ TEST_F(TItemTableTest, KeysRemoveAddAndPasteAsOneStepEach) {
     EXPECT_EQ(ItemList.Y[3], 0x0p+0);
 }
 
+// Ctrl+V in the table reads the clipboard as every paste does: a text larger than a data file
+// may be is refused before it is converted, and a long bad cell is quoted by its start.
+TEST_F(TItemTableTest, PasteKeepsTheClipboardsBoundAndQuotesABadCellShort) {
+    Table().View()->setCurrentIndex(Model().index(0, 1));
+    struct Case {
+        const char* Name;
+        QString Clipboard;
+        QString Box;
+    } const cases[] = {
+        {"larger than a data file", QString(5 << 20, u'1'),
+         u"Obsah schránky nelze vložit. Je větší než 4 MiB."_s},
+        {"a long cell", u"7\n"_s + QString(70, u'x') + u"\n"_s,
+         u"Obsah schránky nelze vložit. Řádek 2: „"_s + QString(60, u'x') + u"…“ není reálné číslo."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Dialogs.Boxes.clear();
+        QGuiApplication::clipboard()->setText(c.Clipboard);
+        QTest::keyClick(Table().View(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+        EXPECT_EQ(Dialogs.Boxes[0].Text, c.Box);
+        EXPECT_EQ(ItemList.Count, 3);
+        EXPECT_EQ(ItemList.X[1], 0x1p+0);
+    }
+}
+
 } // namespace
