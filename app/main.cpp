@@ -2,6 +2,7 @@
 // its own options cannot mirror or restyle the window. Exit code 0 once the window has closed.
 #include "app/mainwindow/Unit1.h"
 #include "app/shared/Dialogs.h"
+#include "app/shared/Endings.h"
 #include "app/shared/Startup.h"
 #include "cli/ChartOutput.h"
 #include "cli/CommandLine.h"
@@ -62,9 +63,23 @@ void ReleaseMessages() {
     HeldMessages.clear();
 }
 
+// The window whose unsaved items go to the recovery file when the display is lost.
+TForm1* KeptWindow = nullptr;
+
+void KeepItemsOfWindow() {
+    if (TForm1* form = std::exchange(KeptWindow, nullptr)) {
+        try {
+            form->KeepUnsavedItems();
+        } catch (...) {
+            // Nothing left to tell the user on.
+        }
+    }
+}
+
 // When the X server goes away, Qt says so and exits; Xlib, which Qt's X11 support also uses, may
 // meet the broken connection first or meanwhile, on another thread, and print its own lines.
-// Its handler ends the program quietly instead, with the same exit code. Xlib is only looked up
+// Its handler ends the program quietly instead, with the same exit code, once the unsaved items
+// are in the recovery file; Qt's own exit(1) keeps them through atexit. Xlib is only looked up
 // where Qt has already loaded it; the program does not link it.
 void QuietXlibExit() {
 #ifndef _WIN32
@@ -74,7 +89,10 @@ void QuietXlibExit() {
     using THandler = int (*)(void*);
     using TSetHandler = THandler (*)(THandler);
     if (auto set = reinterpret_cast<TSetHandler>(::dlsym(x11, "XSetIOErrorHandler")))
-        set([](void*) -> int { std::_Exit(1); });
+        set([](void*) -> int {
+            KeepItemsOfWindow();
+            std::_Exit(1);
+        });
     ::dlclose(x11);
 #endif
 }
@@ -177,6 +195,18 @@ int main(int argc, char* argv[]) {
     TMessageBoxDialogs dialogs;
     TDocument document;
     TForm1 form(document, dialogs);
+    KeptWindow = &form;
+    std::atexit(KeepItemsOfWindow);
+    struct TForget {
+        ~TForget() { KeptWindow = nullptr; }
+    } forget;
+    EndOnSignals(form, [&form] {
+        try {
+            form.KeepUnsavedItems();
+        } catch (...) {
+            // The program ends as it was asked to; a write that failed cannot be asked about.
+        }
+    });
     ShowWindow(form, dialogs);
     if (!line.File.empty()) {
         // Once the window is up, so that a bad file's box stands over it.

@@ -43,7 +43,8 @@ void LayOutShownBlocks(const QPlainTextEdit& Memo) {
 
 TForm1::TForm1(TDocument& Data, IDialogs& DialogSink, QWidget* Parent)
     : QWidget(Parent), Timer1(new QTimer(this)), Timer2(new QTimer(this)), Timer3(new QTimer(this)),
-      DecimalSeparator(Data.DecimalSeparator), Dialogs(DialogSink), Document(Data) {
+      RecoveryTimer(new QTimer(this)), RecoveryFile(RecoveryPath()), DecimalSeparator(Data.DecimalSeparator),
+      Dialogs(DialogSink), Document(Data) {
     InitResources();
     // Set before the controls exist, so that they are built and laid out in the window's face
     // from the start rather than in the platform's first.

@@ -56,6 +56,11 @@ public:
     QTimer* const Timer1;
     QTimer* const Timer2;
     QTimer* const Timer3;
+    // Unsaved items go to the recovery file at most 30 s after a change, so that an end nothing
+    // can catch (SIGKILL, a power cut) loses no more; single-shot, started by a change.
+    QTimer* const RecoveryTimer;
+    // This run's recovery file; tests point it elsewhere.
+    QString RecoveryFile;
 
     void FormCreate();
     void Button1Click();
@@ -72,6 +77,7 @@ public:
     void Image2Click();
     void Button6Click();
     void Timer3Timer();
+    void RecoveryTimerTimer();
 
     // The steps the item commands share: the current item into its three fields; the fit, its
     // three fields, the chart and the introduction; the command's fragment when it is asked for.
@@ -107,6 +113,9 @@ public:
     void SaveRecovery(const QString& Path);
     void OfferRecovery(const QString& Path);
     static QString RecoveryPath();
+    // The unsaved items into RecoveryFile, whatever ends the program; none there when nothing
+    // would be lost. Throws ETextFileError when the file cannot be written.
+    void KeepUnsavedItems();
 
     // Draws the next character of the credits banner.
     void BannerStep();
@@ -185,4 +194,7 @@ private:
     // Outer size asked for before the window manager's frame was known.
     QSize PendingOuterSize;
     bool FirstShown = false;
+    // Whether RecoveryFile is this run's: only that one goes with a clean save or close.
+    bool WroteRecovery = false;
+    void DropRecovery();
 };

@@ -70,6 +70,19 @@ void TForm1::CreateWindowActions() {
     UpdateHistoryActions();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, &TForm1::CommitData);
+    RecoveryTimer->setObjectName(u"RecoveryTimer"_s);
+    RecoveryTimer->setSingleShot(true);
+    RecoveryTimer->setInterval(30'000);
+    Connect(RecoveryTimer, &QTimer::timeout, &TForm1::RecoveryTimerTimer);
+    // Not restarted by every change: typing without a pause would put the write off for ever.
+    connect(&Document, &TDocument::ItemsChanged, this, [this] {
+        if (!RecoveryTimer->isActive())
+            RecoveryTimer->start();
+    });
+    connect(&Document, &TDocument::FileChanged, this, [this] {
+        if (!Document.Modified())
+            DropRecovery();
+    });
 }
 
 void TForm1::UpdateHistoryActions() {
@@ -106,6 +119,8 @@ void TForm1::closeEvent(QCloseEvent* Event) {
     bool close = true;
     Guarded(Dialogs, [this, &close] { close = MayClose(); });
     Event->setAccepted(close);
+    if (close)
+        DropRecovery();
 }
 
 bool TForm1::MayClose() {
@@ -136,7 +151,7 @@ void TForm1::CommitData(QSessionManager& Manager) {
             if (!close)
                 Manager.cancel();
         } else {
-            SaveRecovery(RecoveryPath());
+            KeepUnsavedItems();
         }
     });
 }
@@ -155,6 +170,28 @@ void TForm1::SaveRecovery(const QString& Path) {
     WriteFileAtomically(LocalName(Path),
                         FormatDataText(std::span<const double>(ItemList.X + 1, count),
                                        std::span<const double>(ItemList.Y + 1, count), u'.'));
+}
+
+void TForm1::RecoveryTimerTimer() {
+    KeepUnsavedItems();
+}
+
+void TForm1::KeepUnsavedItems() {
+    RecoveryTimer->stop();
+    // An emptied list loses nothing that a file would keep.
+    if (!Document.Modified() || ItemList.Count < 1) {
+        DropRecovery();
+        return;
+    }
+    SaveRecovery(RecoveryFile);
+    WroteRecovery = !RecoveryFile.isEmpty();
+}
+
+void TForm1::DropRecovery() {
+    RecoveryTimer->stop();
+    if (WroteRecovery)
+        QFile::remove(RecoveryFile);
+    WroteRecovery = false;
 }
 
 // The recovered items are in no file, so closing over them asks again. The file is offered once.

@@ -421,6 +421,40 @@ TEST_F(THistoryTest, RecoveryFileIsOfferedOnce) {
     }
 }
 
+// Unsaved items reach the recovery file when the timer a change started fires, and leave it when
+// nothing would be lost any more: saved, or the list emptied.
+TEST_F(THistoryTest, RecoveryTimerKeepsUnsavedItemsUntilNothingWouldBeLost) {
+    Form().RecoveryFile = Path(u"data/neulozene-polozky.csv"_s);
+    const QTimer& timer = *Form().RecoveryTimer;
+    const auto recovered = [this] {
+        QFile file(Form().RecoveryFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    };
+    const std::function<void()> ends[] = {[this] { Document().MarkSaved(); },
+                                          [this] {
+                                              Document().RemoveAll();
+                                              Form().RecoveryTimerTimer();
+                                          }};
+    for (const auto& end : ends) {
+        ResetProgramState(0);
+        Document().ForgetHistory();
+        Form().RecoveryTimer->stop();
+        AddTyped(u"1.5"_s, u"-2"_s);
+        ASSERT_TRUE(timer.isActive());
+        EXPECT_TRUE(timer.isSingleShot());
+        EXPECT_EQ(timer.interval(), 30'000);
+        Form().RecoveryTimerTimer();
+        EXPECT_FALSE(timer.isActive());
+        EXPECT_EQ(recovered(), QByteArray("X,Y\r\n1.5,-2\r\n"));
+        AddTyped(u"1e-7"_s, u"3"_s);
+        ASSERT_TRUE(timer.isActive());
+        Form().RecoveryTimerTimer();
+        EXPECT_EQ(recovered(), QByteArray("X,Y\r\n1.5,-2\r\n1e-07,3\r\n"));
+        end();
+        EXPECT_FALSE(QFile::exists(Form().RecoveryFile));
+    }
+}
+
 TEST_F(THistoryTest, ContextMenuEntriesFollowTheSixAndKeysActOutsideTheFields) {
     ShowActive();
     QStringList shown;
