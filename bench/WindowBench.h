@@ -27,6 +27,10 @@ public:
         ++Boxes;
         return TSaveAnswer::Discard;
     }
+    TRecoveryAnswer AskRecovery(const QString&) override {
+        ++Boxes;
+        return TRecoveryAnswer::Later;
+    }
     QString OpenFileName(const QString&, const QString&) override { return FileName; }
     QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override {
         return FileName;

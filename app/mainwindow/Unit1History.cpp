@@ -18,9 +18,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QSettings>
 #include <QStandardPaths>
 
+#include <memory>
 #include <span>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +35,48 @@ QString RemoveAllQuestion(std::int32_t N) {
     return CzechForm(n, u"Odebrat %1 položku?"_s, u"Odebrat všechny %1 položky?"_s,
                      u"Odebrat všech %1 položek?"_s)
         .arg(GroupedCount(n));
+}
+
+// The recovery file's items. A line that does not read (a write cut short when the system went
+// down) is left out and named; the others are offered. Throws when the file cannot be read.
+struct TRecovery {
+    TDataItems Items;
+    QStringList BadLines;
+};
+
+TRecovery ReadRecovery(const std::string& Path) {
+    std::u16string text;
+    try {
+        text = DecodeTextBytes(ReadTextFileBytes(Path));
+    } catch (const ETextFileError& e) {
+        throw EDataFileError(e.what());
+    }
+    TRecovery found;
+    std::size_t start = 0;
+    for (int number = 1; start < text.size(); ++number) {
+        std::size_t end = text.find_first_of(u"\r\n", start);
+        if (end == std::u16string::npos)
+            end = text.size();
+        const std::u16string_view line = std::u16string_view(text).substr(start, end - start);
+        start = end + (text.compare(end, 2, u"\r\n") == 0 ? 2 : 1);
+        if (line.find_first_not_of(u" \t;,") == std::u16string_view::npos)
+            continue;
+        const auto bad = [&found, number, line] {
+            found.BadLines << u"Řádek %1: %2"_s.arg(number).arg(QString::fromStdString(QuotedValue(line)));
+        };
+        try {
+            const TDataItems items =
+                ParseDataText(line, static_cast<std::size_t>(MaxItems) - found.Items.X.size());
+            // A header has its place in the first line only.
+            if (items.X.empty() && number > 1)
+                bad();
+            found.Items.X.insert(found.Items.X.end(), items.X.begin(), items.X.end());
+            found.Items.Y.insert(found.Items.Y.end(), items.Y.begin(), items.Y.end());
+        } catch (const EDataFileError&) {
+            bad();
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -194,17 +239,44 @@ void TForm1::DropRecovery() {
     WroteRecovery = false;
 }
 
-// The recovered items are in no file, so closing over them asks again. The file is offered once.
+// The recovered items are in no file, so closing over them asks again; they go at once to this
+// run's recovery file. The file stays until they are restored or plainly discarded.
 void TForm1::OfferRecovery(const QString& Path) {
-    if (Path.isEmpty() || !QFileInfo::exists(Path))
+    if (Path.isEmpty() || (WroteRecovery && Path == RecoveryFile))
         return;
-    const bool restore = Dialogs.AskYesNo(u"Obnovit položky z minula?"_s);
-    struct TRemove {
-        const QString& Path;
-        ~TRemove() { QFile::remove(Path); }
-    } remove{Path};
-    if (!restore)
+    const QFileInfo info(Path);
+    if (!info.exists())
         return;
-    const TDocumentStep step(Document, u"Obnovit položky z minula"_s, TItemCommand::Open);
-    OpenItemsFile(Path, true);
+    if (!info.isFile()) {
+        // Said once, not at every start: the folder is the user's to move.
+        const std::unique_ptr<QSettings> settings = ProgramSettings();
+        if (settings->value(u"ReportedRecoveryFolder"_s).toString() != Path) {
+            settings->setValue(u"ReportedRecoveryFolder"_s, Path);
+            Dialogs.ShowMessage(
+                u"Na místě souboru obnovy „%1“ je složka; neuložené položky se do něj nedají uložit."_s.arg(
+                    QDir::toNativeSeparators(Path)));
+        }
+        return;
+    }
+    const TRecovery found = ReadRecovery(LocalName(Path));
+    QString text = u"Obnovit položky z minula?"_s;
+    if (!found.BadLines.isEmpty())
+        text += u"\n\nTyto řádky souboru obnovy nelze přečíst a obnoveny nebudou:\n"_s +
+                found.BadLines.join(u'\n');
+    switch (Dialogs.AskRecovery(text)) {
+    case TRecoveryAnswer::Later:
+        return;
+    case TRecoveryAnswer::Discard:
+        QFile::remove(Path);
+        return;
+    case TRecoveryAnswer::Restore:
+        break;
+    }
+    {
+        const TDocumentStep step(Document, u"Obnovit položky z minula"_s, TItemCommand::Open);
+        Document.Replace(found.Items);
+    }
+    KeepUnsavedItems();
+    if (Path != RecoveryFile)
+        QFile::remove(Path);
 }

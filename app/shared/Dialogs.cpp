@@ -106,6 +106,21 @@ TSaveAnswer TMessageBoxDialogs::AskSaveChanges(const QString& Text) {
     return box.clickedButton() == discard ? TSaveAnswer::Discard : TSaveAnswer::Cancel;
 }
 
+TRecoveryAnswer TMessageBoxDialogs::AskRecovery(const QString& Text) {
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), Text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* restore = box.addButton(QStringLiteral("Obnovit"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Zahodit"), QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton(QStringLiteral("Později"), QMessageBox::RejectRole);
+    box.setDefaultButton(restore);
+    box.setEscapeButton(later);
+    box.exec();
+    if (box.clickedButton() == restore)
+        return TRecoveryAnswer::Restore;
+    return box.clickedButton() == discard ? TRecoveryAnswer::Discard : TRecoveryAnswer::Later;
+}
+
 QString TMessageBoxDialogs::OpenFileName(const QString& Caption, const QString& Filter) {
     Folder = DialogFolder(Folder);
     QString name = RunFileDialog(QFileDialog::AcceptOpen, Caption, Folder, {}, Filter, {});

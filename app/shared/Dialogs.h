@@ -10,6 +10,9 @@
 // The answers to the question whether unsaved items are saved before the window closes.
 enum class TSaveAnswer { Save, Discard, Cancel };
 
+// The answers to the offer of the items a run before left unsaved.
+enum class TRecoveryAnswer { Restore, Discard, Later };
+
 class IDialogs {
 public:
     virtual ~IDialogs() = default;
@@ -21,6 +24,9 @@ public:
     virtual bool AskYesNo(const QString& Text) = 0;
     // A question with "Uložit" (the default), "Neukládat" and "Zrušit" (also Escape).
     virtual TSaveAnswer AskSaveChanges(const QString& Text) = 0;
+    // A question with "Obnovit" (the default), "Zahodit" and "Později" (also Escape and closing
+    // the box): only a plain "Zahodit" gives the items up.
+    virtual TRecoveryAnswer AskRecovery(const QString& Text) = 0;
     // File dialogs; an empty name when the user cancelled. Filter as QFileDialog takes it.
     virtual QString OpenFileName(const QString& Caption, const QString& Filter) = 0;
     // DefaultName is offered in the name field; Suffix is added to a name typed without one.
@@ -36,6 +42,7 @@ public:
     void ShowError(const QString& Text) override;
     bool AskYesNo(const QString& Text) override;
     TSaveAnswer AskSaveChanges(const QString& Text) override;
+    TRecoveryAnswer AskRecovery(const QString& Text) override;
     QString OpenFileName(const QString& Caption, const QString& Filter) override;
     QString SaveFileName(const QString& Caption, const QString& DefaultName, const QString& Filter,
                          const QString& Suffix) override;

@@ -17,7 +17,7 @@
 #include <vector>
 
 struct TRecordedBox {
-    enum { Message, Error, Question, SaveQuestion, OpenFile, SaveFile } Kind;
+    enum { Message, Error, Question, SaveQuestion, RecoveryQuestion, OpenFile, SaveFile } Kind;
     QString Text; // a file dialog's caption
 };
 
@@ -33,6 +33,10 @@ public:
         Boxes.push_back({TRecordedBox::SaveQuestion, Text});
         return SaveAnswer;
     }
+    TRecoveryAnswer AskRecovery(const QString& Text) override {
+        Boxes.push_back({TRecordedBox::RecoveryQuestion, Text});
+        return RecoveryAnswer;
+    }
     QString OpenFileName(const QString& Caption, const QString&) override {
         Boxes.push_back({TRecordedBox::OpenFile, Caption});
         return FileName;
@@ -46,8 +50,9 @@ public:
     std::vector<TRecordedBox> Boxes;
     bool Answer = true;                           // to every question
     TSaveAnswer SaveAnswer = TSaveAnswer::Cancel; // to every question about unsaved items
-    QString FileName;                             // from every file dialog; empty as when cancelled
-    QString OfferedName;                          // what the last save dialog offered
+    TRecoveryAnswer RecoveryAnswer = TRecoveryAnswer::Later;
+    QString FileName;    // from every file dialog; empty as when cancelled
+    QString OfferedName; // what the last save dialog offered
 };
 
 class TWindowTest : public ::testing::Test {

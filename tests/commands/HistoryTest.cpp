@@ -388,37 +388,88 @@ TEST_F(THistoryTest, ClosingAsksOnlyAboutUnsavedItems) {
     QApplication::setQuitOnLastWindowClosed(true);
 }
 
-// Items left at a session's end come back at the next start when the user wants them, and are
-// then still unsaved; the file is offered once.
-TEST_F(THistoryTest, RecoveryFileIsOfferedOnce) {
-    const QString file = Path(u"data/neulozene-polozky.csv"_s);
-    for (const bool restore : {false, true}) {
-        SCOPED_TRACE(restore);
+// Items left by a run come back at the next start when the user wants them, and are then still
+// unsaved; only a restore or a plain "Zahodit" takes the file away, "Později" (also Escape and
+// closing the box) keeps it for the next start.
+TEST_F(THistoryTest, RecoveryFileStaysUntilRestoredOrDiscarded) {
+    const QString file = Path(u"data/predesla.csv"_s);
+    struct Case {
+        TRecoveryAnswer Answer;
+        bool Kept;
+        int Count;
+    } cases[] = {{TRecoveryAnswer::Later, true, 0},
+                 {TRecoveryAnswer::Discard, false, 0},
+                 {TRecoveryAnswer::Restore, false, 2}};
+    Form().RecoveryFile = Path(u"data/neulozene-polozky.csv"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Answer));
         ResetProgramState(0);
         Document().ForgetHistory();
         AddTyped(u"1.5"_s, u"-2"_s);
         AddTyped(u"1e-7"_s, u"3"_s);
         Form().SaveRecovery(file);
-        ASSERT_TRUE(QFile::exists(file));
         ResetProgramState(0);
         Document().ForgetHistory();
         Form().ShowCurrentItem();
         Dialogs.Boxes.clear();
-        Dialogs.Answer = restore;
+        Dialogs.RecoveryAnswer = c.Answer;
         Form().OfferRecovery(file);
         ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+        EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::RecoveryQuestion);
         EXPECT_EQ(Dialogs.Boxes[0].Text, u"Obnovit položky z minula?"_s);
-        EXPECT_FALSE(QFile::exists(file));
-        EXPECT_EQ(ItemList.Count, restore ? 2 : 0);
-        EXPECT_EQ(Document().Steps().Modified(ItemList), restore);
-        if (restore) {
+        EXPECT_EQ(QFile::exists(file), c.Kept);
+        EXPECT_EQ(ItemList.Count, c.Count);
+        EXPECT_EQ(Document().Steps().Modified(ItemList), c.Count > 0);
+        // Restored items are this run's unsaved ones at once.
+        EXPECT_EQ(QFile::exists(Form().RecoveryFile), c.Count > 0);
+        if (c.Count > 0) {
             EXPECT_EQ(ItemList.X[1], 0x1.8p+0);
             EXPECT_EQ(ItemList.X[2], 0x1.ad7f29abcaf48p-24);
             EXPECT_EQ(Entry(u"Zpět"_s)->text(), u"Zpět: Obnovit položky z minula"_s);
         }
-        Form().OfferRecovery(file);
-        EXPECT_EQ(Dialogs.Boxes.size(), 1u);
+        QFile::remove(file);
+        QFile::remove(Form().RecoveryFile);
+        Form().KeepUnsavedItems();
     }
+}
+
+// A recovery file with a line cut short keeps its good lines and names the bad one; the file
+// stays until the user answers. A folder in its place is said once, not at every start.
+TEST_F(THistoryTest, RecoveryOffersTheGoodLinesAndReportsAFolderOnce) {
+    const QString file = Path(u"data/predesla.csv"_s);
+    ASSERT_TRUE(QDir().mkpath(Path(u"data"_s)));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("X,Y\r\n1.5,-2\r\n1e-7,\r\n4,5\r\n");
+    }
+    ResetProgramState(0);
+    Document().ForgetHistory();
+    Dialogs.Boxes.clear();
+    Dialogs.RecoveryAnswer = TRecoveryAnswer::Later;
+    Form().OfferRecovery(file);
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Text,
+              u"Obnovit položky z minula?\n\nTyto řádky souboru obnovy nelze přečíst a "
+              u"obnoveny nebudou:\nŘádek 3: „1e-7,“"_s);
+    EXPECT_TRUE(QFile::exists(file));
+    Form().RecoveryFile = Path(u"data/neulozene-polozky.csv"_s);
+    Dialogs.RecoveryAnswer = TRecoveryAnswer::Restore;
+    Form().OfferRecovery(file);
+    ASSERT_EQ(ItemList.Count, 2);
+    EXPECT_EQ(ItemList.X[2], 4.0);
+    QFile::remove(Form().RecoveryFile);
+    Document().ForgetHistory();
+
+    const QString folder = Path(u"data/slozka.csv"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Dialogs.Boxes.clear();
+    for (int start = 0; start < 2; ++start)
+        Form().OfferRecovery(folder);
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::Message);
+    EXPECT_TRUE(Dialogs.Boxes[0].Text.startsWith(u"Na místě souboru obnovy"_s));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 // Unsaved items reach the recovery file when the timer a change started fires, and leave it when
