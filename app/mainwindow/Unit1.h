@@ -29,10 +29,13 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+
 #include <QWidget>
+#include <memory>
 
 class QAction;
 class QPainter;
@@ -112,7 +115,11 @@ public:
     // Items that could not be asked about at a session's end, kept for the next start.
     void SaveRecovery(const QString& Path);
     void OfferRecovery(const QString& Path);
+    // This run's file has the process's number in its name, so that two instances keep each their
+    // own; the next start offers every one whose instance has ended.
     static QString RecoveryPath();
+    static QString RecoveryFolder();
+    void OfferRecoveries(const QString& Folder);
     // The unsaved items into RecoveryFile, whatever ends the program; none there when nothing
     // would be lost. Throws ETextFileError when the file cannot be written.
     void KeepUnsavedItems();
@@ -196,5 +203,9 @@ private:
     bool FirstShown = false;
     // Whether RecoveryFile is this run's: only that one goes with a clean save or close.
     bool WroteRecovery = false;
+    // Held while this run's file exists: another instance does not offer it meanwhile.
+    std::unique_ptr<QLockFile> RecoveryLock;
+    // A recovery file that cannot be written is said once a run.
+    bool RecoveryFailureShown = false;
     void DropRecovery();
 };

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLockFile>
 #include <QSessionManager>
 #include <QSettings>
 #include <QStandardPaths>
@@ -24,6 +25,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -201,15 +203,29 @@ void TForm1::CommitData(QSessionManager& Manager) {
     });
 }
 
-QString TForm1::RecoveryPath() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(u"neulozene-polozky.csv"_s);
+QString TForm1::RecoveryFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
+QString TForm1::RecoveryPath() {
+    const QString folder = RecoveryFolder();
+    return folder.isEmpty()
+               ? QString()
+               : QDir(folder).filePath(u"neulozene-polozky-%1.csv"_s.arg(QCoreApplication::applicationPid()));
+}
+
+// The items are the user's alone: the folder 0700, the file 0600 before anything is in it (the
+// atomic write keeps the old file's mode).
 void TForm1::SaveRecovery(const QString& Path) {
     if (Path.isEmpty())
         return;
-    QDir().mkpath(QFileInfo(Path).absolutePath());
+    const QString folder = QFileInfo(Path).absolutePath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile file(Path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        file.close();
+    QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner);
     const auto count = static_cast<std::size_t>(ItemList.Count);
     // The decimal point, whatever this run's separator: the next run may have another.
     WriteFileAtomically(LocalName(Path),
@@ -217,8 +233,35 @@ void TForm1::SaveRecovery(const QString& Path) {
                                        std::span<const double>(ItemList.Y + 1, count), u'.'));
 }
 
+void TForm1::OfferRecoveries(const QString& Folder) {
+    if (Folder.isEmpty())
+        return;
+    const QDir dir(Folder);
+    // The name without a number is the one earlier versions wrote.
+    for (const QString& name : dir.entryList({u"neulozene-polozky*.csv"_s},
+                                             QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name)) {
+        const QString path = dir.filePath(name);
+        if (path == RecoveryFile)
+            continue;
+        // A running instance's file is its own.
+        QLockFile lock(path + u".lock"_s);
+        if (!lock.tryLock(0))
+            continue;
+        Guarded(Dialogs, [this, &path] { OfferRecovery(path); });
+    }
+}
+
+// A folder that cannot be written (read-only, full) is said once; the program goes on, and the
+// next change tries again.
 void TForm1::RecoveryTimerTimer() {
-    KeepUnsavedItems();
+    try {
+        KeepUnsavedItems();
+    } catch (const ETextFileError& e) {
+        if (std::exchange(RecoveryFailureShown, true))
+            return;
+        Dialogs.ShowMessage(u"Neuložené položky nelze průběžně ukládat do souboru obnovy: %1. Program "
+                            u"pracuje dál; uložte položky do souboru."_s.arg(QString::fromUtf8(e.what())));
+    }
 }
 
 void TForm1::KeepUnsavedItems() {
@@ -227,6 +270,10 @@ void TForm1::KeepUnsavedItems() {
     if (!Document.Modified() || ItemList.Count < 1) {
         DropRecovery();
         return;
+    }
+    if (!RecoveryLock && !RecoveryFile.isEmpty()) {
+        RecoveryLock = std::make_unique<QLockFile>(RecoveryFile + u".lock"_s);
+        RecoveryLock->tryLock(0);
     }
     SaveRecovery(RecoveryFile);
     WroteRecovery = !RecoveryFile.isEmpty();
@@ -237,6 +284,7 @@ void TForm1::DropRecovery() {
     if (WroteRecovery)
         QFile::remove(RecoveryFile);
     WroteRecovery = false;
+    RecoveryLock.reset();
 }
 
 // The recovered items are in no file, so closing over them asks again; they go at once to this

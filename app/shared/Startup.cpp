@@ -22,6 +22,6 @@ void PrepareApplication(QApplication& App) {
 void ShowWindow(TForm1& Form, IDialogs& Dialogs) {
     Form.show();
     QTimer::singleShot(0, &Form, [&Form, &Dialogs] {
-        Guarded(Dialogs, [&Form] { Form.OfferRecovery(TForm1::RecoveryPath()); });
+        Guarded(Dialogs, [&Form] { Form.OfferRecoveries(TForm1::RecoveryFolder()); });
     });
 }

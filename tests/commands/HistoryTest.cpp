@@ -13,11 +13,13 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QMenu>
 #include <QTest>
 
 #include <bit>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -504,6 +506,65 @@ TEST_F(THistoryTest, RecoveryTimerKeepsUnsavedItemsUntilNothingWouldBeLost) {
         end();
         EXPECT_FALSE(QFile::exists(Form().RecoveryFile));
     }
+}
+
+// The recovery file is the user's alone; one that cannot be written is said once and the
+// program goes on.
+TEST_F(THistoryTest, RecoveryFileIsPrivateAndAFailedWriteIsSaidOnce) {
+    namespace fs = std::filesystem;
+    ResetProgramState(0);
+    Document().ForgetHistory();
+    Form().RecoveryFile = Path(u"soukrome/neulozene-polozky.csv"_s);
+    AddTyped(u"1"_s, u"2"_s);
+    Form().RecoveryTimerTimer();
+    EXPECT_EQ(fs::status(Form().RecoveryFile.toStdString()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(Path(u"soukrome"_s).toStdString()).permissions(), fs::perms::owner_all);
+    Form().KeepUnsavedItems();
+    Document().MarkSaved();
+
+    {
+        QFile plain(Path(u"soubor"_s));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    Form().RecoveryFile = Path(u"soubor/neulozene-polozky.csv"_s);
+    Dialogs.Boxes.clear();
+    for (const QString& x : {u"3"_s, u"4"_s}) {
+        AddTyped(x, u"5"_s);
+        ASSERT_TRUE(Form().RecoveryTimer->isActive());
+        Form().RecoveryTimerTimer();
+    }
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::Message);
+    EXPECT_TRUE(Dialogs.Boxes[0].Text.startsWith(u"Neuložené položky nelze průběžně ukládat"_s));
+    EXPECT_EQ(ItemList.Count, 3);
+}
+
+// Each instance has its own recovery file; the next start offers every one whose instance has
+// ended, and not the file of one still running.
+TEST_F(THistoryTest, EachInstanceKeepsItsOwnRecoveryFile) {
+    EXPECT_TRUE(TForm1::RecoveryPath().endsWith(
+        u"/neulozene-polozky-%1.csv"_s.arg(QCoreApplication::applicationPid())));
+    const QString folder = Path(u"obnova"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& name : {u"neulozene-polozky-1.csv"_s, u"neulozene-polozky-2.csv"_s, u"jiny.csv"_s}) {
+        QFile file(QDir(folder).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("X,Y\r\n1,2\r\n");
+    }
+    QLockFile running(QDir(folder).filePath(u"neulozene-polozky-2.csv.lock"_s));
+    ASSERT_TRUE(running.tryLock(0));
+    ResetProgramState(0);
+    Document().ForgetHistory();
+    Dialogs.Boxes.clear();
+    Dialogs.RecoveryAnswer = TRecoveryAnswer::Later;
+    Form().OfferRecoveries(folder);
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::RecoveryQuestion);
+    running.unlock();
+    Dialogs.Boxes.clear();
+    Form().OfferRecoveries(folder);
+    EXPECT_EQ(Dialogs.Boxes.size(), 2u);
 }
 
 TEST_F(THistoryTest, ContextMenuEntriesFollowTheSixAndKeysActOutsideTheFields) {

@@ -17,7 +17,7 @@ own_session "$@"
 
 start_work
 export LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-recovery=$XDG_DATA_HOME/regrese/neulozene-polozky.csv
+folder=$XDG_DATA_HOME/regrese
 
 start_program() { # → app, window, wx, wy
     (cd "$texts" && exec_program "$program") &
@@ -37,8 +37,9 @@ display_pid=${e2e_pids[-1]}
 for ending in TERM:0 HUP:0 INT:0 QUIT:131 display:1; do
     name=${ending%:*} code=${ending#*:}
     echo "== $name"
-    rm -f "$recovery"
+    rm -f "$folder"/neulozene-polozky*
     start_program
+    recovery=$folder/neulozene-polozky-$app.csv
     add
     wait_fields 'Položka číslo=1 z 1' "Položka číslo" || fail "the item was not added"
     if [[ $name == display ]]; then
@@ -51,6 +52,8 @@ for ending in TERM:0 HUP:0 INT:0 QUIT:131 display:1; do
     (( rc == code )) || fail "exit code $rc after $name, not $code"
     [[ -f $recovery ]] || fail "no recovery file after $name"
     [[ $(cat "$recovery") == *0*0* ]] || fail "the recovery file after $name holds: $(cat "$recovery")"
+    [[ $(stat -c %a "$recovery") == 600 && $(stat -c %a "$folder") == 700 ]] ||
+        fail "the recovery file or its folder is not the user's alone"
 done
 
 echo "== the next start offers the items"
