@@ -2,6 +2,7 @@
 // Each command is run, undone and redone; the window must then read exactly as before and after.
 #include "tests/commands/CommandTest.h"
 
+#include "app/shared/DataPaths.h"
 #include "app/tablewindow/ItemTableWindow.h"
 #include "document/ItemHistory.h"
 #include "model/ItemList.h"
@@ -415,7 +416,11 @@ TEST_F(THistoryTest, RecoveryFileStaysUntilRestoredOrDiscarded) {
         Form().ShowCurrentItem();
         Dialogs.Boxes.clear();
         Dialogs.RecoveryAnswer = c.Answer;
+        RememberFolderOf(LocalName(Path(u"skola/polozky.csv"_s)));
+        const QString recent = RecentFolder();
         Form().OfferRecovery(file);
+        // The hidden recovery folder is never where the pupil's next save lands.
+        EXPECT_EQ(RecentFolder(), recent);
         ASSERT_EQ(Dialogs.Boxes.size(), 1u);
         EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::RecoveryQuestion);
         EXPECT_EQ(Dialogs.Boxes[0].Text, u"Obnovit položky z minula?"_s);
