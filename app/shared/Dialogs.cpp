@@ -11,7 +11,27 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
+#include <array>
+#include <cstddef>
+
 namespace {
+
+// A question whose first button is the default, the second gives something up, and the third
+// (also Escape and closing the box) leaves everything as it was: the index of the one chosen.
+std::size_t AskThreeWays(const QString& Text, const std::array<QString, 3>& Captions) {
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), Text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* first = box.addButton(Captions[0], QMessageBox::AcceptRole);
+    QPushButton* second = box.addButton(Captions[1], QMessageBox::DestructiveRole);
+    QPushButton* third = box.addButton(Captions[2], QMessageBox::RejectRole);
+    box.setDefaultButton(first);
+    box.setEscapeButton(third);
+    box.exec();
+    if (box.clickedButton() == first)
+        return 0;
+    return box.clickedButton() == second ? 1 : 2;
+}
 
 void ShowBox(QMessageBox::Icon Icon, const QString& Text) {
     QMessageBox box(Icon, QCoreApplication::applicationName(), Text, QMessageBox::Ok,
@@ -92,33 +112,16 @@ bool TMessageBoxDialogs::AskYesNo(const QString& Text) {
 }
 
 TSaveAnswer TMessageBoxDialogs::AskSaveChanges(const QString& Text) {
-    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), Text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* save = box.addButton(QStringLiteral("Uložit"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QStringLiteral("Neukládat"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Zrušit"), QMessageBox::RejectRole);
-    box.setDefaultButton(save);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == save)
-        return TSaveAnswer::Save;
-    return box.clickedButton() == discard ? TSaveAnswer::Discard : TSaveAnswer::Cancel;
+    static constexpr TSaveAnswer answers[] = {TSaveAnswer::Save, TSaveAnswer::Discard, TSaveAnswer::Cancel};
+    return answers[AskThreeWays(
+        Text, {QStringLiteral("Uložit"), QStringLiteral("Neukládat"), QStringLiteral("Zrušit")})];
 }
 
 TRecoveryAnswer TMessageBoxDialogs::AskRecovery(const QString& Text) {
-    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), Text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* restore = box.addButton(QStringLiteral("Obnovit"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QStringLiteral("Zahodit"), QMessageBox::DestructiveRole);
-    QPushButton* later = box.addButton(QStringLiteral("Později"), QMessageBox::RejectRole);
-    box.setDefaultButton(restore);
-    box.setEscapeButton(later);
-    box.exec();
-    if (box.clickedButton() == restore)
-        return TRecoveryAnswer::Restore;
-    return box.clickedButton() == discard ? TRecoveryAnswer::Discard : TRecoveryAnswer::Later;
+    static constexpr TRecoveryAnswer answers[] = {TRecoveryAnswer::Restore, TRecoveryAnswer::Discard,
+                                                  TRecoveryAnswer::Later};
+    return answers[AskThreeWays(
+        Text, {QStringLiteral("Obnovit"), QStringLiteral("Zahodit"), QStringLiteral("Později")})];
 }
 
 QString TMessageBoxDialogs::OpenFileName(const QString& Caption, const QString& Filter) {

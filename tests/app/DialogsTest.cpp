@@ -1,9 +1,11 @@
 #include "tests/app/WindowFixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -76,4 +78,49 @@ TEST_F(TWindowTest, StartUpBoxNamesAMarkupFolderLiterally) {
     EXPECT_TRUE(
         seen[0].Text.startsWith(QStringLiteral("Soubor \"%1/uvod.txt\" nelze otevřít. ").arg(Path(Markup))))
         << seen[0].Text.toStdString();
+}
+
+// The offer of a run's unsaved items: Enter restores them, only a click on "Zahodit" gives them
+// up; Escape and closing the box leave them for later.
+TEST_F(TWindowTest, RecoveryQuestionGivesTheItemsUpOnlyOnZahodit) {
+    struct Case {
+        const char* Action;
+        TRecoveryAnswer Answer;
+    } cases[] = {{"Enter", TRecoveryAnswer::Restore},
+                 {"Zahodit", TRecoveryAnswer::Discard},
+                 {"Escape", TRecoveryAnswer::Later},
+                 {"close", TRecoveryAnswer::Later}};
+    TMessageBoxDialogs boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Action);
+        QStringList captions;
+        QString preferred;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !captions.isEmpty())
+                return;
+            for (QAbstractButton* b : box->buttons())
+                captions << b->text();
+            preferred = box->defaultButton() ? box->defaultButton()->text() : QString();
+            const QString action = QString::fromLatin1(c.Action);
+            if (action == QStringLiteral("Enter"))
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (action == QStringLiteral("Escape"))
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (action == QStringLiteral("close"))
+                box->close();
+            else
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == action)
+                        b->click();
+        });
+        watch.start();
+        EXPECT_EQ(boxes.AskRecovery(QStringLiteral("Obnovit položky z minula?")), c.Answer);
+        captions.sort();
+        EXPECT_EQ(captions, QStringList({QStringLiteral("Obnovit"), QStringLiteral("Později"),
+                                         QStringLiteral("Zahodit")}));
+        EXPECT_EQ(preferred, QStringLiteral("Obnovit"));
+    }
 }
