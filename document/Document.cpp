@@ -8,6 +8,22 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Who says what changed, for as long as it is said, also when an observer throws.
+class TSaying {
+public:
+    TSaying(const void*& Slot, const void* By) : Who(Slot) { Who = By; }
+    ~TSaying() { Who = nullptr; }
+    TSaying(const TSaying&) = delete;
+    TSaying& operator=(const TSaying&) = delete;
+
+private:
+    const void*& Who;
+};
+
+} // namespace
+
 TDocument::TDocument(QObject* Parent) : QObject(Parent) {
     Said = CaptureItems(ItemList, nullptr);
 }
@@ -60,12 +76,7 @@ void TDocument::End(const QString& Name, TItemCommand Command, bool Opens, bool 
         History.MarkSaved(ItemList);
         FilePending = true;
     }
-    Announcing = By;
-    // Observers see the state as it is, even when one of them fails.
-    struct TDone {
-        const void*& Who;
-        ~TDone() { Who = nullptr; }
-    } done{Announcing};
+    const TSaying saying(Announcing, By);
     Announce();
     if (couldUndo != History.CanUndo() || couldRedo != History.CanRedo() || undo != History.UndoName() ||
         redo != History.RedoName())
@@ -83,11 +94,7 @@ void TDocument::FitDrawn(const void* By) {
     FitDone();
     if (Depth > 0)
         return;
-    Announcing = By;
-    struct TDone {
-        const void*& Who;
-        ~TDone() { Who = nullptr; }
-    } done{Announcing};
+    const TSaying saying(Announcing, By);
     Announce();
 }
 
