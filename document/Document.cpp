@@ -8,6 +8,22 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Who says what changed, for as long as it is said, also when an observer throws.
+class TSaying {
+public:
+    TSaying(const void*& Slot, const void* By) : Who(Slot) { Who = By; }
+    ~TSaying() { Who = nullptr; }
+    TSaying(const TSaying&) = delete;
+    TSaying& operator=(const TSaying&) = delete;
+
+private:
+    const void*& Who;
+};
+
+} // namespace
+
 TDocument::TDocument(QObject* Parent) : QObject(Parent) {
     Said = CaptureItems(ItemList, nullptr);
 }
@@ -60,12 +76,7 @@ void TDocument::End(const QString& Name, TItemCommand Command, bool Opens, bool 
         History.MarkSaved(ItemList);
         FilePending = true;
     }
-    Announcing = By;
-    // Observers see the state as it is, even when one of them fails.
-    struct TDone {
-        const void*& Who;
-        ~TDone() { Who = nullptr; }
-    } done{Announcing};
+    const TSaying saying(Announcing, By);
     Announce();
     if (couldUndo != History.CanUndo() || couldRedo != History.CanRedo() || undo != History.UndoName() ||
         redo != History.RedoName())
@@ -74,8 +85,8 @@ void TDocument::End(const QString& Name, TItemCommand Command, bool Opens, bool 
         emit CommandDone(Command);
 }
 
+// Nothing changes the items between a fit and what the document says next: a command fits last.
 void TDocument::FitDone() {
-    FitOf = ItemList.Count >= 1 ? CaptureItems(ItemList, Said.get()) : nullptr;
     FitPending = true;
 }
 
@@ -83,11 +94,7 @@ void TDocument::FitDrawn(const void* By) {
     FitDone();
     if (Depth > 0)
         return;
-    Announcing = By;
-    struct TDone {
-        const void*& Who;
-        ~TDone() { Who = nullptr; }
-    } done{Announcing};
+    const TSaying saying(Announcing, By);
     Announce();
 }
 
@@ -98,19 +105,17 @@ void TDocument::Refit() {
     Announce();
 }
 
-// The items are compared once; a capture shares the arrays of the fit's items where they are the
-// same, so that whether the fit is that of the items is a comparison of pointers.
+// The items are compared once; a fit since the last time makes FitResult theirs, a change without
+// one leaves it behind them.
 void TDocument::Announce() {
     const bool items = !SameItems(*Said, ItemList);
     const bool current = Said->Current != ItemList.Current;
-    if (items)
-        Said = CaptureItems(ItemList, FitOf ? FitOf.get() : Said.get());
-    else if (current)
+    if (items || current)
         Said = CaptureItems(ItemList, Said.get());
     const bool fit = FitPending;
     FitPending = false;
     if (items || fit) {
-        Fitted = FitOf && FitOf->Count == Said->Count && FitOf->X == Said->X && FitOf->Y == Said->Y;
+        Fitted = fit ? ItemList.Count >= 1 : false;
         Shared.reset();
         SharedFault.clear();
     }
@@ -292,7 +297,6 @@ void TDocument::MarkSaved() {
 void TDocument::ForgetHistory() {
     History = TItemHistory();
     Said = CaptureItems(ItemList, nullptr);
-    FitOf = nullptr;
     Fitted = false;
     FitPending = false;
     WasModified = History.Modified(ItemList);

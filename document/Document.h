@@ -155,9 +155,8 @@ private:
     bool FilePending = false;
     bool PendingModified = false; // the items changed during a step: their saved state is asked at its end
 
-    // What was last said: the items and the current item, the fit's items.
+    // What was last said: the items and the current item.
     std::shared_ptr<const TItemState> Said;
-    std::shared_ptr<const TItemState> FitOf;
     bool FitPending = false;
     int Depth = 0;
     const void* Announcing = nullptr;
