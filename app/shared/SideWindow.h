@@ -9,14 +9,24 @@
 #include <QString>
 #include <QWidget>
 
+// Window no larger than the free area of Owner's screen and wholly inside it, where it would
+// otherwise reach beyond it (a large scale on a small screen).
+void KeepOnScreen(QWidget& Window, const QWidget& Owner);
+
 // Shows the side window of type TWindow over Owner: built on first use from the document and the
-// dialogs, a window of its own that closes with Owner; asked for again, the same window comes
-// forward.
+// dialogs, a window of its own that closes with Owner and opens wholly on the screen; asked for
+// again, the same window comes forward.
 template <typename TWindow> TWindow& ShowSideWindow(QWidget& Owner, TDocument& Document, IDialogs& Dialogs) {
     auto* window = Owner.findChild<TWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!window)
+    const bool made = !window;
+    if (made) {
         window = new TWindow(Document, Dialogs, &Owner);
+        KeepOnScreen(*window, Owner);
+    }
     window->show();
+    // Placed by the platform once shown; kept inside the screen from there.
+    if (made)
+        KeepOnScreen(*window, Owner);
     window->raise();
     window->activateWindow();
     return *window;

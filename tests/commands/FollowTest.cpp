@@ -9,6 +9,7 @@
 #include "model/ItemList.h"
 
 #include <QComboBox>
+#include <QScreen>
 #include <QTableWidget>
 
 #include <functional>
@@ -109,6 +110,18 @@ TEST_F(TFollowTest, TheMainWindowShowsAnotherWindowsCommandAsItsOwn) {
     Table().RemoveSelected();
     EXPECT_EQ(MemoTextOf(Form()), FileText(u"OP.txt"_s));
     EXPECT_EQ(Form().Controls().Edit1->text(), u"3 z 3"_s);
+}
+
+// Every side window opens wholly on the screen, however large it would be at a large scale (the
+// offscreen screen is 800 × 600, smaller than the statistics window's 960 × 600).
+TEST_F(TFollowTest, SideWindowsOpenWhollyOnTheScreen) {
+    const QRect area = Form().screen()->availableGeometry();
+    for (QWidget* window : std::initializer_list<QWidget*>{&Chart(), &Table(), &Statistics()}) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        EXPECT_TRUE(area.contains(window->geometry()))
+            << window->geometry().x() << "," << window->geometry().y() << " " << window->geometry().width()
+            << "x" << window->geometry().height() << " in " << area.width() << "x" << area.height();
+    }
 }
 
 } // namespace

@@ -522,9 +522,12 @@ TEST_F(THistoryTest, RecoveryFileIsPrivateAndAFailedWriteIsSaidOnce) {
     Form().RecoveryFile = Path(u"soukrome/neulozene-polozky.csv"_s);
     AddTyped(u"1"_s, u"2"_s);
     Form().RecoveryTimerTimer();
+#ifndef _WIN32
+    // Windows has no such modes: the folder under %APPDATA% is the user's own.
     EXPECT_EQ(fs::status(Form().RecoveryFile.toStdString()).permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(fs::status(Path(u"soukrome"_s).toStdString()).permissions(), fs::perms::owner_all);
+#endif
     Form().KeepUnsavedItems();
     Document().MarkSaved();
 
