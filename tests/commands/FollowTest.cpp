@@ -3,6 +3,7 @@
 #include "tests/commands/CommandTest.h"
 
 #include "app/chartwindow/ChartWindow.h"
+#include "app/shared/DataPaths.h"
 #include "app/statisticswindow/StatisticsWindow.h"
 #include "app/tablewindow/ItemTableWindow.h"
 #include "chart/Shown.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QScreen>
+#include <QSettings>
 #include <QTableWidget>
 
 #include <functional>
@@ -122,6 +124,12 @@ TEST_F(TFollowTest, SideWindowsOpenWhollyOnTheScreen) {
             << window->geometry().x() << "," << window->geometry().y() << " " << window->geometry().width()
             << "x" << window->geometry().height() << " in " << area.width() << "x" << area.height();
     }
+}
+
+// The chart window's size is kept in the program's one settings file, beside the last folder.
+TEST_F(TFollowTest, TheChartWindowsSizeIsInTheOneSettingsFile) {
+    Chart().hide();
+    EXPECT_TRUE(ProgramSettings()->contains(u"ChartWindow/Geometry"_s));
 }
 
 } // namespace
