@@ -4,7 +4,6 @@
 #include "app/shared/DataPaths.h"
 #include "app/shared/Dialogs.h"
 #include "app/shared/ItemMessages.h"
-#include "app/shared/SideWindow.h"
 #include "chart/Shown.h"
 #include "datafile/DataFile.h"
 #include "document/Document.h"
@@ -177,15 +176,6 @@ TItemTableWindow::TItemTableWindow(TDocument& Data, IDialogs& DialogSink, QWidge
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(Table);
     resize(600, 420);
-    // Undo and redo work here as in the main window.
-    QAction* undo = CreateUndoAction(*this, Document, Dialogs);
-    QAction* redo = CreateRedoAction(*this, Document, Dialogs);
-    addAction(undo);
-    addAction(redo);
-    connect(&Document, &TDocument::HistoryChanged, this,
-            [this, undo, redo] { ShowHistory(*undo, *redo, Document); });
-    ShowHistory(*undo, *redo, Document);
-
     for (auto change : {&TDocument::ItemsChanged, &TDocument::CurrentChanged, &TDocument::FitChanged})
         connect(&Document, change, this, [this] { Follow(); });
     connect(Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
