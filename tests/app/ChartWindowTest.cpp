@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <memory>
@@ -246,6 +247,27 @@ TEST_F(TChartWindowTest, EveryBarButtonHasAnAltKeyOfItsOwn) {
             keys << QKeySequence::mnemonic(label->text()).toString();
         }
     EXPECT_GE(keys.size(), 10);
+    // Alt with the letter presses the button (released by its own timer), or puts the focus into
+    // the field the label names.
+    window.Bar->OwnLineAction->setChecked(true);
+    QApplication::setActiveWindow(&window);
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        SCOPED_TRACE(button->text().toStdString());
+        // A button with a menu opens it, which would wait for a choice here.
+        if (auto* tool = qobject_cast<QToolButton*>(button);
+            tool && tool->popupMode() == QToolButton::InstantPopup)
+            continue;
+        const QKeyCombination key = QKeySequence::mnemonic(button->text())[0];
+        QTest::keyClick(&window, key.key(), key.keyboardModifiers());
+        EXPECT_TRUE(button->isDown());
+        button->setDown(false);
+    }
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->buddy()) {
+            const QKeyCombination key = QKeySequence::mnemonic(label->text())[0];
+            QTest::keyClick(&window, key.key(), key.keyboardModifiers());
+            EXPECT_TRUE(label->buddy()->hasFocus()) << label->text().toStdString();
+        }
     const qsizetype all = keys.size();
     keys.removeDuplicates();
     EXPECT_EQ(keys.size(), all) << keys.join(u' ').toStdString();
