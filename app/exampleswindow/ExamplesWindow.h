@@ -10,6 +10,7 @@
 #include <vector>
 
 class IDialogs;
+class QAction;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -36,4 +37,5 @@ private:
     TDocument& Document;
     IDialogs& Dialogs;
     std::vector<TExample> Examples;
+    QAction* History[2]; // undo and redo
 };
