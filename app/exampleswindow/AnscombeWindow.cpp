@@ -85,13 +85,14 @@ void TAnscombeWindow::PaintQuartet(QPainter& Painter, QSizeF Size) const {
                           static_cast<double>(row) * cell.height());
         const TChartView view = CellView(i, cell);
         PaintClassChart(Painter, view, cell);
-        // The set's numeral inside the plot's top right corner, clear of the legend at the left.
+        // The set's numeral inside the plot's bottom right corner, where none of the four has a point.
         const QRectF plot = ChartGeometry(view, cell).Plot;
-        const QRectF label(plot.right() - 2.2 * font.pixelSize(), plot.top() + 4.0,
-                           2.2 * font.pixelSize() - 8.0, 1.3 * font.pixelSize());
+        const double size = font.pixelSize();
+        const QRectF label(plot.right() - 2.2 * size, plot.bottom() - 1.3 * size - 4.0, 2.2 * size - 8.0,
+                           1.3 * size);
         Painter.setFont(font);
         Painter.setPen(Qt::black);
-        Painter.drawText(label, Qt::AlignRight | Qt::AlignTop, SetNames[i]);
+        Painter.drawText(label, Qt::AlignRight | Qt::AlignBottom, SetNames[i]);
         Painter.restore();
     }
     Painter.setPen(QPen(Qt::gray, 1.0));
