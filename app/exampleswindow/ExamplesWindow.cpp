@@ -43,15 +43,6 @@ TExamplesWindow::TExamplesWindow(TDocument& Data, IDialogs& DialogSink, QWidget*
     layout->addLayout(buttons);
     resize(760, 420);
 
-    // The list's own keys and commands, wherever the focus is in the window.
-    History[0] = CreateUndoAction(*this, Document, Dialogs);
-    History[1] = CreateRedoAction(*this, Document, Dialogs);
-    addActions({CreateOpenAction(*this, Document, Dialogs), CreateSaveAction(*this, Document, Dialogs),
-                CreateSaveAsAction(*this, Document, Dialogs), History[0], History[1]});
-    ShowHistory(*History[0], *History[1], Document);
-    connect(&Document, &TDocument::HistoryChanged, this,
-            [this] { ShowHistory(*History[0], *History[1], Document); });
-
     connect(List, &QListWidget::currentRowChanged, this, [this] { ShowStory(); });
     connect(List, &QListWidget::itemActivated, this, [this] { Guarded(Dialogs, [this] { OpenChosen(); }); });
     connect(OpenButton, &QPushButton::clicked, this, [this] { Guarded(Dialogs, [this] { OpenChosen(); }); });

@@ -10,7 +10,6 @@
 #include <vector>
 
 class IDialogs;
-class QAction;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -37,5 +36,4 @@ private:
     TDocument& Document;
     IDialogs& Dialogs;
     std::vector<TExample> Examples;
-    QAction* History[2]; // undo and redo
 };

@@ -8,7 +8,6 @@
 #include "model/ItemList.h"
 #include "textfile/TextFile.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
@@ -42,17 +41,6 @@ void WriteItems(TDocument& Document, const QString& Path) {
                                        Document.TitleY().toStdU16String()));
     RememberFolderOf(LocalName(Path));
     Document.MarkSaved(Path);
-}
-
-QAction* CreateFileAction(QWidget& Window, IDialogs& Dialogs, const QString& Caption, const QString& Keys,
-                          TDocument& Document, void (*Run)(TDocument&, IDialogs&)) {
-    auto* action = new QAction(Caption, &Window);
-    action->setShortcut(QKeySequence(Keys));
-    action->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(action, &QAction::triggered, &Window, [&Dialogs, &Document, Run] {
-        Guarded(Dialogs, [&Document, &Dialogs, Run] { Run(Document, Dialogs); });
-    });
-    return action;
 }
 
 } // namespace
@@ -93,19 +81,6 @@ void SaveItemsAs(TDocument& Document, IDialogs& Dialogs) {
     const QString name = Dialogs.SaveFileName(u"Uložit položky"_s, offered, ItemsFilter, u"csv"_s);
     if (!name.isEmpty())
         WriteItems(Document, name);
-}
-
-QAction* CreateOpenAction(QWidget& Window, TDocument& Document, IDialogs& Dialogs) {
-    return CreateFileAction(Window, Dialogs, u"Otevřít položky…"_s, u"Ctrl+O"_s, Document, &OpenItems);
-}
-
-QAction* CreateSaveAction(QWidget& Window, TDocument& Document, IDialogs& Dialogs) {
-    return CreateFileAction(Window, Dialogs, u"Uložit položky"_s, u"Ctrl+S"_s, Document, &SaveItems);
-}
-
-QAction* CreateSaveAsAction(QWidget& Window, TDocument& Document, IDialogs& Dialogs) {
-    return CreateFileAction(Window, Dialogs, u"Uložit položky jako…"_s, u"Ctrl+Shift+S"_s, Document,
-                            &SaveItemsAs);
 }
 
 QString DocumentTitle(const QString& WindowName, const TDocument& Document) {

@@ -8,7 +8,6 @@
 #include <string>
 
 class IDialogs;
-class QAction;
 class QWidget;
 class TDocument;
 
@@ -24,11 +23,6 @@ void OpenItems(TDocument& Document, IDialogs& Dialogs);
 void SaveItems(TDocument& Document, IDialogs& Dialogs);
 // "Uložit položky jako…": the file is asked for, the current one's name offered.
 void SaveItemsAs(TDocument& Document, IDialogs& Dialogs);
-
-// The three as entries of Window, acting wherever its focus is.
-QAction* CreateOpenAction(QWidget& Window, TDocument& Document, IDialogs& Dialogs);
-QAction* CreateSaveAction(QWidget& Window, TDocument& Document, IDialogs& Dialogs);
-QAction* CreateSaveAsAction(QWidget& Window, TDocument& Document, IDialogs& Dialogs);
 
 // "Graf regrese – mereni.csv *": the window's name, the file's name when there is one, and a star
 // while the items are not saved. Window's title follows the document from here on.

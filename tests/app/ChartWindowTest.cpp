@@ -220,7 +220,7 @@ TEST_F(TChartWindowTest, TabStepsThroughThePointsAndOnThroughTheBar) {
     }
     EXPECT_EQ(std::count_if(reached.begin(), reached.end(),
                             [&window](QWidget* W) { return W && window.Bar->isAncestorOf(W); }),
-              10);
+              11);
     ASSERT_EQ(reached.back(), window.Area);
     // Shift+Tab goes back through the points; Ctrl+Tab leaves the chart at once.
     QTest::keyClick(window.Area, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -245,9 +245,9 @@ TEST_F(TChartWindowTest, EveryBarButtonHasAnAltKeyOfItsOwn) {
             EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
             keys << QKeySequence::mnemonic(label->text()).toString();
         }
-    EXPECT_EQ(keys.size(), 10);
+    EXPECT_EQ(keys.size(), 11);
     keys.removeDuplicates();
-    EXPECT_EQ(keys.size(), 10) << keys.join(u' ').toStdString();
+    EXPECT_EQ(keys.size(), 11) << keys.join(u' ').toStdString();
 }
 
 TEST_F(TChartWindowTest, TheStudentsLineNeverBeatsTheFittedOne) {
