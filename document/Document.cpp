@@ -10,6 +10,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const QString OpenStepName = QStringLiteral("Otevřít položky");
+
 // Who says what changed, for as long as it is said, also when an observer throws.
 class TSaying {
 public:
@@ -206,7 +208,7 @@ void TDocument::SetCurrent(std::int32_t Index) {
 }
 
 void TDocument::Replace(const TDataItems& Items, const QString& Path) {
-    const TDocumentStep step(*this, u"Otevřít položky"_s, TItemCommand::Open, nullptr, true);
+    const TDocumentStep step(*this, OpenStepName, TItemCommand::Open, nullptr, true);
     ItemList.Count = 0;
     ItemList.Current = 0;
     AppendItems(ItemList, Items);
@@ -306,6 +308,11 @@ void TDocument::TakeStep(bool Back) {
     History.End({}, ItemList);
     if (!(Back ? History.CanUndo() : History.CanRedo()))
         return;
+    // Across an open the list is no longer that file's: a save must not write it there.
+    if ((Back ? History.UndoName() : History.RedoName()) == OpenStepName && !ItemFile.isEmpty()) {
+        ItemFile.clear();
+        FilePending = true;
+    }
     RestoreItems(Back ? History.Undo() : History.Redo(), ItemList);
     emit HistoryChanged();
     Announce();

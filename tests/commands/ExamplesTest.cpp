@@ -71,6 +71,26 @@ TEST_F(TExamplesTest, SaveKeepsTheHeaderAndWritesToTheFileAgain) {
     EXPECT_EQ(Entry(u"Uložit položky jako…"_s)->shortcut().toString(), u"Ctrl+Shift+S"_s);
 }
 
+// Once an open is undone the list is no longer the file's: a save asks rather than writing the
+// other list into it, and a redo does not take the file back either.
+TEST_F(TExamplesTest, AnUndoneOpenLeavesTheFile) {
+    WriteFile(u"prvni.csv"_s, "x;y\r\n1;2\r\n");
+    WriteFile(u"druhy.csv"_s, "x;y\r\n3;4\r\n");
+    Form().OpenItemsFile(Path(u"prvni.csv"_s), false);
+    Form().OpenItemsFile(Path(u"druhy.csv"_s), false);
+    Form().UndoClick();
+    EXPECT_EQ(ItemList.X[1], 1.0);
+    EXPECT_TRUE(Document().FileName().isEmpty());
+    Form().RedoClick();
+    EXPECT_EQ(ItemList.X[1], 3.0);
+    EXPECT_TRUE(Document().FileName().isEmpty());
+    Form().UndoClick();
+    Form().SaveItemsClick(); // cancelled
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::SaveFile);
+    EXPECT_EQ(Read(u"druhy.csv"_s), QByteArray("x;y\r\n3;4\r\n"));
+}
+
 TEST_F(TExamplesTest, SideWindowsNameTheFileAndMarkUnsavedItems) {
     Form().ChartWindowClick();
     Form().ItemTableClick();
