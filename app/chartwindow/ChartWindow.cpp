@@ -3,6 +3,7 @@
 #include "app/chartwindow/ChartBar.h"
 #include "app/shared/DataPaths.h"
 #include "app/shared/Dialogs.h"
+#include "app/sheetswindow/WorksheetsDialog.h"
 #include "chart/Shown.h"
 #include "document/Document.h"
 #include "model/NumberEntry.h"
@@ -161,7 +162,10 @@ void TChartWindow::ConnectBar() {
     connect(Bar, &TChartBar::PictureAsked, this,
             [this](TPictureKind Kind) { Guarded(Dialogs, [this, Kind] { SavePicture(Kind); }); });
     connect(Bar, &TChartBar::CopyAsked, this, [this] { Guarded(Dialogs, [this] { CopyPicture(); }); });
-    connect(Bar, &TChartBar::ProtocolAsked, this, [this] { Guarded(Dialogs, [this] { SaveProtocol(); }); });
+    connect(Bar, &TChartBar::ProtocolAsked, this,
+            [this](bool Key) { Guarded(Dialogs, [this, Key] { SaveProtocol(Key); }); });
+    connect(Bar, &TChartBar::WorksheetsAsked, this,
+            [this] { Guarded(Dialogs, [this] { OpenWorksheets(); }); });
     ShowOwnLineFields();
 }
 
@@ -306,8 +310,17 @@ void TChartWindow::CopyPicture() {
     Exporter.CopyPicture(View(), Area->size());
 }
 
-void TChartWindow::SaveProtocol() {
-    Exporter.SaveProtocol(View());
+void TChartWindow::SaveProtocol(bool Key) {
+    // Four significant digits, as a hand calculation keeps them.
+    Exporter.SaveProtocol(View(), Key, 4);
+}
+
+void TChartWindow::OpenWorksheets() {
+    if (!Worksheets)
+        Worksheets = new TWorksheetsDialog(Dialogs, this);
+    Worksheets->show();
+    Worksheets->raise();
+    Worksheets->activateWindow();
 }
 
 void TChartWindow::closeEvent(QCloseEvent* Event) {

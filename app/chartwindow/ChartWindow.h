@@ -16,6 +16,7 @@
 class IDialogs;
 class TChartBar;
 class TChartWindow;
+class TWorksheetsDialog;
 class TDocument;
 struct TStatistics;
 
@@ -76,7 +77,10 @@ public:
     // The picture commands, with the format picked beforehand.
     void SavePicture(TPictureKind Kind);
     void CopyPicture();
-    void SaveProtocol();
+    void SaveProtocol(bool Key);
+    // "Pracovní listy…": the dialog that writes a class's worksheets.
+    void OpenWorksheets();
+    TWorksheetsDialog* Worksheets = nullptr;
 
     TDocument& Document;
     IDialogs& Dialogs;

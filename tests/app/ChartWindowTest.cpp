@@ -297,8 +297,9 @@ TEST_F(TChartWindowTest, TheBarWrapsSoThatEveryEntryStaysWhole) {
         QCoreApplication::processEvents();
         const QList<QWidget*> entries =
             window.Bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-        // The five layers, the student's line's a and b, a line, and the three picture commands.
-        ASSERT_EQ(entries.size(), 10);
+        // The five layers, the student's line's a and b, a line, the three picture commands and
+        // "Pracovní listy…".
+        ASSERT_EQ(entries.size(), 11);
         std::vector<QRect> places;
         for (QWidget* entry : entries) {
             SCOPED_TRACE(entry->metaObject()->className());
@@ -370,7 +371,7 @@ TEST_F(TChartWindowTest, PicturesKeepTheOldFileWhenTheirWriteFails) {
     TChartWindow& window = OpenChart();
     QList<QAction*> commands = window.Bar->SavePictureAction->menu()->actions();
     ASSERT_EQ(commands.size(), 5);
-    commands << window.Bar->ProtocolAction;
+    commands << window.Bar->ProtocolAction->menu()->actions();
     WriteFile(u"old.bin"_s, "old");
     const QString fifo = Path(u"fifo.svg"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
