@@ -82,6 +82,10 @@ std::string PrepareFolder(const std::string& Folder) {
         return {};
     if (std::filesystem::exists(status))
         return "Složka \"" + ShownPath(Folder) + "\" nelze použít. Není to složka";
+    // Only the last folder is made: a mistyped path should not grow a tree of folders.
+    const std::filesystem::path parent = path.has_relative_path() ? path.parent_path() : path;
+    if (!parent.empty() && !std::filesystem::is_directory(parent, error))
+        return "Složku \"" + ShownPath(Folder) + "\" nelze vytvořit. Složka, ve které má být, neexistuje";
     if (!std::filesystem::create_directory(path, error) && error)
         return "Složku \"" + ShownPath(Folder) + "\" nelze vytvořit. " + error.message();
     return {};

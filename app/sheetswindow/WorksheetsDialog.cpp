@@ -53,31 +53,33 @@ void TWorksheetsDialog::BuildForm() {
     ItemsBox = new QSpinBox(this);
     ItemsBox->setRange(MinSheetItems, MaxSheetItems);
     ItemsBox->setValue(8);
-    form->addRow(u"Položek na &listu:"_s, ItemsBox);
+    form->addRow(u"Položek &na listu:"_s, ItemsBox);
     KindBox = new QComboBox(this);
     KindBox->addItems({u"x celá od 1 do 10, y s jedním desetinným místem"_s,
                        u"naměřené hodnoty se dvěma desetinnými místy"_s});
-    form->addRow(u"Č&ísla:"_s, KindBox);
+    form->addRow(u"Čí&sla:"_s, KindBox);
     OriginBox = new QCheckBox(u"Přímka prochází p&očátkem (b = 0)"_s, this);
     form->addRow(QString(), OriginBox);
     SeedEdit = new QLineEdit(NewSeed(), this);
     SeedEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{1,19}"_s), SeedEdit));
-    NewSeedButton = new QPushButton(u"&Nové"_s, this);
+    NewSeedButton = new QPushButton(u"No&vé"_s, this);
     connect(NewSeedButton, &QPushButton::clicked, this, [this] { SeedEdit->setText(NewSeed()); });
     auto* seedRow = new QHBoxLayout;
     seedRow->addWidget(SeedEdit, 1);
     seedRow->addWidget(NewSeedButton);
-    auto* seedLabel = new QLabel(u"&Semínko (stejné dá stejné listy):"_s, this);
+    auto* seedLabel = new QLabel(u"S&emínko (stejné dá stejné listy):"_s, this);
     seedLabel->setBuddy(SeedEdit);
     form->addRow(seedLabel, seedRow);
     DigitsBox = new QSpinBox(this);
     DigitsBox->setRange(3, 15);
     DigitsBox->setValue(4);
     form->addRow(u"Platných číslic v &klíči:"_s, DigitsBox);
-    FolderEdit = new QLineEdit(QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                   .filePath(u"pracovni-listy"_s),
-                               this);
-    ChooseButton = new QPushButton(u"&Vybrat…"_s, this);
+    // In the documents where there are any, else at home.
+    QString home = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(home).exists())
+        home = QDir::homePath();
+    FolderEdit = new QLineEdit(QDir::toNativeSeparators(QDir(home).filePath(u"pracovni-listy"_s)), this);
+    ChooseButton = new QPushButton(u"V&ybrat…"_s, this);
     connect(ChooseButton, &QPushButton::clicked, this, [this] {
         const QString folder = ChooseFolder(FolderEdit->text());
         if (!folder.isEmpty())
@@ -86,14 +88,14 @@ void TWorksheetsDialog::BuildForm() {
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(FolderEdit, 1);
     folderRow->addWidget(ChooseButton);
-    auto* folderLabel = new QLabel(u"S&ložka:"_s, this);
+    auto* folderLabel = new QLabel(u"Složk&a:"_s, this);
     folderLabel->setBuddy(FolderEdit);
     form->addRow(folderLabel, folderRow);
 
     auto* buttons = new QDialogButtonBox(this);
-    WriteButton = buttons->addButton(u"Vytvořit &listy"_s, QDialogButtonBox::AcceptRole);
+    WriteButton = buttons->addButton(u"Vy&tvořit listy"_s, QDialogButtonBox::AcceptRole);
     WriteButton->setDefault(true);
-    buttons->addButton(u"Zavřít"_s, QDialogButtonBox::RejectRole);
+    buttons->addButton(u"&Zavřít"_s, QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { Guarded(Dialogs, [this] { Write(); }); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     StatusLabel = new QLabel(this);

@@ -159,7 +159,9 @@ TEST_F(TSheetOutputTest, BadCodeOrFolderExitsWithTwo) {
         Err.str({});
         EXPECT_EQ(RunWorksheets(Sheets(3, folder, false), Out, Err), 2) << folder;
         EXPECT_EQ(Out.str(), "");
-        EXPECT_NE(Err.str().find("Složk"), std::string::npos) << Err.str();
+        EXPECT_NE(Err.str().find(folder == file ? "Není to složka" : "Složka, ve které má být, neexistuje"),
+                  std::string::npos)
+            << Err.str();
     }
     EXPECT_EQ(Entries(), 1u);
 }
