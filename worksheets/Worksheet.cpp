@@ -515,7 +515,15 @@ std::pair<QString, QString> BrokenWord(const QString& Word, const QFontMetricsF&
 QStringList WrappedLines(const QString& Text, const QFontMetricsF& Metrics, double Width) {
     QStringList lines;
     QString current;
-    for (QString word : Text.split(u' ', Qt::SkipEmptyParts)) {
+    // A one-letter word (v, k, s, z, a, i) never ends a line, as Czech typesetting keeps it.
+    QStringList words;
+    for (const QString& word : Text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!words.isEmpty() && words.back().size() == 1 && words.back()[0].isLetter())
+            words.back() += u'\u00a0' + word;
+        else
+            words << word;
+    }
+    for (QString word : words) {
         const QString joined = current.isEmpty() ? word : current + u' ' + word;
         if (Metrics.horizontalAdvance(joined) <= Width) {
             current = joined;

@@ -45,7 +45,7 @@ QString DigitsText(double Value, char16_t Separator, int Digits);
 // "4 platné číslice", "5 platných číslic": the digits as a sentence names them.
 QString DigitsWords(int Digits);
 
-// Text broken into lines no wider than Width: at spaces, else after a hyphen or a slash (a broken
+// Text broken into lines no wider than Width: at spaces (never after a one-letter word), else after a hyphen or a slash (a broken
 // hyphen is written again at the start of the next line, as Czech does), else after a vowel that a
 // consonant follows, with a hyphen; a word too narrow for one letter stays whole.
 QStringList WrappedLines(const QString& Text, const QFontMetricsF& Metrics, double Width);

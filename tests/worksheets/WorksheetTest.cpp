@@ -46,10 +46,13 @@ TEST(WorksheetText, LinesFitTheirWidthAndKeepEveryLetter) {
             }
             letters += line;
         }
-        letters.remove(u'-').remove(u' ');
+        letters.remove(u'-').remove(u' ').remove(u'\u00a0');
         EXPECT_EQ(letters, QString(c.Text).remove(u'-').remove(u' '));
     }
     EXPECT_EQ(WrappedLines(u"dvaadvacetiletý-pětiletý"_s, m, 170).value(1), u"-pětiletý"_s);
+    const QStringList preposition =
+        WrappedLines(u"výška postavy v centimetrech"_s, m, m.horizontalAdvance(u"výška postavy v"_s));
+    EXPECT_EQ(preposition, QStringList({u"výška postavy"_s, u"v\u00a0centimetrech"_s}));
 }
 
 TEST(WorksheetText, ExactValuesInFullOthersAtTheirDigits) {
