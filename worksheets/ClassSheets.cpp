@@ -6,10 +6,7 @@
 #include "textfile/TextFile.h"
 #include "textfile/VisibleText.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -25,17 +22,6 @@ namespace {
 
 constexpr double Dpi = 300.0;
 constexpr double Mm = Dpi / 25.4;
-
-[[noreturn]] void CannotEncode() {
-    throw EChartPictureError("Obrázek nelze zakódovat.");
-}
-
-QFont KeyFont(double Points, bool Bold = false) {
-    QFont font(ChartFontFamily());
-    font.setPointSizeF(Points);
-    font.setBold(Bold);
-    return font;
-}
 
 std::vector<std::size_t> ByCode(const std::vector<TSheet>& Sheets) {
     std::vector<std::size_t> order(Sheets.size());
@@ -57,6 +43,83 @@ QString SettingsText(const TSheetSettings& S, std::size_t Count, int Digits) {
                                           : u"x a y se dvěma desetinnými místy"_s,
              S.Origin ? u"přímka y = a·x počátkem"_s : u"přímka y = a·x + b"_s)
         .arg(DigitsWords(Digits));
+}
+
+// One block a sheet, sorted by code, on as many pages as they take.
+void PaintTeacherKey(QPdfWriter& Pdf, QPainter& P, const std::vector<TSheet>& Sheets, int Digits) {
+    const double width = 180 * Mm, bottom = 267 * Mm;
+    const QFont title = SheetFont(16, true), body = SheetFont(9.5), code = SheetFont(13, true),
+                small = SheetFont(8.5);
+    const QFontMetricsF tm(title, &Pdf), bm(body, &Pdf), cm(code, &Pdf), sm(small, &Pdf);
+    double y = 0;
+    P.setFont(title);
+    P.drawText(QRectF(0, y, width, tm.height()), Qt::AlignLeft, u"Klíč k pracovním listům"_s);
+    y += tm.height() + 1 * Mm;
+    if (!Sheets.empty()) {
+        P.setFont(body);
+        for (const QString& line :
+             WrappedLines(SettingsText(Sheets.front().Settings, Sheets.size(), Digits), bm, width)) {
+            P.drawText(QRectF(0, y, width, bm.height()), Qt::AlignLeft, line);
+            y += bm.height();
+        }
+    }
+    y += 4 * Mm;
+    const double block = 3 * bm.height() * 1.4 + 3 * Mm;
+    const double left = 28 * Mm, cell = (width - left) / 4.0;
+    int page = 1;
+    for (std::size_t i : ByCode(Sheets)) {
+        const TSheet& s = Sheets[i];
+        if (y + block > bottom - 6 * Mm) {
+            P.setFont(small);
+            P.drawText(QRectF(0, bottom - sm.height(), width, sm.height()), Qt::AlignHCenter,
+                       u"strana %1"_s.arg(page++));
+            Pdf.newPage();
+            y = 0;
+        }
+        const TFitResult fit = FitOfItems(s.X, s.Y, s.Settings.Origin);
+        const TSheetSums sums = SheetSums(s.X, s.Y);
+        P.setPen(QPen(Qt::black, 0.25 * Mm));
+        P.drawLine(QPointF(0, y), QPointF(width, y));
+        y += 1.5 * Mm;
+        P.setFont(code);
+        P.drawText(QRectF(0, y, left, cm.height()), Qt::AlignLeft, QString::fromStdString(s.Code));
+        P.setFont(small);
+        P.drawText(QRectF(0, y + cm.height(), left, sm.height()), Qt::AlignLeft,
+                   QString::fromStdString(SheetFileName(i + 1)));
+        const char16_t sep = u',';
+        const double b = s.Settings.Origin ? 0.0 : fit.Intercept;
+        // Four to a row: the count and the sums of the data, the sums of squares and D, the line.
+        struct TValue {
+            int Row, Column;
+            QString Name, Value;
+        };
+        std::vector<TValue> values = {
+            {0, 0, u"n"_s, QString::number(s.X.size())},
+            {0, 1, u"Σx"_s, ExactText(static_cast<double>(sums.X), sep, Digits)},
+            {0, 2, u"Σy"_s, ExactText(static_cast<double>(sums.Y), sep, Digits)},
+            {0, 3, u"Σxy"_s, ExactText(static_cast<double>(sums.XY), sep, Digits)},
+            {1, 1, u"Σx²"_s, ExactText(static_cast<double>(sums.XX), sep, Digits)},
+            {1, 2, u"Σy²"_s, ExactText(static_cast<double>(sums.YY), sep, Digits)},
+            {2, 0, u"a"_s, DigitsText(fit.Slope, sep, Digits)},
+            {2, 1, u"b"_s, DigitsText(b, sep, Digits)},
+            {2, 2, u"R²"_s, DigitsText(fit.RSquared, sep, Digits)},
+        };
+        if (!s.Settings.Origin)
+            values.push_back({1, 3, u"D"_s, ExactText(static_cast<double>(sums.D), sep, Digits)});
+        P.setFont(body);
+        for (const TValue& v : values) {
+            const double x = left + cell * v.Column;
+            const double row = y + bm.height() * 1.4 * v.Row;
+            P.drawText(QRectF(x, row, cell - 2 * Mm, bm.height() * 1.4), Qt::AlignLeft | Qt::AlignVCenter,
+                       v.Name + u" = "_s + v.Value);
+        }
+        y += block - 1.5 * Mm;
+    }
+    if (page > 1) {
+        P.setFont(small);
+        P.drawText(QRectF(0, bottom - sm.height(), width, sm.height()), Qt::AlignHCenter,
+                   u"strana %1"_s.arg(page));
+    }
 }
 
 } // namespace
@@ -105,98 +168,8 @@ TWorksheet SheetWorksheet(const TSheet& Sheet, const TFitResult& Fit) {
 }
 
 QByteArray TeacherKeyPdf(const std::vector<TSheet>& Sheets, int Digits) {
-    QByteArray bytes;
-    QBuffer device(&bytes);
-    if (!device.open(QIODevice::WriteOnly))
-        CannotEncode();
-    QPdfWriter pdf(&device);
-    pdf.setTitle(u"Klíč k pracovním listům – lineární regrese"_s);
-    pdf.setCreator(u"regrese"_s);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    pdf.setResolution(static_cast<int>(Dpi));
-    QPainter p;
-    if (!p.begin(&pdf))
-        CannotEncode();
-    const double width = 180 * Mm, bottom = 267 * Mm;
-    const QFont title = KeyFont(16, true), body = KeyFont(9.5), code = KeyFont(13, true),
-                small = KeyFont(8.5);
-    const QFontMetricsF tm(title, &pdf), bm(body, &pdf), cm(code, &pdf), sm(small, &pdf);
-    double y = 0;
-    p.setFont(title);
-    p.drawText(QRectF(0, y, width, tm.height()), Qt::AlignLeft, u"Klíč k pracovním listům"_s);
-    y += tm.height() + 1 * Mm;
-    if (!Sheets.empty()) {
-        p.setFont(body);
-        for (const QString& line :
-             WrappedLines(SettingsText(Sheets.front().Settings, Sheets.size(), Digits), bm, width)) {
-            p.drawText(QRectF(0, y, width, bm.height()), Qt::AlignLeft, line);
-            y += bm.height();
-        }
-    }
-    y += 4 * Mm;
-    const double block = 3 * bm.height() * 1.4 + 3 * Mm;
-    const double left = 28 * Mm, cell = (width - left) / 4.0;
-    int page = 1;
-    for (std::size_t i : ByCode(Sheets)) {
-        const TSheet& s = Sheets[i];
-        if (y + block > bottom - 6 * Mm) {
-            p.setFont(small);
-            p.drawText(QRectF(0, bottom - sm.height(), width, sm.height()), Qt::AlignHCenter,
-                       u"strana %1"_s.arg(page++));
-            pdf.newPage();
-            y = 0;
-        }
-        const TFitResult fit = FitOfItems(s.X, s.Y, s.Settings.Origin);
-        const TSheetSums sums = SheetSums(s.X, s.Y);
-        p.setPen(QPen(Qt::black, 0.25 * Mm));
-        p.drawLine(QPointF(0, y), QPointF(width, y));
-        y += 1.5 * Mm;
-        p.setFont(code);
-        p.drawText(QRectF(0, y, left, cm.height()), Qt::AlignLeft, QString::fromStdString(s.Code));
-        p.setFont(small);
-        p.drawText(QRectF(0, y + cm.height(), left, sm.height()), Qt::AlignLeft,
-                   QString::fromStdString(SheetFileName(i + 1)));
-        const char16_t sep = u',';
-        const double b = s.Settings.Origin ? 0.0 : fit.Intercept;
-        // Four to a row: the count and the sums of the data, the sums of squares and D, the line.
-        struct TValue {
-            int Row, Column;
-            QString Name, Value;
-        };
-        std::vector<TValue> values = {
-            {0, 0, u"n"_s, QString::number(s.X.size())},
-            {0, 1, u"Σx"_s, ExactText(static_cast<double>(sums.X), sep, Digits)},
-            {0, 2, u"Σy"_s, ExactText(static_cast<double>(sums.Y), sep, Digits)},
-            {0, 3, u"Σxy"_s, ExactText(static_cast<double>(sums.XY), sep, Digits)},
-            {1, 1, u"Σx²"_s, ExactText(static_cast<double>(sums.XX), sep, Digits)},
-            {1, 2, u"Σy²"_s, ExactText(static_cast<double>(sums.YY), sep, Digits)},
-            {2, 0, u"a"_s, DigitsText(fit.Slope, sep, Digits)},
-            {2, 1, u"b"_s, DigitsText(b, sep, Digits)},
-            {2, 2, u"R²"_s, DigitsText(fit.RSquared, sep, Digits)},
-        };
-        if (!s.Settings.Origin)
-            values.push_back({1, 3, u"D"_s, ExactText(static_cast<double>(sums.D), sep, Digits)});
-        p.setFont(body);
-        for (const TValue& v : values) {
-            const double x = left + cell * v.Column;
-            const double row = y + bm.height() * 1.4 * v.Row;
-            p.drawText(QRectF(x, row, cell - 2 * Mm, bm.height() * 1.4), Qt::AlignLeft | Qt::AlignVCenter,
-                       v.Name + u" = "_s + v.Value);
-        }
-        y += block - 1.5 * Mm;
-    }
-    if (page > 1) {
-        p.setFont(small);
-        p.drawText(QRectF(0, bottom - sm.height(), width, sm.height()), Qt::AlignHCenter,
-                   u"strana %1"_s.arg(page));
-    }
-    if (!p.end())
-        CannotEncode();
-    device.close();
-    if (bytes.isEmpty())
-        CannotEncode();
-    return bytes;
+    return A4Pdf(u"Klíč k pracovním listům – lineární regrese"_s,
+                 [&](QPdfWriter& Pdf, QPainter& P) { PaintTeacherKey(Pdf, P, Sheets, Digits); });
 }
 
 std::string TeacherKeyCsv(const std::vector<TSheet>& Sheets) {

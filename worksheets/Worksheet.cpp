@@ -46,13 +46,6 @@ QString DataText(double Value, char16_t Separator, int Decimals) {
     return TrueMinus(text);
 }
 
-QFont SheetFont(double Points, bool Bold = false) {
-    QFont font(ChartFontFamily());
-    font.setPointSizeF(Points);
-    font.setBold(Bold);
-    return font;
-}
-
 // One column of the table: its symbol, the name under it, the cells and the sum as the key has
 // them; Given columns show their cells on the worksheet too.
 struct TColumn {
@@ -546,35 +539,49 @@ QStringList WrappedLines(const QString& Text, const QFontMetricsF& Metrics, doub
     return lines;
 }
 
-QByteArray WorksheetPdf(const TWorksheet& Sheet, TSheetKind Kind, int Digits) {
+QFont SheetFont(double Points, bool Bold) {
+    QFont font(ChartFontFamily());
+    font.setPointSizeF(Points);
+    font.setBold(Bold);
+    return font;
+}
+
+QByteArray A4Pdf(const QString& Title, const std::function<void(QPdfWriter&, QPainter&)>& Paint) {
     QByteArray bytes;
     QBuffer device(&bytes);
     if (!device.open(QIODevice::WriteOnly))
         CannotEncode();
     QPdfWriter pdf(&device);
-    pdf.setTitle(Kind == TSheetKind::Key ? u"Klíč k pracovnímu listu – lineární regrese"_s
-                                         : u"Pracovní list – lineární regrese"_s);
+    pdf.setTitle(Title);
     pdf.setCreator(u"regrese"_s);
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     pdf.setResolution(static_cast<int>(Dpi));
-    // Counted first, so that every page can say how many there are.
-    // The numbers at the foot take room, so a count of several is made again with them.
-    int pages = 1;
-    for (int i = 0; i < 3; ++i) {
-        const int counted = TSheetPage(Sheet, Kind, Digits, &pdf, nullptr, pages).Run();
-        if (counted == pages)
-            break;
-        pages = counted;
-    }
     QPainter painter;
     if (!painter.begin(&pdf))
         CannotEncode();
-    TSheetPage(Sheet, Kind, Digits, &pdf, &painter, pages).Run();
+    Paint(pdf, painter);
     if (!painter.end())
         CannotEncode();
     device.close();
     if (bytes.isEmpty())
         CannotEncode();
     return bytes;
+}
+
+QByteArray WorksheetPdf(const TWorksheet& Sheet, TSheetKind Kind, int Digits) {
+    const QString title = Kind == TSheetKind::Key ? u"Klíč k pracovnímu listu – lineární regrese"_s
+                                                  : u"Pracovní list – lineární regrese"_s;
+    return A4Pdf(title, [&](QPdfWriter& Pdf, QPainter& Painter) {
+        // Counted first, so that every page can say how many there are; the numbers at the foot take
+        // room, so a count of several is made again with them.
+        int pages = 1;
+        for (int i = 0; i < 3; ++i) {
+            const int counted = TSheetPage(Sheet, Kind, Digits, &Pdf, nullptr, pages).Run();
+            if (counted == pages)
+                break;
+            pages = counted;
+        }
+        TSheetPage(Sheet, Kind, Digits, &Pdf, &Painter, pages).Run();
+    });
 }

@@ -7,12 +7,17 @@
 #include "regression/Fit.h"
 
 #include <QByteArray>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
 #include <span>
 
+#include <functional>
+
 class QFontMetricsF;
+class QPainter;
+class QPdfWriter;
 
 struct TWorksheet {
     std::span<const double> X, Y;
@@ -42,10 +47,17 @@ QString ExactText(double Value, char16_t Separator, int Digits);
 // A computed value at Digits significant digits, with a true minus sign.
 QString DigitsText(double Value, char16_t Separator, int Digits);
 
+// The face and size of every text on the pages, Liberation Sans as the chart's.
+QFont SheetFont(double Points, bool Bold = false);
+
+// An A4 PDF with 15 mm margins, 300 units to the inch, made whole in memory by Paint; throws
+// EChartPictureError when it cannot be made.
+QByteArray A4Pdf(const QString& Title, const std::function<void(QPdfWriter&, QPainter&)>& Paint);
+
 // "4 platné číslice", "5 platných číslic": the digits as a sentence names them.
 QString DigitsWords(int Digits);
 
-// Text broken into lines no wider than Width: at spaces (never after a one-letter word), else after a hyphen or a slash (a broken
-// hyphen is written again at the start of the next line, as Czech does), else after a vowel that a
-// consonant follows, with a hyphen; a word too narrow for one letter stays whole.
+// Text broken into lines no wider than Width: at spaces (never after a one-letter word), else after a hyphen
+// or a slash (a broken hyphen is written again at the start of the next line, as Czech does), else after a
+// vowel that a consonant follows, with a hyphen; a word too narrow for one letter stays whole.
 QStringList WrappedLines(const QString& Text, const QFontMetricsF& Metrics, double Width);

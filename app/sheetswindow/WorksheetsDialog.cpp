@@ -33,6 +33,16 @@ QString NewSeed() {
     return QString::number(QRandomGenerator::global()->bounded(100000, 1000000));
 }
 
+// A field with a button beside it, under a caption whose Alt key goes to the field.
+void AddFieldRow(QFormLayout& Form, const QString& Caption, QWidget* Field, QPushButton* Button) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(Field, 1);
+    row->addWidget(Button);
+    auto* label = new QLabel(Caption, Field->parentWidget());
+    label->setBuddy(Field);
+    Form.addRow(label, row);
+}
+
 } // namespace
 
 TWorksheetsDialog::TWorksheetsDialog(IDialogs& DialogSink, QWidget* Parent)
@@ -64,12 +74,7 @@ void TWorksheetsDialog::BuildForm() {
     SeedEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{1,19}"_s), SeedEdit));
     NewSeedButton = new QPushButton(u"No&vé"_s, this);
     connect(NewSeedButton, &QPushButton::clicked, this, [this] { SeedEdit->setText(NewSeed()); });
-    auto* seedRow = new QHBoxLayout;
-    seedRow->addWidget(SeedEdit, 1);
-    seedRow->addWidget(NewSeedButton);
-    auto* seedLabel = new QLabel(u"S&emínko (stejné dá stejné listy):"_s, this);
-    seedLabel->setBuddy(SeedEdit);
-    form->addRow(seedLabel, seedRow);
+    AddFieldRow(*form, u"S&emínko (stejné dá stejné listy):"_s, SeedEdit, NewSeedButton);
     DigitsBox = new QSpinBox(this);
     DigitsBox->setRange(3, 15);
     DigitsBox->setValue(4);
@@ -85,12 +90,7 @@ void TWorksheetsDialog::BuildForm() {
         if (!folder.isEmpty())
             FolderEdit->setText(QDir::toNativeSeparators(folder));
     });
-    auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(FolderEdit, 1);
-    folderRow->addWidget(ChooseButton);
-    auto* folderLabel = new QLabel(u"Složk&a:"_s, this);
-    folderLabel->setBuddy(FolderEdit);
-    form->addRow(folderLabel, folderRow);
+    AddFieldRow(*form, u"Složk&a:"_s, FolderEdit, ChooseButton);
 
     auto* buttons = new QDialogButtonBox(this);
     WriteButton = buttons->addButton(u"Vy&tvořit listy"_s, QDialogButtonBox::AcceptRole);
