@@ -66,13 +66,21 @@ void PaintTeacherKey(QPdfWriter& Pdf, QPainter& P, const std::vector<TSheet>& Sh
     y += 4 * Mm;
     const double block = 3 * bm.height() * 1.4 + 3 * Mm;
     const double left = 28 * Mm, cell = (width - left) / 4.0;
-    int page = 1;
+    // Each block takes its height; so many go on the first page below the title, so many on each
+    // further one.
+    const auto fits = [&](double Top) {
+        return std::max<std::size_t>(1, static_cast<std::size_t>((bottom - 6 * Mm - Top) / block));
+    };
+    const std::size_t first = fits(y), further = fits(0);
+    const std::size_t pages =
+        Sheets.size() <= first ? 1 : 1 + (Sheets.size() - first + further - 1) / further;
+    std::size_t page = 1;
     for (std::size_t i : ByCode(Sheets)) {
         const TSheet& s = Sheets[i];
         if (y + block > bottom - 6 * Mm) {
             P.setFont(small);
             P.drawText(QRectF(0, bottom - sm.height(), width, sm.height()), Qt::AlignHCenter,
-                       u"strana %1"_s.arg(page++));
+                       u"strana %1 z %2"_s.arg(page++).arg(pages));
             Pdf.newPage();
             y = 0;
         }
@@ -115,10 +123,10 @@ void PaintTeacherKey(QPdfWriter& Pdf, QPainter& P, const std::vector<TSheet>& Sh
         }
         y += block - 1.5 * Mm;
     }
-    if (page > 1) {
+    if (pages > 1) {
         P.setFont(small);
         P.drawText(QRectF(0, bottom - sm.height(), width, sm.height()), Qt::AlignHCenter,
-                   u"strana %1"_s.arg(page));
+                   u"strana %1 z %2"_s.arg(page).arg(pages));
     }
 }
 

@@ -185,6 +185,12 @@ TEST_F(TWorksheetTest, ClassFilesWithTheKeySortedByCode) {
         EXPECT_TRUE(key.contains(QString::fromStdString(s.Code))) << s.Code;
     EXPECT_TRUE(key.contains(u"Klíč k pracovním listům"_s));
     EXPECT_TRUE(key.contains(u"12 listů · 6 položek na listu"_s)) << key.toStdString();
+    // Forty sheets take four pages, each numbered out of four.
+    const std::vector<TSheet> many = MakeClass(40, 5, TSheetSettings{});
+    const QString longKey = TextOf(TeacherKeyPdf(many, 4), u"klic-40.pdf"_s);
+    EXPECT_TRUE(Info.contains(QRegularExpression(u"Pages: +4\\n"_s))) << Info.toStdString();
+    for (int p = 1; p <= 4; ++p)
+        EXPECT_TRUE(longKey.contains(u"strana %1 z 4"_s.arg(p))) << p;
 }
 
 } // namespace
