@@ -442,6 +442,8 @@ TEST_F(TChartWindowTest, ProtocolIsTheWorksheetOrItsKeyUnderTheFilesNames) {
 #ifdef _WIN32
     GTEST_SKIP() << "pdftotext reads the pages back: a Linux tool";
 #endif
+    if (QStringLiteral(REGRESE_PDFTOTEXT).isEmpty())
+        GTEST_FAIL() << "pdftotext missing: run scripts/install-deps.sh";
     WriteFile(u"vysky.csv"_s, "výška (cm);hmotnost (kg)\r\n150;50\r\n160;57,5\r\n170;63\r\n");
     Form().OpenLocalItemsFile(QFile::encodeName(Path(u"vysky.csv"_s)).toStdString(), false);
     Document().SetShownDigits(4);
