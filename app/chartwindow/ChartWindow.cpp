@@ -6,6 +6,7 @@
 #include "app/shared/Dialogs.h"
 #include "app/shared/ItemFiles.h"
 #include "app/shared/SideWindow.h"
+#include "app/sheetswindow/WorksheetsDialog.h"
 #include "chart/Shown.h"
 #include "document/Document.h"
 #include "model/NumberEntry.h"
@@ -200,7 +201,10 @@ void TChartWindow::ConnectBar() {
     connect(Bar, &TChartBar::PictureAsked, this,
             [this](TPictureKind Kind) { Guarded(Dialogs, [this, Kind] { SavePicture(Kind); }); });
     connect(Bar, &TChartBar::CopyAsked, this, [this] { Guarded(Dialogs, [this] { CopyPicture(); }); });
-    connect(Bar, &TChartBar::ProtocolAsked, this, [this] { Guarded(Dialogs, [this] { SaveProtocol(); }); });
+    connect(Bar, &TChartBar::ProtocolAsked, this,
+            [this](bool Key) { Guarded(Dialogs, [this, Key] { SaveProtocol(Key); }); });
+    connect(Bar, &TChartBar::WorksheetsAsked, this,
+            [this] { Guarded(Dialogs, [this] { OpenWorksheets(); }); });
     connect(Bar, &TChartBar::ExamplesAsked, this, [this] {
         Guarded(Dialogs, [this] {
             ShowSideWindow<TExamplesWindow>(parentWidget() ? *parentWidget() : *this, Document, Dialogs);
@@ -367,8 +371,16 @@ void TChartWindow::CopyPicture() {
     Exporter.CopyPicture(View(), Area->size());
 }
 
-void TChartWindow::SaveProtocol() {
-    Exporter.SaveProtocol(View());
+void TChartWindow::SaveProtocol(bool Key) {
+    Exporter.SaveProtocol(View(), Key, Document.ShownDigits());
+}
+
+void TChartWindow::OpenWorksheets() {
+    if (!Worksheets)
+        Worksheets = new TWorksheetsDialog(Dialogs, this);
+    Worksheets->show();
+    Worksheets->raise();
+    Worksheets->activateWindow();
 }
 
 void TChartWindow::closeEvent(QCloseEvent* Event) {
