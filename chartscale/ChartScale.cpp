@@ -231,7 +231,15 @@ std::u16string TickLabel(double Value, const TAxisScale& Scale, char16_t Separat
         std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, digits);
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     const std::size_t e = text.find('e');
-    AppendDigits(label, text.data(), text.data() + e, Separator);
+    // A power of ten whole reads 1·10¹³, not 1,0·10¹³, beside 9·10¹².
+    std::size_t last = e;
+    if (text.substr(0, e).find('.') != std::string_view::npos) {
+        while (text[last - 1] == '0')
+            --last;
+        if (text[last - 1] == '.')
+            --last;
+    }
+    AppendDigits(label, text.data(), text.data() + last, Separator);
     label += u"·10";
     if (text[e + 1] == '-')
         label += u'⁻';

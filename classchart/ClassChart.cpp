@@ -123,12 +123,13 @@ void AddPredictionRows(TLegend& Legend, const TChartView& View) {
                TKey::PredictedPoint);
     if (std::isfinite(p.CiLo) && std::isfinite(p.PiLo))
         Legend.Add(u"střední hodnota (%1; %2), nové měření (%3; %4)"_s.arg(n(p.CiLo), n(p.CiHi), n(p.PiLo),
-                                                                          n(p.PiHi)),
+                                                                           n(p.PiHi)),
                    Opaque(PredictionMarkColour));
     if (Extrapolated(View)) {
         const auto [lo, hi] = std::minmax_element(View.X.begin(), View.X.end());
-        Legend.Add(u"Pozor: x leží mimo naměřený rozsah %1 až %2, přímka tam nemusí platit"_s.arg(n(*lo), n(*hi)),
-                   WarningColour);
+        Legend.Add(
+            u"Pozor: x leží mimo naměřený rozsah %1 až %2, přímka tam nemusí platit"_s.arg(n(*lo), n(*hi)),
+            WarningColour);
     }
 }
 
@@ -158,8 +159,8 @@ TLegend LegendOf(const TChartView& View) {
     }
     if (View.Bands && !View.Layers.HideBest) {
         if (View.Layers.ConfidenceBand)
-            legend.Add(u"pás spolehlivosti na hladině %1"_s.arg(LevelText(View)), Opaque(Confidence).darker(130),
-                       TKey::ConfidenceArea);
+            legend.Add(u"pás spolehlivosti na hladině %1"_s.arg(LevelText(View)),
+                       Opaque(Confidence).darker(130), TKey::ConfidenceArea);
         if (View.Layers.PredictionBand)
             legend.Add(u"predikční pás (čárkovaně) na hladině %1"_s.arg(LevelText(View)), Prediction,
                        TKey::PredictionEdges);
@@ -207,8 +208,9 @@ void DrawLabel(QPainter& Painter, QPointF At, const QString& Label, double Pixel
     if (power.isEmpty())
         return;
     Painter.setFont(ChartFont(PixelSize * 0.7).Font);
-    Painter.drawText(QPointF(At.x() + font.Metrics.horizontalAdvance(plain), At.y() - 0.42 * font.Metrics.ascent()),
-                     power);
+    Painter.drawText(
+        QPointF(At.x() + font.Metrics.horizontalAdvance(plain), At.y() - 0.42 * font.Metrics.ascent()),
+        power);
     Painter.setFont(font.Font);
 }
 
@@ -246,7 +248,8 @@ void PaintAxes(QPainter& Painter, const TChartView& View, const TChartGeometry& 
     for (double y : ys) {
         const QString text = QString::fromStdU16String(TickLabel(y, G.YAxis, View.Separator));
         const double w = LabelAdvance(text, size);
-        DrawLabel(Painter, QPointF(plot.left() - 6.0 * u - w, G.PixelY(y) + m.ascent() / 2.0 - m.descent() / 2.0),
+        DrawLabel(Painter,
+                  QPointF(plot.left() - 6.0 * u - w, G.PixelY(y) + m.ascent() / 2.0 - m.descent() / 2.0),
                   text, size);
     }
     const TChartFont& titles = ChartFont(14.0 * u, true);
@@ -617,7 +620,8 @@ TChartGeometry ChartGeometry(const TChartView& View, QSizeF Size) {
     double labelWidth = 0.0;
     for (double y : TickValues(g.YAxis))
         labelWidth = std::max(
-            labelWidth, LabelAdvance(QString::fromStdU16String(TickLabel(y, g.YAxis, View.Separator)), 13.0 * u));
+            labelWidth,
+            LabelAdvance(QString::fromStdU16String(TickLabel(y, g.YAxis, View.Separator)), 13.0 * u));
     const auto labelOf = [&](double X) {
         return LabelAdvance(QString::fromStdU16String(TickLabel(X, g.XAxis, View.Separator)), 13.0 * u);
     };
@@ -748,8 +752,8 @@ QString ChartDescription(const TChartView& View) {
                                                 CzechForm(n, u"položka"_s, u"položky"_s, u"položek"_s));
     if (View.HasFit && n > 0) {
         if (!View.Layers.HideBest)
-            text += u", "_s + EquationText(View.Fit.Slope, View.Fit.Intercept, View.ThroughOrigin, View.Separator,
-                                           View.Digits);
+            text += u", "_s + EquationText(View.Fit.Slope, View.Fit.Intercept, View.ThroughOrigin,
+                                           View.Separator, View.Digits);
         text += u", R² = "_s + ShownInChart(View.Fit.RSquared, View.Separator, View.Digits);
     }
     QStringList on;
@@ -758,8 +762,8 @@ QString ChartDescription(const TChartView& View) {
         {View.Layers.Squares, u"čtverce odchylek"_s},
         {View.Layers.ConfidenceBand, u"pás spolehlivosti"_s},
         {View.Layers.PredictionBand, u"predikční pás"_s},
-        {View.Layers.OwnLine, u"vlastní přímka "_s + EquationText(View.Own.Slope(), View.Own.Intercept(), false,
-                                                                  View.Separator, View.Digits)},
+        {View.Layers.OwnLine, u"vlastní přímka "_s + EquationText(View.Own.Slope(), View.Own.Intercept(),
+                                                                  false, View.Separator, View.Digits)},
         {View.Layers.HideBest, u"nejlepší přímka skryta"_s},
     };
     for (const auto& [shown, name] : layers)

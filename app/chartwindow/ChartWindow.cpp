@@ -150,6 +150,7 @@ TChartWindow::TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Paren
         connect(&Document, change, this, [this] {
             // The list changed under a drag (another window's command): the copy is stale.
             Drag.Cancel();
+            KeepHandlesInside();
             Refresh();
         });
     for (auto change : {&TDocument::CurrentChanged, &TDocument::ModeChanged, &TDocument::FileChanged,
@@ -161,7 +162,8 @@ TChartWindow::TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Paren
     });
     // New data, a new line to guess: the old one may lie far off the new items' axes.
     connect(&Document, &TDocument::CommandDone, this, [this](TItemCommand Command) {
-        if (Command == TItemCommand::Open || Command == TItemCommand::Paste || Command == TItemCommand::RemoveAll) {
+        if (Command == TItemCommand::Open || Command == TItemCommand::Paste ||
+            Command == TItemCommand::RemoveAll) {
             OwnPlaced = false;
             Refresh();
         }
@@ -253,17 +255,21 @@ void TChartWindow::Refresh() {
         Own = DefaultOwnLine(View(), Geometry());
         OwnPlaced = true;
         ShowOwnLineFields();
-    } else if (Layers.OwnLine && !Drag.Active()) {
-        // New axes (other items, another size) keep the line but bring its handles back into view.
-        const TChartGeometry g = Geometry();
-        if (!HandlesInside(Own, g, Document.ThroughOrigin())) {
-            Own = HandlesKeptInside(Own, g, Document.ThroughOrigin());
-            ShowOwnLineFields();
-        }
     }
     const TChartView view = View();
     Area->setAccessibleDescription(ChartDescription(view));
     Area->update();
+}
+
+// Other items give other axes: the line stays, its handles come back into view.
+void TChartWindow::KeepHandlesInside() {
+    if (!Layers.OwnLine || !OwnPlaced)
+        return;
+    const TChartGeometry g = Geometry();
+    if (!HandlesInside(Own, g, Document.ThroughOrigin())) {
+        Own = HandlesKeptInside(Own, g, Document.ThroughOrigin());
+        ShowOwnLineFields();
+    }
 }
 
 void TChartWindow::ShowOwnLineFields() {

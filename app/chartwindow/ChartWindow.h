@@ -89,6 +89,7 @@ private:
     void ConnectBar();
     void Refresh();
     void ShowOwnLineFields();
+    void KeepHandlesInside();
     void SaveItemValues(std::int32_t Index, double X, double Y);
     std::shared_ptr<const TStatistics> BandStatistics() const;
     TChartDrag Drag{Document};

@@ -99,12 +99,21 @@ TEST(ChartScale, TicksAndLabelsReadAsDecimals) {
         {"negative with a minus sign", {-4.0, 2.0, 2.0, 0}, u'.', {u"\u22124", u"\u22122", u"0", u"2"}},
         {"fifties", {-50.0, 50.0, 50.0, 1}, u',', {u"\u221250", u"0", u"50"}},
         // Thousands set apart from five digits on, so that a year stays 2024.
-        {"hundred millions", {0.0, 6e8, 2e8, 8}, u',', {u"0", u"200\u00a0000\u00a0000", u"400\u00a0000\u00a0000",
-                                                        u"600\u00a0000\u00a0000"}},
+        {"hundred millions",
+         {0.0, 6e8, 2e8, 8},
+         u',',
+         {u"0", u"200\u00a0000\u00a0000", u"400\u00a0000\u00a0000", u"600\u00a0000\u00a0000"}},
         {"years", {2020.0, 2024.0, 2.0, 0}, u',', {u"2020", u"2022", u"2024"}},
-        {"tens of thousands", {-20000.0, 20000.0, 20000.0, 4}, u',', {u"\u221220\u00a0000", u"0", u"20\u00a0000"}},
+        {"tens of thousands",
+         {-20000.0, 20000.0, 20000.0, 4},
+         u',',
+         {u"\u221220\u00a0000", u"0", u"20\u00a0000"}},
         // From a billion up, and below a ten-thousandth, a power of ten.
         {"billions", {0.0, 2e9, 1e9, 9}, u',', {u"0", u"1·10⁹", u"2·10⁹"}},
+        {"a power of ten among its steps",
+         {9e12, 1.1e13, 1e12, 12},
+         u',',
+         {u"9·10¹²", u"1·10¹³", u"1,1·10¹³"}},
         {"hundred-thousandths", {0.0, 2e-5, 1e-5, -5}, u'.', {u"0", u"1·10⁻⁵", u"2·10⁻⁵"}},
     };
     for (const Case& c : cases) {

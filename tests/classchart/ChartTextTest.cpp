@@ -22,9 +22,9 @@ TChartView AnscombeView() {
     view.X = AnscombeX;
     view.Y = AnscombeY;
     view.HasFit = true;
-    view.Fit.Slope = 0x1.0000000000009p-1; // 0.500000000000001
+    view.Fit.Slope = 0x1.0000000000009p-1;     // 0.500000000000001
     view.Fit.Intercept = 0x1.801dca01dc9e9p+1; // 3.00090909090908
-    view.Fit.RSquared = 0x1.551dad0428ff5p-1; // 0.666242033727484
+    view.Fit.RSquared = 0x1.551dad0428ff5p-1;  // 0.666242033727484
     return view;
 }
 
@@ -93,7 +93,8 @@ TEST(ChartText, PredictionIsDrawnAtItsXWithAWarningOutsideTheItems) {
     EXPECT_GE(g.XAxis.Max, 20.0);
     EXPECT_GE(g.YAxis.Max, y + 3.0);
     const QImage picture = ChartImage(view, size, 1.0);
-    EXPECT_EQ(picture.pixel(static_cast<int>(g.PixelX(20.0)), static_cast<int>(g.PixelY(y))), qRgb(200, 90, 0));
+    EXPECT_EQ(picture.pixel(static_cast<int>(g.PixelX(20.0)), static_cast<int>(g.PixelY(y))),
+              qRgb(200, 90, 0));
     const QString far = ChartDescription(view);
     EXPECT_TRUE(far.contains(u"Předpověď při x = 20: ŷ = 13"_s)) << far.toStdString();
     EXPECT_TRUE(far.contains(u"střední hodnota (12; 14), nové měření (10; 16)"_s)) << far.toStdString();
@@ -105,7 +106,8 @@ TEST(ChartText, PredictionIsDrawnAtItsXWithAWarningOutsideTheItems) {
 TEST(ChartText, DescriptionSaysItemsLineAndLayers) {
     TChartView view = AnscombeView();
     view.Digits = 4;
-    EXPECT_EQ(ChartDescription(view), u"Graf regrese: 11 položek, y = 0,5·x + 3,001, R² = 0,6662; vrstvy vypnuty."_s);
+    EXPECT_EQ(ChartDescription(view),
+              u"Graf regrese: 11 položek, y = 0,5·x + 3,001, R² = 0,6662; vrstvy vypnuty."_s);
     view.Layers.Residuals = true;
     view.Layers.ConfidenceBand = true;
     EXPECT_TRUE(ChartDescription(view).endsWith(u"; zapnuto: odchylky, pás spolehlivosti."_s));
