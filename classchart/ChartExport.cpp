@@ -186,9 +186,9 @@ QByteArray ProtocolPdf(const TChartView& View, const TProtocol& Protocol) {
     QFontMetricsF bold(painter.font(), &pdf);
     if (sheet.HasFit && !sheet.X.empty()) {
         const QString line = u"a = %1      b = %2      R² = %3"_s.arg(
-            Shown(sheet.Fit.Slope, sheet.Separator),
-            Shown(sheet.ThroughOrigin ? 0.0 : sheet.Fit.Intercept, sheet.Separator),
-            Shown(sheet.Fit.RSquared, sheet.Separator));
+            ShownInChart(sheet.Fit.Slope, sheet.Separator, sheet.Digits),
+            ShownInChart(sheet.ThroughOrigin ? 0.0 : sheet.Fit.Intercept, sheet.Separator, sheet.Digits),
+            ShownInChart(sheet.Fit.RSquared, sheet.Separator, sheet.Digits));
         painter.drawText(QPointF(0.0, y + bold.ascent()), line);
     } else {
         painter.drawText(QPointF(0.0, y + bold.ascent()), u"Seznam položek je prázdný."_s);

@@ -78,7 +78,7 @@ void TChartExporter::SaveProtocol(const TChartView& View) {
     if (View.HasFit) {
         try {
             const std::shared_ptr<const TStatistics> stats = Document.Statistics();
-            for (const TStatisticsRow& r : StatisticsRows(*stats, View.Separator, 6))
+            for (const TStatisticsRow& r : StatisticsRows(*stats, View.Separator, View.Digits))
                 protocol.Statistics.push_back({QString::fromStdU16String(r.Name),
                                                QString::fromStdU16String(r.Value),
                                                QString::fromStdU16String(r.Explanation)});

@@ -348,6 +348,7 @@ TEST_F(TPictureTest, ProtocolIsOneA4PageInCzech) {
     TChartView view = ExampleView();
     view.X = x;
     view.Y = y;
+    view.Digits = 3; // the line's numbers follow the shown digits
     TProtocol protocol;
     protocol.Date = u"15. 12. 2026"_s;
     protocol.StatisticsTitle = u"Statistiky (hladina 95 %)"_s;
@@ -359,7 +360,7 @@ TEST_F(TPictureTest, ProtocolIsOneA4PageInCzech) {
     const QString text = RunTool(pdftotext, {Path(u"protokol.pdf"_s), u"-"_s});
     for (const QString& expected :
          {u"Lineární regrese metodou nejmenších čtverců"_s, u"15. 12. 2026"_s, u"Položky"_s, u"a dalších"_s,
-          u"R² = "_s, u"počet položek"_s, u"Čas [h]"_s})
+          u"a = 1,5"_s, u"b = 0,333"_s, u"R² = 0,98"_s, u"počet položek"_s, u"Čas [h]"_s})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
 }
 
