@@ -23,15 +23,6 @@ protected:
                   "12;9.13\n7;7.26\n5;4.74\n");
         Form().OpenItemsFile(Path(u"anscombe2.csv"_s), false);
     }
-    TChartWindow& OpenChart() {
-        ShowActive();
-        QTest::keyClick(&Form(), Qt::Key_G, Qt::ControlModifier);
-        auto* window = Form().findChild<TChartWindow*>();
-        EXPECT_NE(window, nullptr);
-        window->resize(900, 640);
-        QCoreApplication::processEvents();
-        return *window;
-    }
     void AddTyped(const QString& X, const QString& Y) {
         Form().Button1Click();
         SaveItemAt(ItemList.Current, X, Y);

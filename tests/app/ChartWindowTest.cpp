@@ -50,16 +50,6 @@ protected:
         }
     }
 
-    TChartWindow& OpenChart() {
-        ShowActive();
-        QTest::keyClick(&Form(), Qt::Key_G, Qt::ControlModifier);
-        auto* window = Form().findChild<TChartWindow*>();
-        EXPECT_NE(window, nullptr);
-        window->resize(900, 640);
-        QCoreApplication::processEvents();
-        return *window;
-    }
-
     TWritten Written() {
         TWritten w{
             std::make_unique<TItemList>(ItemList), FitResult, {}, MemoTextOf(Form()), Form().ChartSurface()};
