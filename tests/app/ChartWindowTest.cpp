@@ -329,8 +329,9 @@ TEST_F(TChartWindowTest, TheBarWrapsSoThatEveryEntryStaysWhole) {
         QCoreApplication::processEvents();
         const QList<QWidget*> entries =
             window.Bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-        // The five layers, the student's line's a and b, a line, and the three picture commands.
-        ASSERT_EQ(entries.size(), 10);
+        // The five layers, the student's line's a and b, a line, the three picture commands and
+        // the examples.
+        ASSERT_EQ(entries.size(), 11);
         std::vector<QRect> places;
         for (QWidget* entry : entries) {
             SCOPED_TRACE(entry->metaObject()->className());
