@@ -205,7 +205,7 @@ void TDocument::SetCurrent(std::int32_t Index) {
     Announce();
 }
 
-void TDocument::Replace(const TDataItems& Items) {
+void TDocument::Replace(const TDataItems& Items, const QString& Path) {
     const TDocumentStep step(*this, u"Otevřít položky"_s, TItemCommand::Open, nullptr, true);
     ItemList.Count = 0;
     ItemList.Current = 0;
@@ -215,6 +215,10 @@ void TDocument::Replace(const TDataItems& Items) {
     if (titleX != ItemTitleX || titleY != ItemTitleY) {
         ItemTitleX = titleX;
         ItemTitleY = titleY;
+        FilePending = true;
+    }
+    if (Path != ItemFile) {
+        ItemFile = Path;
         FilePending = true;
     }
     Announce();
@@ -309,7 +313,9 @@ void TDocument::TakeStep(bool Back) {
     emit CommandDone(Back ? TItemCommand::Undo : TItemCommand::Redo);
 }
 
-void TDocument::MarkSaved() {
+void TDocument::MarkSaved(const QString& Path) {
+    if (!Path.isEmpty())
+        ItemFile = Path;
     History.MarkSaved(ItemList);
     FilePending = true;
     Announce();
@@ -317,6 +323,7 @@ void TDocument::MarkSaved() {
 
 void TDocument::ForgetHistory() {
     History = TItemHistory();
+    ItemFile.clear();
     Said = CaptureItems(ItemList, nullptr);
     Fitted = false;
     FitPending = false;

@@ -94,6 +94,8 @@ void TChartBar::AddPictureCommands(TFlowLayout& Flow) {
     connect(CopyPictureAction, &QAction::triggered, this, &TChartBar::CopyAsked);
     ProtocolAction = AddButton(Flow, u"Protokol (P&DF)…"_s)->defaultAction();
     connect(ProtocolAction, &QAction::triggered, this, &TChartBar::ProtocolAsked);
+    ExamplesAction = AddButton(Flow, u"Příklad&y dat…"_s)->defaultAction();
+    connect(ExamplesAction, &QAction::triggered, this, &TChartBar::ExamplesAsked);
 }
 
 TChartLayers TChartBar::Layers() const {

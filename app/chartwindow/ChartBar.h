@@ -38,6 +38,7 @@ public:
     QAction* SavePictureAction;
     QAction* CopyPictureAction;
     QAction* ProtocolAction;
+    QAction* ExamplesAction;
     QLineEdit* OwnSlopeEdit;
     QLineEdit* OwnInterceptEdit;
 
@@ -48,6 +49,7 @@ signals:
     void PictureAsked(TPictureKind Kind);
     void CopyAsked();
     void ProtocolAsked();
+    void ExamplesAsked();
 
 private:
     void AddLayerSwitches(TFlowLayout& Flow);

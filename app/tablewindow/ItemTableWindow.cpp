@@ -3,6 +3,7 @@
 #include "app/shared/CzechCount.h"
 #include "app/shared/DataPaths.h"
 #include "app/shared/Dialogs.h"
+#include "app/shared/ItemFiles.h"
 #include "app/shared/ItemMessages.h"
 #include "chart/Shown.h"
 #include "datafile/DataFile.h"
@@ -10,7 +11,9 @@
 #include "model/NumberEntry.h"
 #include "stats/StatisticsTable.h"
 
+#include <QBrush>
 #include <QClipboard>
+#include <QColor>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -67,6 +70,9 @@ QVariant TItemTableModel::data(const QModelIndex& Index, int Role) const {
     if (i > Rows) {
         if (Role == Qt::ToolTipRole)
             return u"Nová položka: do výpočtu se započítá, až budou zadány obě hodnoty, X i Y."_s;
+        // Grey until it counts.
+        if (Role == Qt::ForegroundRole)
+            return QBrush(QColor(0x60, 0x60, 0x60));
         if (Role != Qt::DisplayRole && Role != Qt::EditRole)
             return {};
         const std::optional<double>& value = Index.column() == XColumn ? PendingX : PendingY;
@@ -221,7 +227,7 @@ void TItemTableView::keyPressEvent(QKeyEvent* Event) {
 
 TItemTableWindow::TItemTableWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Parent)
     : QWidget(Parent, Qt::Window), Document(Data), Dialogs(DialogSink) {
-    setWindowTitle(u"Tabulka položek"_s);
+    ShowDocumentInTitle(*this, u"Tabulka položek"_s, Document);
     if (Parent)
         setFont(Parent->font());
     ItemModel = new TItemTableModel(Document, Dialogs, this);
