@@ -102,6 +102,7 @@ private:
     void Refresh();
     void ShowHold();
     void ShowOwnLineFields();
+    void KeepHandlesInside();
     std::shared_ptr<const TStatistics> BandStatistics() const;
     TChartDrag Drag{Document};
     TChartExporter Exporter{Document, Dialogs};
