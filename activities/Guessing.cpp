@@ -14,15 +14,6 @@ double Rounded(double Value, double Step) {
 
 } // namespace
 
-double SquaredDeviations(std::span<const double> X, std::span<const double> Y, double A, double B) {
-    double s = 0.0;
-    for (std::size_t i = 0; i < X.size() && i < Y.size(); ++i) {
-        const double e = Y[i] - A * X[i] - B;
-        s += e * e;
-    }
-    return s;
-}
-
 double LineScore(double SOwn, double SBest) {
     if (!(SOwn > 0.0))
         return SOwn == 0.0 && SBest == 0.0 ? 100.0 : 0.0;

@@ -1,9 +1,9 @@
 #pragma once
 // The guessing games: "Odhadni přímku" scores a pupil's line by the sums of squared deviations,
 // score = 100 % · S_best / S_own, which is 100 % exactly when the pupil's line is the best one
-// (S_own ≥ S_best always); "Odhadni r" scores a guessed correlation by its distance from the true
-// one, score = 100 · (1 − |r_guess − r|), at least 0. The data sets are drawn from a seed
-// (TRandom).
+// (S_own ≥ S_best always; S as SumOfSquares in chartscale/ computes it); "Odhadni r" scores a
+// guessed correlation by its distance from the true one, score = 100 · (1 − |r_guess − r|), at least 0. The
+// data sets are drawn from a seed (TRandom).
 
 #include <cstdint>
 #include <span>
@@ -12,9 +12,6 @@
 struct TGameData {
     std::vector<double> X, Y;
 };
-
-// Σ(y − a·x − b)².
-double SquaredDeviations(std::span<const double> X, std::span<const double> Y, double A, double B);
 
 // 100 · SBest / SOwn, in per cent; 100 when both are 0, 0 when only the best line fits exactly.
 double LineScore(double SOwn, double SBest);

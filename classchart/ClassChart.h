@@ -28,6 +28,12 @@ struct TChartLayers {
     bool ConfidenceBand = false; // "Pás spolehlivosti"
     bool PredictionBand = false; // "Predikční pás"
     bool OwnLine = false;        // "Vlastní přímka"
+    bool Repeats = false;        // "Opakovaná měření": the lines in Faint
+};
+
+// A line y = Slope·x + Intercept drawn faintly, one of many (simulated measurements).
+struct TFaintLine {
+    double Slope, Intercept;
 };
 
 // The line a student places: through two handles, which the window lets them drag.
@@ -55,6 +61,7 @@ struct TChartView {
     TChartLayers Layers;
     TOwnLine Own{};
     std::function<TBandEdges(double)> Bands; // empty when the bands cannot be computed
+    std::span<const TFaintLine> Faint;       // drawn with the layer Repeats
     double Level = 0.95;                     // of the bands, for the legend
     char16_t Separator = u',';
     QString TitleX = QStringLiteral("X");

@@ -34,7 +34,7 @@ void TChartBar::AddLayerSwitches(TFlowLayout& Flow) {
     const std::pair<QAction**, QString> layers[] = {
         {&ResidualsAction, u"Odchylky"_s},           {&SquaresAction, u"Čtverce odchylek"_s},
         {&ConfidenceAction, u"Pás spolehlivosti"_s}, {&PredictionAction, u"Predikční pás"_s},
-        {&OwnLineAction, u"Vlastní přímka"_s},
+        {&OwnLineAction, u"Vlastní přímka"_s},       {&RepeatsAction, u"Opakovaná měření"_s},
     };
     for (const auto& [action, caption] : layers) {
         *action = AddButton(Flow, caption)->defaultAction();
@@ -95,6 +95,7 @@ TChartLayers TChartBar::Layers() const {
     layers.ConfidenceBand = ConfidenceAction->isChecked();
     layers.PredictionBand = PredictionAction->isChecked();
     layers.OwnLine = OwnLineAction->isChecked();
+    layers.Repeats = RepeatsAction->isChecked();
     return layers;
 }
 

@@ -32,6 +32,7 @@ public:
     QAction* ConfidenceAction;
     QAction* PredictionAction;
     QAction* OwnLineAction;
+    QAction* RepeatsAction;
     QAction* SavePictureAction;
     QAction* CopyPictureAction;
     QAction* ProtocolAction;

@@ -1,5 +1,7 @@
 #include "app/chartwindow/ChartWindow.h"
 
+#include "app/activities/ActivitiesMenu.h"
+#include "app/activities/RepeatedLines.h"
 #include "app/chartwindow/ChartBar.h"
 #include "app/shared/DataPaths.h"
 #include "app/shared/Dialogs.h"
@@ -15,6 +17,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSettings>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -122,6 +125,13 @@ TChartWindow::TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Paren
     layout->addWidget(Bar);
     layout->addWidget(Area, 1);
     ConnectBar();
+    auto* activities = new QToolButton(Bar);
+    activities->setText(u"Aktivity"_s);
+    activities->setAutoRaise(true);
+    activities->setPopupMode(QToolButton::InstantPopup);
+    activities->setMenu(CreateActivitiesMenu(*this, Document, Dialogs));
+    Bar->layout()->addWidget(activities);
+    connect(&TRepeatedLines::Of(Document), &TRepeatedLines::Changed, Area, qOverload<>(&QWidget::update));
 
     const QByteArray geometry = ProgramSettings()->value(u"ChartWindow/Geometry"_s).toByteArray();
     if (geometry.isEmpty() || !restoreGeometry(geometry)) {
@@ -191,6 +201,7 @@ TChartView TChartWindow::View() const {
         view.FixedY = Drag.FixedY();
     }
     view.Layers = Layers;
+    view.Faint = TRepeatedLines::Of(Document).Lines();
     view.Own = Own;
     if (view.ThroughOrigin)
         view.Own.First = QPointF(0.0, 0.0);

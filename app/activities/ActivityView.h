@@ -1,0 +1,23 @@
+#pragma once
+// What the activities' charts share: the document's items and fit as the class chart draws them,
+// a data set of an activity's own drawn the same way, and numbers as the windows write them.
+
+#include "classchart/ClassChart.h"
+
+#include <QString>
+
+#include <span>
+
+class TDocument;
+
+// The document's items and fit, its mode, separator and axis names.
+TChartView DocumentView(const TDocument& Document);
+
+// Items of an activity's own; with a line only when Fitted (and its fit succeeded).
+TChartView OwnDataView(std::span<const double> X, std::span<const double> Y, bool Fitted, char16_t Separator);
+
+// A share as per cent with one decimal: "97,5 %".
+QString PercentText(double Share, char16_t Separator);
+
+// A number with Digits significant digits, as the statistics write it.
+QString NumberText(double Value, char16_t Separator, int Digits = 4);

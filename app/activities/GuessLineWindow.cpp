@@ -1,0 +1,134 @@
+#include "app/activities/GuessLineWindow.h"
+
+#include "app/activities/ActivityChart.h"
+#include "app/activities/ActivityView.h"
+#include "app/shared/Dialogs.h"
+#include "chartscale/ChartScale.h"
+#include "document/Document.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int GameItems = 12;
+
+} // namespace
+
+TGuessLineWindow::TGuessLineWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Parent)
+    : QWidget(Parent, Qt::Window), Document(Data), Dialogs(DialogSink) {
+    setWindowTitle(u"Odhadni přímku"_s);
+    if (Parent)
+        setWindowIcon(Parent->windowIcon());
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(u"Data:"_s, this));
+    SourceBox = new QComboBox(this);
+    SourceBox->addItems({u"vygenerovaná ze semínka"_s, u"položky programu (kopie)"_s});
+    top->addWidget(SourceBox);
+    top->addSpacing(12);
+    top->addWidget(new QLabel(u"Semínko:"_s, this));
+    SeedBox = new QSpinBox(this);
+    SeedBox->setRange(1, 999999);
+    top->addWidget(SeedBox);
+    top->addStretch();
+    NewRoundButton = new QPushButton(u"Nové kolo"_s, this);
+    EvaluateButton = new QPushButton(u"Vyhodnotit"_s, this);
+    EvaluateButton->setDefault(true);
+    top->addWidget(NewRoundButton);
+    top->addWidget(EvaluateButton);
+
+    Chart = new TActivityChart(
+        [this] {
+            TChartView view = OwnDataView(Game.X, Game.Y, Shown, Document.DecimalSeparator);
+            view.Layers.OwnLine = true;
+            view.Own = Chart->Own;
+            return view;
+        },
+        this);
+    ScoreText = new QLabel(
+        u"Táhněte za kroužky vlastní přímku tak, aby šla datům co nejblíž, a stiskněte „Vyhodnotit“. "
+        u"Skóre = 100 % · S nejlepší přímky / S vaší přímky, kde S je součet čtverců svislých odchylek: "
+        u"100 % má jen nejlepší přímka."_s,
+        this);
+    ScoreText->setWordWrap(true);
+    ScoreText->setMinimumHeight(3 * fontMetrics().height());
+    ScoreText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Rounds = new QTableWidget(0, 5, this);
+    Rounds->setHorizontalHeaderLabels(
+        {u"Kolo"_s, u"Data"_s, u"S vaší přímky"_s, u"S nejlepší přímky"_s, u"Skóre"_s});
+    Rounds->verticalHeader()->hide();
+    Rounds->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Rounds->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Rounds->setMaximumHeight(8 * fontMetrics().height());
+    Average = new QLabel(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Chart, 1);
+    layout->addWidget(ScoreText);
+    layout->addWidget(Rounds);
+    layout->addWidget(Average);
+    resize(820, 720);
+
+    connect(NewRoundButton, &QPushButton::clicked, this, [this] {
+        if (SourceBox->currentIndex() == 0 && Shown)
+            SeedBox->setValue(SeedBox->value() % SeedBox->maximum() + 1);
+        Guarded(Dialogs, [this] { NewRound(); });
+    });
+    connect(EvaluateButton, &QPushButton::clicked, this,
+            [this] { Guarded(Dialogs, [this] { Evaluate(); }); });
+    connect(SourceBox, &QComboBox::currentIndexChanged, this,
+            [this] { Guarded(Dialogs, [this] { NewRound(); }); });
+    NewRound();
+}
+
+void TGuessLineWindow::NewRound() {
+    if (SourceBox->currentIndex() == 0) {
+        Game = LineGameData(GameItems, static_cast<std::uint64_t>(SeedBox->value()));
+    } else {
+        const TItemList& items = Document.Items();
+        Game.X.assign(items.X + 1, items.X + 1 + items.Count);
+        Game.Y.assign(items.Y + 1, items.Y + 1 + items.Count);
+    }
+    Shown = false;
+    Chart->Own = DefaultOwnLine(Chart->View(), Chart->Geometry());
+    EvaluateButton->setEnabled(Game.X.size() >= 2);
+    Chart->update();
+}
+
+void TGuessLineWindow::Evaluate() {
+    if (Shown || Game.X.size() < 2)
+        return;
+    Shown = true;
+    const TChartView view = Chart->View();
+    Chart->update();
+    if (!view.HasFit)
+        return;
+    const char16_t sep = Document.DecimalSeparator;
+    const double best = SumOfSquares(Game.X, Game.Y, view.Fit.Slope, view.Fit.Intercept);
+    const double own = SumOfSquares(Game.X, Game.Y, Chart->Own.Slope(), Chart->Own.Intercept());
+    const double score = LineScore(own, best);
+    ScoreText->setText(u"Skóre = 100 % · S nejlepší / S vaší = 100 % · %1 / %2 = %3. Nejlepší přímka je "
+                       u"teď vidět červeně; vaše modře."_s.arg(SumText(best, sep), SumText(own, sep),
+                                                               PercentText(score / 100.0, sep)));
+    const int row = Rounds->rowCount();
+    Rounds->insertRow(row);
+    const QString source =
+        SourceBox->currentIndex() == 0 ? u"semínko %1"_s.arg(SeedBox->value()) : u"položky programu"_s;
+    const QString cells[] = {QString::number(row + 1), source, SumText(own, sep), SumText(best, sep),
+                             PercentText(score / 100.0, sep)};
+    for (int c = 0; c < 5; ++c)
+        Rounds->setItem(row, c, new QTableWidgetItem(cells[c]));
+    Rounds->scrollToBottom();
+    ScoreSum += score;
+    Average->setText(
+        u"Průměrné skóre za %1 kol: %2"_s.arg(row + 1).arg(PercentText(ScoreSum / (row + 1) / 100.0, sep)));
+}

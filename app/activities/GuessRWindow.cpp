@@ -1,0 +1,139 @@
+#include "app/activities/GuessRWindow.h"
+
+#include "app/activities/ActivityChart.h"
+#include "app/activities/ActivityView.h"
+#include "app/shared/Dialogs.h"
+#include "document/Document.h"
+#include "model/NumberEntry.h"
+#include "stats/Statistics.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int GameItems = 40;
+
+// Each round's cloud from the seed shown and the round's number, so that a class given the same
+// seed plays the same rounds.
+std::uint64_t RoundSeed(int Seed, int Round) {
+    return static_cast<std::uint64_t>(Seed) * 1009u + static_cast<std::uint64_t>(Round);
+}
+
+} // namespace
+
+TGuessRWindow::TGuessRWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Parent)
+    : QWidget(Parent, Qt::Window), Document(Data), Dialogs(DialogSink) {
+    setWindowTitle(u"Odhadni r"_s);
+    if (Parent)
+        setWindowIcon(Parent->windowIcon());
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(u"Semínko:"_s, this));
+    SeedBox = new QSpinBox(this);
+    SeedBox->setRange(1, 999999);
+    top->addWidget(SeedBox);
+    top->addSpacing(12);
+    auto* label = new QLabel(u"Váš odhad &r:"_s, this);
+    GuessEdit = new QLineEdit(this);
+    GuessEdit->setFixedWidth(GuessEdit->fontMetrics().horizontalAdvance(u"−0,000"_s) + 16);
+    label->setBuddy(GuessEdit);
+    top->addWidget(label);
+    top->addWidget(GuessEdit);
+    EvaluateButton = new QPushButton(u"Vyhodnotit"_s, this);
+    EvaluateButton->setDefault(true);
+    NextButton = new QPushButton(u"Další kolo"_s, this);
+    top->addWidget(EvaluateButton);
+    top->addWidget(NextButton);
+    top->addStretch();
+
+    Chart = new TActivityChart(
+        [this] { return OwnDataView(Game.X, Game.Y, Shown, Document.DecimalSeparator); }, this);
+    ResultText = new QLabel(u"Odhadněte korelační koeficient r (od −1 do 1) a stiskněte „Vyhodnotit“. "
+                            u"Skóre = 100 · (1 − |odhad − r|)."_s,
+                            this);
+    ResultText->setWordWrap(true);
+    ResultText->setMinimumHeight(3 * fontMetrics().height());
+    ResultText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Rounds = new QTableWidget(0, 5, this);
+    Rounds->setHorizontalHeaderLabels({u"Kolo"_s, u"Odhad"_s, u"Skutečné r"_s, u"Sklon a"_s, u"Skóre"_s});
+    Rounds->verticalHeader()->hide();
+    Rounds->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Rounds->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Rounds->setMaximumHeight(8 * fontMetrics().height());
+    Average = new QLabel(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Chart, 1);
+    layout->addWidget(ResultText);
+    layout->addWidget(Rounds);
+    layout->addWidget(Average);
+    resize(820, 720);
+
+    connect(EvaluateButton, &QPushButton::clicked, this,
+            [this] { Guarded(Dialogs, [this] { Evaluate(); }); });
+    connect(GuessEdit, &QLineEdit::returnPressed, this, [this] { Guarded(Dialogs, [this] { Evaluate(); }); });
+    connect(NextButton, &QPushButton::clicked, this, [this] { Guarded(Dialogs, [this] { NewRound(); }); });
+    connect(SeedBox, &QSpinBox::valueChanged, this, [this] {
+        Round = 0;
+        Guarded(Dialogs, [this] { NewRound(); });
+    });
+    NewRound();
+}
+
+void TGuessRWindow::NewRound() {
+    ++Round;
+    const std::uint64_t seed = RoundSeed(SeedBox->value(), Round);
+    Game = CorrelationGameData(GameItems, CorrelationToGuess(seed), seed);
+    R = Correlation(Game.X, Game.Y);
+    Shown = false;
+    GuessEdit->clear();
+    GuessEdit->setFocus();
+    EvaluateButton->setEnabled(true);
+    ResultText->setText(u"Kolo %1. Odhadněte korelační koeficient r (od −1 do 1) a stiskněte „Vyhodnotit“. "
+                        u"Skóre = 100 · (1 − |odhad − r|)."_s.arg(Round));
+    Chart->update();
+}
+
+void TGuessRWindow::Evaluate() {
+    if (Shown)
+        return;
+    const char16_t sep = Document.DecimalSeparator;
+    const ParseOutcome guess = ParseNumber(GuessEdit->text().toStdU16String(), sep);
+    if (guess.Status != ParseStatus::Accepted || !(std::fabs(guess.Value) <= 1.0)) {
+        ResultText->setText(u"Napište číslo od −1 do 1, například 0"_s + QChar(sep) + u"7 nebo −0"_s +
+                            QChar(sep) + u"3."_s);
+        return;
+    }
+    Shown = true;
+    EvaluateButton->setEnabled(false);
+    const TChartView view = Chart->View();
+    Chart->update();
+    const double score = CorrelationScore(guess.Value, R);
+    const double slope = view.HasFit ? view.Fit.Slope : NotAvailable;
+    ResultText->setText(u"Skutečné r = %1, váš odhad %2, skóre 100 · (1 − %3) = %4. Sklon přímky a = %5: "
+                        u"r neříká, jak strmá je přímka, ale jak těsně k ní body leží."_s.arg(
+                            NumberText(R, sep, 3), NumberText(guess.Value, sep, 3),
+                            NumberText(std::fabs(guess.Value - R), sep, 3), NumberText(score, sep, 3),
+                            NumberText(slope, sep, 3)));
+    const int row = Rounds->rowCount();
+    Rounds->insertRow(row);
+    const QString cells[] = {QString::number(Round), NumberText(guess.Value, sep, 3), NumberText(R, sep, 3),
+                             NumberText(slope, sep, 3), NumberText(score, sep, 3)};
+    for (int c = 0; c < 5; ++c)
+        Rounds->setItem(row, c, new QTableWidgetItem(cells[c]));
+    Rounds->scrollToBottom();
+    ScoreSum += score;
+    Average->setText(
+        u"Průměrné skóre za %1 kol: %2"_s.arg(row + 1).arg(NumberText(ScoreSum / (row + 1), sep, 3)));
+}
