@@ -105,6 +105,10 @@ TLegend LegendOf(const TChartView& View) {
         legend.Lines << u"Součet čtverců odchylek: S = %1"_s.arg(SumText(best, View.Separator));
         legend.Colours.push_back(BestLine.darker(120));
     }
+    if (View.Layers.Repeats && !View.Faint.empty()) {
+        legend.Lines << u"opakovaná měření: %1 simulovaných přímek"_s.arg(View.Faint.size());
+        legend.Colours.push_back(QColor(30, 60, 140));
+    }
     if (View.Bands && (View.Layers.ConfidenceBand || View.Layers.PredictionBand)) {
         const QString level =
             QString::number(View.Level * 100.0, 'g', 4).replace(u'.', QChar(View.Separator));
@@ -249,7 +253,7 @@ void PaintLine(QPainter& Painter, const TChartGeometry& G, double Slope, double 
 void PaintFaintLines(QPainter& Painter, const TChartView& View, const TChartGeometry& G) {
     if (!View.Layers.Repeats || View.Faint.empty())
         return;
-    const int alpha = std::clamp(static_cast<int>(1500 / View.Faint.size()), 8, 90);
+    const int alpha = std::clamp(static_cast<int>(4000 / View.Faint.size()), 12, 120);
     const double x1 = G.XAxis.Min, x2 = G.XAxis.Max;
     Painter.setPen(QPen(QColor(30, 60, 140, alpha), 1.2 * G.Unit));
     for (const TFaintLine& line : View.Faint)

@@ -1,6 +1,7 @@
 #include "app/activities/ActivityView.h"
 
 #include "document/Document.h"
+#include "model/NumberEntry.h"
 #include "regression/Fit.h"
 #include "stats/StatisticsTable.h"
 
@@ -54,4 +55,10 @@ QString PercentText(double Share, char16_t Separator) {
 
 QString NumberText(double Value, char16_t Separator, int Digits) {
     return QString::fromStdU16String(FormatStatistic(Value, Separator, Digits));
+}
+
+QString AverageScoreText(int Rounds, const QString& Score) {
+    const auto n = static_cast<std::size_t>(Rounds);
+    return u"Průměrné skóre za %1 %2: %3"_s.arg(QString::number(Rounds),
+                                                CzechForm(n, u"kolo"_s, u"kola"_s, u"kol"_s), Score);
 }

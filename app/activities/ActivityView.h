@@ -21,3 +21,6 @@ QString PercentText(double Share, char16_t Separator);
 
 // A number with Digits significant digits, as the statistics write it.
 QString NumberText(double Value, char16_t Separator, int Digits = 4);
+
+// "Průměrné skóre za 3 kola: 87,5" below a game's table of rounds.
+QString AverageScoreText(int Rounds, const QString& Score);

@@ -54,7 +54,7 @@ TGuessLineWindow::TGuessLineWindow(TDocument& Data, IDialogs& DialogSink, QWidge
         },
         this);
     ScoreText = new QLabel(
-        u"Táhněte za kroužky vlastní přímku tak, aby šla datům co nejblíž, a stiskněte „Vyhodnotit“. "
+        u"Táhněte za čtverečky vlastní přímku tak, aby šla datům co nejblíž, a stiskněte „Vyhodnotit“. "
         u"Skóre = 100 % · S nejlepší přímky / S vaší přímky, kde S je součet čtverců svislých odchylek: "
         u"100 % má jen nejlepší přímka."_s,
         this);
@@ -78,15 +78,22 @@ TGuessLineWindow::TGuessLineWindow(TDocument& Data, IDialogs& DialogSink, QWidge
     layout->addWidget(Average);
     resize(820, 720);
 
+    // Generated data go on with the next seed, which starts the round; the items are copied anew.
     connect(NewRoundButton, &QPushButton::clicked, this, [this] {
-        if (SourceBox->currentIndex() == 0 && Shown)
+        if (SourceBox->currentIndex() == 0)
             SeedBox->setValue(SeedBox->value() % SeedBox->maximum() + 1);
-        Guarded(Dialogs, [this] { NewRound(); });
+        else
+            Guarded(Dialogs, [this] { NewRound(); });
     });
     connect(EvaluateButton, &QPushButton::clicked, this,
             [this] { Guarded(Dialogs, [this] { Evaluate(); }); });
     connect(SourceBox, &QComboBox::currentIndexChanged, this,
             [this] { Guarded(Dialogs, [this] { NewRound(); }); });
+    // Another seed is another data set at once; the program's items have no seed.
+    connect(SeedBox, &QSpinBox::valueChanged, this, [this] {
+        if (SourceBox->currentIndex() == 0)
+            Guarded(Dialogs, [this] { NewRound(); });
+    });
     NewRound();
 }
 
@@ -108,6 +115,7 @@ void TGuessLineWindow::Evaluate() {
     if (Shown || Game.X.size() < 2)
         return;
     Shown = true;
+    EvaluateButton->setEnabled(false);
     const TChartView view = Chart->View();
     Chart->update();
     if (!view.HasFit)
@@ -129,6 +137,5 @@ void TGuessLineWindow::Evaluate() {
         Rounds->setItem(row, c, new QTableWidgetItem(cells[c]));
     Rounds->scrollToBottom();
     ScoreSum += score;
-    Average->setText(
-        u"Průměrné skóre za %1 kol: %2"_s.arg(row + 1).arg(PercentText(ScoreSum / (row + 1) / 100.0, sep)));
+    Average->setText(AverageScoreText(row + 1, PercentText(ScoreSum / (row + 1) / 100.0, sep)));
 }

@@ -109,7 +109,8 @@ void TGuessRWindow::Evaluate() {
     if (Shown)
         return;
     const char16_t sep = Document.DecimalSeparator;
-    const ParseOutcome guess = ParseNumber(GuessEdit->text().toStdU16String(), sep);
+    // The true minus, as the program writes negative numbers, is read as a minus.
+    const ParseOutcome guess = ParseNumber(GuessEdit->text().replace(u'\u2212', u'-').toStdU16String(), sep);
     if (guess.Status != ParseStatus::Accepted || !(std::fabs(guess.Value) <= 1.0)) {
         ResultText->setText(u"Napište číslo od −1 do 1, například 0"_s + QChar(sep) + u"7 nebo −0"_s +
                             QChar(sep) + u"3."_s);
@@ -134,6 +135,5 @@ void TGuessRWindow::Evaluate() {
         Rounds->setItem(row, c, new QTableWidgetItem(cells[c]));
     Rounds->scrollToBottom();
     ScoreSum += score;
-    Average->setText(
-        u"Průměrné skóre za %1 kol: %2"_s.arg(row + 1).arg(NumberText(ScoreSum / (row + 1), sep, 3)));
+    Average->setText(AverageScoreText(row + 1, NumberText(ScoreSum / (row + 1), sep, 3)));
 }

@@ -84,6 +84,7 @@ void THandCheckWindow::BuildRows() {
         grid->addWidget(row.Verdict, i, 2);
         grid->addWidget(row.ShowRight, i, 3);
         grid->addWidget(row.Right, i, 4);
+        row.Right->setMinimumWidth(fontMetrics().horizontalAdvance(u"= −0,00000000000000E−300"_s));
         connect(row.Typed, &QLineEdit::textChanged, this, [this] { Guarded(Dialogs, [this] { Check(); }); });
         connect(row.ShowRight, &QPushButton::clicked, this, [this, i] {
             const TStepCheck& c = Last.Steps[static_cast<std::size_t>(i)];

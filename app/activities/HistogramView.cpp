@@ -83,8 +83,8 @@ void THistogramView::paintEvent(QPaintEvent*) {
         const QString label = QString::fromStdU16String(TickLabel(v, axis, Shown.Separator));
         painter.drawText(QRectF(x - 60.0, plot.bottom() + 5.0, 120.0, line), Qt::AlignHCenter, label);
     }
-    painter.drawText(QRectF(plot.left(), plot.bottom() + 6.0 + line, plot.width(), line), Qt::AlignHCenter,
-                     Shown.Title);
+    painter.drawText(QRectF(plot.left() - 30.0, plot.bottom() + 6.0 + line, plot.width() + 40.0, 2.0 * line),
+                     Qt::AlignHCenter | Qt::TextWordWrap, Shown.Title);
     painter.drawText(QRectF(2.0, plot.top() - 2.0, 36.0, line), Qt::AlignRight,
                      QString::number(static_cast<int>(top / 1.08)));
     painter.drawText(QRectF(2.0, plot.bottom() - line, 36.0, line), Qt::AlignRight, u"0"_s);

@@ -150,8 +150,8 @@ void TRepeatWindow::ShowSimulation(const TStatistics& Stats) {
     picture.Normal = {{Stats.A, Stats.SeA}};
     picture.Interval = {{Stats.CiALo, Stats.CiAHi}};
     picture.Marks = {{Stats.A, u"a = "_s + NumberText(Stats.A, sep)}};
-    picture.Title = u"sklon a simulovaných měření (křivka: normální rozdělení se středem a a směrodatnou "
-                    u"odchylkou se(a))"_s;
+    picture.Title = u"sklony simulovaných měření; křivka: normální rozdělení se středem a a směrodatnou "
+                    u"odchylkou se(a)"_s;
     picture.Separator = sep;
     SimulatedSlopes->SetPicture(std::move(picture));
 
@@ -160,8 +160,8 @@ void TRepeatWindow::ShowSimulation(const TStatistics& Stats) {
     SimulationText->setText(
         u"Semínko %1, K = %2. Sklonů uvnitř %3 intervalu spolehlivosti z dat %4 (zeleně): %5 z %2 = %6; "
         u"čekáme %7, o něco víc než %3, protože simulace bere σ = s a interval počítá s t(%8) místo "
-        u"normálního rozdělení. Simulovaných měření, jejichž vlastní %3 interval obsahuje a = %9: %10 = "
-        u"%11 (čekáme %3). Směrodatná chyba se(a) = %12 je právě rozptyl těchto sklonů."_s.arg(
+        u"normálního rozdělení. Simulovaných měření, jejichž vlastní %3 interval obsahuje a = %9: %10 z %2 = "
+        u"%11 (čekáme %3). Směrodatná chyba se(a) = %12 je právě směrodatná odchylka těchto sklonů."_s.arg(
             QString::number(SeedBox->value()), QString::number(k), level,
             QString::fromStdU16String(FormatInterval(Stats.CiALo, Stats.CiAHi, sep, 4)),
             QString::number(Simulated.InsideData), PercentText(Simulated.InsideData / double(k), sep),
@@ -190,10 +190,12 @@ void TRepeatWindow::ShowShuffles(const TStatistics& Stats) {
     ShuffledSlopes->SetPicture(std::move(picture));
     ShuffleText->setText(
         u"Semínko %1, K = %2. Přeházení se sklonem aspoň tak daleko od nuly jako sklon dat a = %3: "
-        u"%4 z %2 = %5. Test t téže otázky (je sklon nulový?) dává p = %6. Obojí je podíl měření, "
-        u"která by bez závislosti vyšla aspoň tak strmě."_s.arg(
+        u"%4 z %2 = %5%7. Test t téže otázky (je sklon nulový?) dává p = %6. Obojí udává, jak často by "
+        u"bez závislosti y na x vyšel sklon aspoň tak strmý."_s.arg(
             QString::number(SeedBox->value()), QString::number(k), NumberText(Stats.A, sep),
             QString::number(Shuffled.AtLeastAsExtreme),
             PercentText(Shuffled.AtLeastAsExtreme / double(k), sep),
-            QString::fromStdU16String(FormatPValue(Stats.PA, sep, 4))));
+            QString::fromStdU16String(FormatPValue(Stats.PA, sep, 4)),
+            Shuffled.AtLeastAsExtreme == 0 ? u" (podíl je menší než 1/K; víc opakování ho zpřesní)"_s
+                                           : QString()));
 }
