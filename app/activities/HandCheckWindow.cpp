@@ -30,7 +30,7 @@ QString CausesText(const std::vector<TStep>& Causes) {
 } // namespace
 
 THandCheckWindow::THandCheckWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Parent)
-    : QWidget(Parent, Qt::Window), Document(Data), Dialogs(DialogSink), ShownDigits(MaxStatisticsDigits) {
+    : QWidget(Parent, Qt::Window), Document(Data), Dialogs(DialogSink) {
     setWindowTitle(u"Kontrola výpočtu"_s);
     if (Parent)
         setWindowIcon(Parent->windowIcon());
@@ -61,6 +61,7 @@ THandCheckWindow::THandCheckWindow(TDocument& Data, IDialogs& DialogSink, QWidge
     });
     for (auto change : {&TDocument::ItemsChanged, &TDocument::FitChanged, &TDocument::ModeChanged})
         connect(&Document, change, this, [this] { Guarded(Dialogs, [this] { Check(); }); });
+    connect(&Document, &TDocument::DigitsChanged, this, [this] { Guarded(Dialogs, [this] { Check(); }); });
     Guarded(Dialogs, [this] { Check(); });
 }
 
@@ -89,16 +90,11 @@ void THandCheckWindow::BuildRows() {
         connect(row.ShowRight, &QPushButton::clicked, this, [this, i] {
             const TStepCheck& c = Last.Steps[static_cast<std::size_t>(i)];
             Rows[static_cast<std::size_t>(i)].Right->setText(
-                u"= "_s + Text(FormatStatistic(c.Exact, Document.DecimalSeparator, ShownDigits)));
+                u"= "_s + Text(FormatStatistic(c.Exact, Document.DecimalSeparator, Document.ShownDigits())));
         });
     }
     grid->setColumnMinimumWidth(2, fontMetrics().horizontalAdvance(u"důsledek chyby v Σxy, Σx², D"_s) + 8);
     static_cast<QVBoxLayout*>(layout())->addLayout(grid);
-}
-
-void THandCheckWindow::SetDigits(int Digits) {
-    ShownDigits = Digits;
-    Check();
 }
 
 void THandCheckWindow::Check() {

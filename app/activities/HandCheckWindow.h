@@ -2,7 +2,8 @@
 // "Kontrola výpočtu": the pupil types the sums, D (or Sxx and Sxy), a, b and R² as worked out by
 // hand; each is checked against the document's statistics at the precision it was typed with, the
 // first mistake is named with its formula, and a correct value is shown only when asked for. The
-// typed values stay when the items change, and are checked anew.
+// typed values stay when the items change, and are checked anew. A value shown on request has the
+// program's shown digits.
 
 #include "activities/HandCheck.h"
 
@@ -22,8 +23,6 @@ class THandCheckWindow final : public QWidget {
 public:
     THandCheckWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Parent);
 
-    // The significant digits of a value shown on request.
-    void SetDigits(int Digits);
     // Checks the typed values against the statistics of the items as they are now.
     void Check();
 
@@ -46,6 +45,5 @@ private:
     void ShowVerdicts(const TStatistics& Stats);
     TDocument& Document;
     IDialogs& Dialogs;
-    int ShownDigits;
     THandCheck Last;
 };
