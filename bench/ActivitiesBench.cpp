@@ -11,9 +11,9 @@ namespace {
 constexpr int Items = 1000;
 
 std::vector<double> Xs() {
-    std::vector<double> x;
+    std::vector<double> x(Items);
     for (int i = 0; i < Items; ++i)
-        x.push_back(0.01 * i);
+        x[static_cast<std::size_t>(i)] = 0.01 * i;
     return x;
 }
 
@@ -27,9 +27,9 @@ BENCHMARK(Simulation)->Unit(benchmark::kMillisecond);
 
 void Shuffles(benchmark::State& State) {
     const std::vector<double> x = Xs();
-    std::vector<double> y;
-    for (double v : x)
-        y.push_back(2.0 * v + (static_cast<int>(v * 100) % 7) * 0.1);
+    std::vector<double> y(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i)
+        y[i] = 2.0 * x[i] + static_cast<double>(i % 7) * 0.1;
     for (auto _ : State)
         benchmark::DoNotOptimize(ShuffleSlopes(x, y, false, 2.0, MaxRepeats, 1));
 }
