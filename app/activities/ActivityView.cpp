@@ -5,6 +5,12 @@
 #include "regression/Fit.h"
 #include "stats/StatisticsTable.h"
 
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -61,4 +67,41 @@ QString AverageScoreText(int Rounds, const QString& Score) {
     const auto n = static_cast<std::size_t>(Rounds);
     return u"Průměrné skóre za %1 %2: %3"_s.arg(QString::number(Rounds),
                                                 CzechForm(n, u"kolo"_s, u"kola"_s, u"kol"_s), Score);
+}
+
+QLabel* CreateNote(const QString& Text, QWidget& Parent, int Lines) {
+    auto* note = new QLabel(Text, &Parent);
+    note->setWordWrap(true);
+    note->setMinimumHeight(Lines * Parent.fontMetrics().height());
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return note;
+}
+
+QTableWidget* CreateRoundsTable(const QStringList& Headers, QWidget& Parent) {
+    auto* rounds = new QTableWidget(0, static_cast<int>(Headers.size()), &Parent);
+    rounds->setHorizontalHeaderLabels(Headers);
+    rounds->verticalHeader()->hide();
+    rounds->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rounds->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    rounds->setMaximumHeight(8 * Parent.fontMetrics().height());
+    return rounds;
+}
+
+void AddRound(QTableWidget& Rounds, const QStringList& Cells) {
+    const int row = Rounds.rowCount();
+    Rounds.insertRow(row);
+    for (int c = 0; c < Cells.size() && c < Rounds.columnCount(); ++c)
+        Rounds.setItem(row, c, new QTableWidgetItem(Cells[c]));
+    Rounds.scrollToBottom();
+}
+
+void LayOutGame(QWidget& Window, QHBoxLayout* Top, QWidget* Chart, QLabel* Note, QTableWidget* Rounds,
+                QLabel* Average) {
+    auto* layout = new QVBoxLayout(&Window);
+    layout->addLayout(Top);
+    layout->addWidget(Chart, 1);
+    layout->addWidget(Note);
+    layout->addWidget(Rounds);
+    layout->addWidget(Average);
+    Window.resize(820, 720);
 }

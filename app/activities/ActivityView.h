@@ -8,6 +8,10 @@
 
 #include <span>
 
+class QHBoxLayout;
+class QLabel;
+class QTableWidget;
+class QWidget;
 class TDocument;
 
 // The document's items and fit, its mode, separator and axis names.
@@ -24,3 +28,15 @@ QString NumberText(double Value, char16_t Separator, int Digits = 4);
 
 // "Průměrné skóre za 3 kola: 87,5" below a game's table of rounds.
 QString AverageScoreText(int Rounds, const QString& Score);
+
+// A note under a picture: wrapped, at least Lines lines high, from the top left.
+QLabel* CreateNote(const QString& Text, QWidget& Parent, int Lines = 3);
+
+// A game's table of rounds, read only, each column as wide as its texts.
+QTableWidget* CreateRoundsTable(const QStringList& Headers, QWidget& Parent);
+// One round appended to the table and scrolled to.
+void AddRound(QTableWidget& Rounds, const QStringList& Cells);
+
+// A game window from the top down: its controls, the chart, the note, the rounds, their average.
+void LayOutGame(QWidget& Window, QHBoxLayout* Top, QWidget* Chart, QLabel* Note, QTableWidget* Rounds,
+                QLabel* Average);

@@ -8,12 +8,10 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -53,30 +51,15 @@ TGuessLineWindow::TGuessLineWindow(TDocument& Data, IDialogs& DialogSink, QWidge
             return view;
         },
         this);
-    ScoreText = new QLabel(
+    ScoreText = CreateNote(
         u"Táhněte za čtverečky vlastní přímku tak, aby šla datům co nejblíž, a stiskněte „Vyhodnotit“. "
         u"Skóre = 100 % · S nejlepší přímky / S vaší přímky, kde S je součet čtverců svislých odchylek: "
         u"100 % má jen nejlepší přímka."_s,
-        this);
-    ScoreText->setWordWrap(true);
-    ScoreText->setMinimumHeight(3 * fontMetrics().height());
-    ScoreText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Rounds = new QTableWidget(0, 5, this);
-    Rounds->setHorizontalHeaderLabels(
-        {u"Kolo"_s, u"Data"_s, u"S vaší přímky"_s, u"S nejlepší přímky"_s, u"Skóre"_s});
-    Rounds->verticalHeader()->hide();
-    Rounds->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Rounds->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    Rounds->setMaximumHeight(8 * fontMetrics().height());
+        *this);
+    Rounds = CreateRoundsTable({u"Kolo"_s, u"Data"_s, u"S vaší přímky"_s, u"S nejlepší přímky"_s, u"Skóre"_s},
+                               *this);
     Average = new QLabel(this);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(Chart, 1);
-    layout->addWidget(ScoreText);
-    layout->addWidget(Rounds);
-    layout->addWidget(Average);
-    resize(820, 720);
+    LayOutGame(*this, top, Chart, ScoreText, Rounds, Average);
 
     // Generated data go on with the next seed, which starts the round; the items are copied anew.
     connect(NewRoundButton, &QPushButton::clicked, this, [this] {
@@ -127,15 +110,11 @@ void TGuessLineWindow::Evaluate() {
     ScoreText->setText(u"Skóre = 100 % · S nejlepší / S vaší = 100 % · %1 / %2 = %3. Nejlepší přímka je "
                        u"teď vidět červeně; vaše modře."_s.arg(SumText(best, sep), SumText(own, sep),
                                                                PercentText(score / 100.0, sep)));
-    const int row = Rounds->rowCount();
-    Rounds->insertRow(row);
     const QString source =
         SourceBox->currentIndex() == 0 ? u"semínko %1"_s.arg(SeedBox->value()) : u"položky programu"_s;
-    const QString cells[] = {QString::number(row + 1), source, SumText(own, sep), SumText(best, sep),
-                             PercentText(score / 100.0, sep)};
-    for (int c = 0; c < 5; ++c)
-        Rounds->setItem(row, c, new QTableWidgetItem(cells[c]));
-    Rounds->scrollToBottom();
+    const int row = Rounds->rowCount();
+    AddRound(*Rounds, {QString::number(row + 1), source, SumText(own, sep), SumText(best, sep),
+                       PercentText(score / 100.0, sep)});
     ScoreSum += score;
     Average->setText(AverageScoreText(row + 1, PercentText(ScoreSum / (row + 1) / 100.0, sep)));
 }

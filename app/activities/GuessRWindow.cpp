@@ -8,13 +8,11 @@
 #include "stats/Statistics.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -58,27 +56,12 @@ TGuessRWindow::TGuessRWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Par
 
     Chart = new TActivityChart(
         [this] { return OwnDataView(Game.X, Game.Y, Shown, Document.DecimalSeparator); }, this);
-    ResultText = new QLabel(u"Odhadněte korelační koeficient r (od −1 do 1) a stiskněte „Vyhodnotit“. "
+    ResultText = CreateNote(u"Odhadněte korelační koeficient r (od −1 do 1) a stiskněte „Vyhodnotit“. "
                             u"Skóre = 100 · (1 − |odhad − r|)."_s,
-                            this);
-    ResultText->setWordWrap(true);
-    ResultText->setMinimumHeight(3 * fontMetrics().height());
-    ResultText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Rounds = new QTableWidget(0, 5, this);
-    Rounds->setHorizontalHeaderLabels({u"Kolo"_s, u"Odhad"_s, u"Skutečné r"_s, u"Sklon a"_s, u"Skóre"_s});
-    Rounds->verticalHeader()->hide();
-    Rounds->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Rounds->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    Rounds->setMaximumHeight(8 * fontMetrics().height());
+                            *this);
+    Rounds = CreateRoundsTable({u"Kolo"_s, u"Odhad"_s, u"Skutečné r"_s, u"Sklon a"_s, u"Skóre"_s}, *this);
     Average = new QLabel(this);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(Chart, 1);
-    layout->addWidget(ResultText);
-    layout->addWidget(Rounds);
-    layout->addWidget(Average);
-    resize(820, 720);
+    LayOutGame(*this, top, Chart, ResultText, Rounds, Average);
 
     connect(EvaluateButton, &QPushButton::clicked, this,
             [this] { Guarded(Dialogs, [this] { Evaluate(); }); });
@@ -127,13 +110,9 @@ void TGuessRWindow::Evaluate() {
                             NumberText(R, sep, 3), NumberText(guess.Value, sep, 3),
                             NumberText(std::fabs(guess.Value - R), sep, 3), NumberText(score, sep, 3),
                             NumberText(slope, sep, 3)));
-    const int row = Rounds->rowCount();
-    Rounds->insertRow(row);
-    const QString cells[] = {QString::number(Round), NumberText(guess.Value, sep, 3), NumberText(R, sep, 3),
-                             NumberText(slope, sep, 3), NumberText(score, sep, 3)};
-    for (int c = 0; c < 5; ++c)
-        Rounds->setItem(row, c, new QTableWidgetItem(cells[c]));
-    Rounds->scrollToBottom();
+    AddRound(*Rounds, {QString::number(Round), NumberText(guess.Value, sep, 3), NumberText(R, sep, 3),
+                       NumberText(slope, sep, 3), NumberText(score, sep, 3)});
+    const int row = Rounds->rowCount() - 1;
     ScoreSum += score;
     Average->setText(AverageScoreText(row + 1, NumberText(ScoreSum / (row + 1), sep, 3)));
 }

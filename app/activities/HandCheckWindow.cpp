@@ -1,5 +1,6 @@
 #include "app/activities/HandCheckWindow.h"
 
+#include "app/activities/ActivityView.h"
 #include "app/shared/Dialogs.h"
 #include "document/Document.h"
 #include "stats/StatisticsTable.h"
@@ -45,10 +46,7 @@ THandCheckWindow::THandCheckWindow(TDocument& Data, IDialogs& DialogSink, QWidge
     Items = new QLabel(this);
     layout->addWidget(Items);
     BuildRows();
-    Summary = new QLabel(this);
-    Summary->setWordWrap(true);
-    Summary->setMinimumHeight(3 * fontMetrics().height());
-    Summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Summary = CreateNote(QString(), *this);
     layout->addWidget(Summary);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

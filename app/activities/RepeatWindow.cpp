@@ -75,10 +75,7 @@ QWidget* TRepeatWindow::BuildSimulationPage() {
         },
         page);
     SimulatedSlopes = new THistogramView(page);
-    SimulationText = new QLabel(page);
-    SimulationText->setWordWrap(true);
-    SimulationText->setMinimumHeight(4 * fontMetrics().height());
-    SimulationText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SimulationText = CreateNote(QString(), *page, 4);
     auto* pictures = new QHBoxLayout;
     pictures->addWidget(Chart, 1);
     pictures->addWidget(SimulatedSlopes, 1);
@@ -91,10 +88,7 @@ QWidget* TRepeatWindow::BuildSimulationPage() {
 QWidget* TRepeatWindow::BuildShufflePage() {
     auto* page = new QWidget(this);
     ShuffledSlopes = new THistogramView(page);
-    ShuffleText = new QLabel(page);
-    ShuffleText->setWordWrap(true);
-    ShuffleText->setMinimumHeight(4 * fontMetrics().height());
-    ShuffleText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ShuffleText = CreateNote(QString(), *page, 4);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(ShuffledSlopes, 1);
     layout->addWidget(ShuffleText);
