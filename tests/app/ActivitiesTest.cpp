@@ -46,7 +46,7 @@ protected:
         EXPECT_NE(chart, nullptr);
         QToolButton* button = nullptr;
         for (auto* tool : chart->findChildren<QToolButton*>())
-            if (tool->text() == u"Aktivity"_s)
+            if (tool->text() == u"Akt&ivity"_s)
                 button = tool;
         EXPECT_NE(button, nullptr);
         for (QAction* action : button->menu()->actions())
