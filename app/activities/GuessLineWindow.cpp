@@ -27,18 +27,22 @@ TGuessLineWindow::TGuessLineWindow(TDocument& Data, IDialogs& DialogSink, QWidge
     if (Parent)
         setWindowIcon(Parent->windowIcon());
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(u"Data:"_s, this));
+    auto* source = new QLabel(u"&Data:"_s, this);
+    top->addWidget(source);
     SourceBox = new QComboBox(this);
+    source->setBuddy(SourceBox);
     SourceBox->addItems({u"vygenerovaná ze semínka"_s, u"položky programu (kopie)"_s});
     top->addWidget(SourceBox);
     top->addSpacing(12);
-    top->addWidget(new QLabel(u"Semínko:"_s, this));
+    auto* seed = new QLabel(u"S&emínko:"_s, this);
+    top->addWidget(seed);
     SeedBox = new QSpinBox(this);
+    seed->setBuddy(SeedBox);
     SeedBox->setRange(1, 999999);
     top->addWidget(SeedBox);
     top->addStretch();
-    NewRoundButton = new QPushButton(u"Nové kolo"_s, this);
-    EvaluateButton = new QPushButton(u"Vyhodnotit"_s, this);
+    NewRoundButton = new QPushButton(u"&Nové kolo"_s, this);
+    EvaluateButton = new QPushButton(u"&Vyhodnotit"_s, this);
     EvaluateButton->setDefault(true);
     top->addWidget(NewRoundButton);
     top->addWidget(EvaluateButton);

@@ -36,8 +36,10 @@ TGuessRWindow::TGuessRWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Par
     if (Parent)
         setWindowIcon(Parent->windowIcon());
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(u"Semínko:"_s, this));
+    auto* seed = new QLabel(u"S&emínko:"_s, this);
+    top->addWidget(seed);
     SeedBox = new QSpinBox(this);
+    seed->setBuddy(SeedBox);
     SeedBox->setRange(1, 999999);
     top->addWidget(SeedBox);
     top->addSpacing(12);
@@ -47,9 +49,9 @@ TGuessRWindow::TGuessRWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Par
     label->setBuddy(GuessEdit);
     top->addWidget(label);
     top->addWidget(GuessEdit);
-    EvaluateButton = new QPushButton(u"Vyhodnotit"_s, this);
+    EvaluateButton = new QPushButton(u"&Vyhodnotit"_s, this);
     EvaluateButton->setDefault(true);
-    NextButton = new QPushButton(u"Další kolo"_s, this);
+    NextButton = new QPushButton(u"&Další kolo"_s, this);
     top->addWidget(EvaluateButton);
     top->addWidget(NextButton);
     top->addStretch();

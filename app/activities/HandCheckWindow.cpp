@@ -50,7 +50,7 @@ THandCheckWindow::THandCheckWindow(TDocument& Data, IDialogs& DialogSink, QWidge
     layout->addWidget(Summary);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    ClearButton = new QPushButton(u"Vymazat vše"_s, this);
+    ClearButton = new QPushButton(u"&Vymazat vše"_s, this);
     buttons->addWidget(ClearButton);
     layout->addLayout(buttons);
     connect(ClearButton, &QPushButton::clicked, this, [this] {

@@ -26,22 +26,26 @@ TRepeatWindow::TRepeatWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Par
     if (Parent)
         setWindowIcon(Parent->windowIcon());
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(u"Počet opakování K:"_s, this));
+    auto* repeats = new QLabel(u"Počet opakování &K:"_s, this);
+    top->addWidget(repeats);
     RepeatsBox = new QSpinBox(this);
+    repeats->setBuddy(RepeatsBox);
     RepeatsBox->setRange(MinRepeats, MaxRepeats);
     RepeatsBox->setValue(200);
     RepeatsBox->setSingleStep(20);
     top->addWidget(RepeatsBox);
     top->addSpacing(12);
-    top->addWidget(new QLabel(u"Semínko:"_s, this));
+    auto* seed = new QLabel(u"S&emínko:"_s, this);
+    top->addWidget(seed);
     SeedBox = new QSpinBox(this);
+    seed->setBuddy(SeedBox);
     SeedBox->setRange(1, 999999);
     SeedBox->setValue(1);
     top->addWidget(SeedBox);
-    NewSeedButton = new QPushButton(u"Jiné semínko"_s, this);
+    NewSeedButton = new QPushButton(u"&Jiné semínko"_s, this);
     top->addWidget(NewSeedButton);
     top->addStretch();
-    RunButton = new QPushButton(u"Spustit"_s, this);
+    RunButton = new QPushButton(u"&Spustit"_s, this);
     RunButton->setDefault(true);
     top->addWidget(RunButton);
 

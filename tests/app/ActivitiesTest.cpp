@@ -13,6 +13,7 @@
 #include "stats/StatisticsTable.h"
 #include "tests/app/WindowFixture.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,6 +171,35 @@ TEST_F(TActivitiesTest, OneWindowForTheProgramFromEitherSideWindow) {
     button->menu()->actions().front()->trigger();
     EXPECT_EQ(Form().findChildren<THandCheckWindow*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
     EXPECT_EQ(SideWindow<THandCheckWindow>(), &first);
+}
+
+// Each game's and the measuring window's buttons and labelled fields have Alt keys, none twice.
+TEST_F(TActivitiesTest, EveryButtonHasAnAltKeyOfItsOwn) {
+    const std::pair<QWidget*, int> windows[] = {
+        {&Open<TRepeatWindow>(u"Co kdybychom měřili znovu…"_s), 4},
+        {&Open<TGuessLineWindow>(u"Odhadni přímku…"_s), 4},
+        {&Open<TGuessRWindow>(u"Odhadni r…"_s), 4},
+    };
+    for (const auto& [window, count] : windows) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        QStringList keys;
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            // The tabs' scroll arrows and the tables' corner are buttons without a caption.
+            if (button->text().isEmpty())
+                continue;
+            const QKeySequence key = QKeySequence::mnemonic(button->text());
+            EXPECT_FALSE(key.isEmpty()) << button->text().toStdString();
+            keys << key.toString();
+        }
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (!QKeySequence::mnemonic(label->text()).isEmpty()) {
+                EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+                keys << QKeySequence::mnemonic(label->text()).toString();
+            }
+        EXPECT_EQ(keys.size(), count);
+        keys.removeDuplicates();
+        EXPECT_EQ(keys.size(), count) << keys.join(u' ').toStdString();
+    }
 }
 
 } // namespace
