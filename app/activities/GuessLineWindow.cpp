@@ -5,10 +5,12 @@
 #include "app/shared/Dialogs.h"
 #include "chartscale/ChartScale.h"
 #include "document/Document.h"
+#include "model/NumberEntry.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -40,6 +42,19 @@ TGuessLineWindow::TGuessLineWindow(TDocument& Data, IDialogs& DialogSink, QWidge
     seed->setBuddy(SeedBox);
     SeedBox->setRange(1, 999999);
     top->addWidget(SeedBox);
+    top->addSpacing(12);
+    // The own line typed, for the keyboard, and read back while it is dragged.
+    for (auto [edit, caption] :
+         {std::pair{&SlopeEdit, u"Vaše přímka: &a ="_s}, std::pair{&InterceptEdit, u"&b ="_s}}) {
+        auto* label = new QLabel(caption, this);
+        *edit = new QLineEdit(this);
+        (*edit)->setFixedWidth((*edit)->fontMetrics().horizontalAdvance(u"−0,000000"_s) + 12);
+        label->setBuddy(*edit);
+        top->addWidget(label);
+        top->addWidget(*edit);
+        connect(*edit, &QLineEdit::editingFinished, this,
+                [this] { Guarded(Dialogs, [this] { TypeOwnLine(); }); });
+    }
     top->addStretch();
     NewRoundButton = new QPushButton(u"&Nové kolo"_s, this);
     EvaluateButton = new QPushButton(u"&Vyhodnotit"_s, this);
@@ -49,7 +64,7 @@ TGuessLineWindow::TGuessLineWindow(TDocument& Data, IDialogs& DialogSink, QWidge
 
     Chart = new TActivityChart(
         [this] {
-            TChartView view = OwnDataView(Game.X, Game.Y, Shown, Document.DecimalSeparator);
+            TChartView view = OwnDataView(Game.X, Game.Y, BestShown, Document.DecimalSeparator);
             view.Layers.OwnLine = true;
             view.Own = Chart->Own;
             return view;
@@ -64,6 +79,7 @@ TGuessLineWindow::TGuessLineWindow(TDocument& Data, IDialogs& DialogSink, QWidge
                                *this);
     Average = new QLabel(this);
     LayOutGame(*this, top, Chart, ScoreText, Rounds, Average);
+    connect(Chart, &TActivityChart::OwnLineMoved, this, &TGuessLineWindow::ShowOwnLine);
 
     // Generated data go on with the next seed, which starts the round; the items are copied anew.
     connect(NewRoundButton, &QPushButton::clicked, this, [this] {
@@ -92,16 +108,40 @@ void TGuessLineWindow::NewRound() {
         Game.X.assign(items.X + 1, items.X + 1 + items.Count);
         Game.Y.assign(items.Y + 1, items.Y + 1 + items.Count);
     }
-    Shown = false;
+    BestShown = false;
     Chart->Own = DefaultOwnLine(Chart->View(), Chart->Geometry());
     EvaluateButton->setEnabled(Game.X.size() >= 2);
+    ShowOwnLine();
     Chart->update();
 }
 
+void TGuessLineWindow::ShowOwnLine() {
+    // Four digits, as a pupil reads a line off the chart; the text from its start.
+    SlopeEdit->setText(NumberText(Chart->Own.Slope(), Document.DecimalSeparator));
+    InterceptEdit->setText(NumberText(Chart->Own.Intercept(), Document.DecimalSeparator));
+    SlopeEdit->setCursorPosition(0);
+    InterceptEdit->setCursorPosition(0);
+}
+
+// Placed across the middle three fifths of the x axis, as the class chart's typed line is.
+void TGuessLineWindow::TypeOwnLine() {
+    const char16_t sep = Document.DecimalSeparator;
+    const ParseOutcome a = ParseNumber(SlopeEdit->text().toStdU16String(), sep);
+    const ParseOutcome b = ParseNumber(InterceptEdit->text().toStdU16String(), sep);
+    if (a.Status == ParseStatus::Accepted && b.Status == ParseStatus::Accepted) {
+        const TChartGeometry g = Chart->Geometry();
+        const double span = g.XAxis.Max - g.XAxis.Min;
+        const double x1 = g.XAxis.Min + 0.2 * span, x2 = g.XAxis.Min + 0.8 * span;
+        Chart->Own = {QPointF(x1, a.Value * x1 + b.Value), QPointF(x2, a.Value * x2 + b.Value)};
+        Chart->update();
+    }
+    ShowOwnLine();
+}
+
 void TGuessLineWindow::Evaluate() {
-    if (Shown || Game.X.size() < 2)
+    if (BestShown || Game.X.size() < 2)
         return;
-    Shown = true;
+    BestShown = true;
     EvaluateButton->setEnabled(false);
     const TChartView view = Chart->View();
     Chart->update();

@@ -1,7 +1,7 @@
 #pragma once
 // "Odhadni přímku": a data set with its best line hidden; the pupil drags the handles of their own
-// line, and "Vyhodnotit" shows the best line and the score 100 % · S_best / S_own from the two sums
-// of squared deviations, which is 100 % only for the best line itself. The data are generated
+// line (or types its a and b), and "Vyhodnotit" shows the best line and the score 100 % · S_best / S_own from
+// the two sums of squared deviations, which is 100 % only for the best line itself. The data are generated
 // from the seed shown or copied from the program's items; the items never change.
 
 #include "activities/Guessing.h"
@@ -11,6 +11,7 @@
 class IDialogs;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
@@ -30,18 +31,22 @@ public:
 
     QComboBox* SourceBox;
     QSpinBox* SeedBox;
+    QLineEdit* SlopeEdit;
+    QLineEdit* InterceptEdit;
     QPushButton* NewRoundButton;
     QPushButton* EvaluateButton;
     TActivityChart* Chart;
     QLabel* ScoreText;
     QTableWidget* Rounds;
     QLabel* Average;
-    bool Revealed() const { return Shown; }
+    bool Revealed() const { return BestShown; }
 
 private:
+    void ShowOwnLine();
+    void TypeOwnLine();
     TDocument& Document;
     IDialogs& Dialogs;
     TGameData Game;
-    bool Shown = false;
+    bool BestShown = false;
     double ScoreSum = 0.0;
 };

@@ -134,8 +134,12 @@ TEST_F(TActivitiesTest, TheBestLineGuessedScoresAHundred) {
     EXPECT_EQ(window.Rounds->item(0, 4)->text(), u"100.0 %"_s.replace(u'.', sep));
     window.NewRoundButton->click();
     EXPECT_FALSE(window.Chart->View().HasFit);
-    // Twice the best line's S: half the score.
-    window.Chart->Own = {QPointF(0.0, 4.0), QPointF(10.0, 4.0)};
+    // Twice the best line's S: half the score; the line typed as y = 0·x + 4.
+    window.SlopeEdit->setText(u"0"_s);
+    window.InterceptEdit->setText(u"4"_s);
+    emit window.InterceptEdit->editingFinished();
+    EXPECT_EQ(window.Chart->Own.Slope(), 0.0);
+    EXPECT_EQ(window.Chart->Own.Intercept(), 4.0);
     window.EvaluateButton->click();
     const double score = LineScore(6.0, 2.4);
     EXPECT_EQ(window.Rounds->item(1, 4)->text(), QString::number(score, 'f', 1).replace(u'.', sep) + u" %"_s);
@@ -177,7 +181,7 @@ TEST_F(TActivitiesTest, OneWindowForTheProgramFromEitherSideWindow) {
 TEST_F(TActivitiesTest, EveryButtonHasAnAltKeyOfItsOwn) {
     const std::pair<QWidget*, int> windows[] = {
         {&Open<TRepeatWindow>(u"Co kdybychom měřili znovu…"_s), 4},
-        {&Open<TGuessLineWindow>(u"Odhadni přímku…"_s), 4},
+        {&Open<TGuessLineWindow>(u"Odhadni přímku…"_s), 6},
         {&Open<TGuessRWindow>(u"Odhadni r…"_s), 4},
     };
     for (const auto& [window, count] : windows) {
