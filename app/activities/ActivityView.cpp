@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -104,4 +105,14 @@ void LayOutGame(QWidget& Window, QHBoxLayout* Top, QWidget* Chart, QLabel* Note,
     layout->addWidget(Rounds);
     layout->addWidget(Average);
     Window.resize(820, 720);
+}
+
+QSpinBox* AddSeedBox(QHBoxLayout& Row, QWidget& Parent) {
+    auto* label = new QLabel(u"S&emínko:"_s, &Parent);
+    auto* seed = new QSpinBox(&Parent);
+    seed->setRange(1, 999999);
+    label->setBuddy(seed);
+    Row.addWidget(label);
+    Row.addWidget(seed);
+    return seed;
 }

@@ -10,6 +10,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QSpinBox;
 class QTableWidget;
 class QWidget;
 class TDocument;
@@ -40,3 +41,6 @@ void AddRound(QTableWidget& Rounds, const QStringList& Cells);
 // A game window from the top down: its controls, the chart, the note, the rounds, their average.
 void LayOutGame(QWidget& Window, QHBoxLayout* Top, QWidget* Chart, QLabel* Note, QTableWidget* Rounds,
                 QLabel* Average);
+
+// "Semínko:" and its box (1 … 999 999, at first 1) appended to an activity's row of controls.
+QSpinBox* AddSeedBox(QHBoxLayout& Row, QWidget& Parent);

@@ -36,12 +36,7 @@ TGuessLineWindow::TGuessLineWindow(TDocument& Data, IDialogs& DialogSink, QWidge
     SourceBox->addItems({u"vygenerovaná ze semínka"_s, u"položky programu (kopie)"_s});
     top->addWidget(SourceBox);
     top->addSpacing(12);
-    auto* seed = new QLabel(u"S&emínko:"_s, this);
-    top->addWidget(seed);
-    SeedBox = new QSpinBox(this);
-    seed->setBuddy(SeedBox);
-    SeedBox->setRange(1, 999999);
-    top->addWidget(SeedBox);
+    SeedBox = AddSeedBox(*top, *this);
     top->addSpacing(12);
     // The own line typed, for the keyboard, and read back while it is dragged.
     for (auto [edit, caption] :

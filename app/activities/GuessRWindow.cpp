@@ -36,12 +36,7 @@ TGuessRWindow::TGuessRWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Par
     if (Parent)
         setWindowIcon(Parent->windowIcon());
     auto* top = new QHBoxLayout;
-    auto* seed = new QLabel(u"S&emínko:"_s, this);
-    top->addWidget(seed);
-    SeedBox = new QSpinBox(this);
-    seed->setBuddy(SeedBox);
-    SeedBox->setRange(1, 999999);
-    top->addWidget(SeedBox);
+    SeedBox = AddSeedBox(*top, *this);
     top->addSpacing(12);
     auto* label = new QLabel(u"Váš odhad &r:"_s, this);
     GuessEdit = new QLineEdit(this);

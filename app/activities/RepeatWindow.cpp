@@ -35,13 +35,7 @@ TRepeatWindow::TRepeatWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Par
     RepeatsBox->setSingleStep(20);
     top->addWidget(RepeatsBox);
     top->addSpacing(12);
-    auto* seed = new QLabel(u"S&emínko:"_s, this);
-    top->addWidget(seed);
-    SeedBox = new QSpinBox(this);
-    seed->setBuddy(SeedBox);
-    SeedBox->setRange(1, 999999);
-    SeedBox->setValue(1);
-    top->addWidget(SeedBox);
+    SeedBox = AddSeedBox(*top, *this);
     NewSeedButton = new QPushButton(u"&Jiné semínko"_s, this);
     top->addWidget(NewSeedButton);
     top->addStretch();
