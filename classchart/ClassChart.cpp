@@ -157,6 +157,8 @@ TLegend LegendOf(const TChartView& View) {
     } else if (View.Layers.Squares && best) {
         legend.Add(u"Součet čtverců odchylek: S = %1"_s.arg(SumText(bestSum, sep, View.Digits)), BestLine);
     }
+    if (View.Layers.Repeats && !View.Faint.empty())
+        legend.Add(u"opakovaná měření: %1 simulovaných přímek"_s.arg(View.Faint.size()), QColor(30, 60, 140));
     if (View.Bands && !View.Layers.HideBest) {
         if (View.Layers.ConfidenceBand)
             legend.Add(u"pás spolehlivosti na hladině %1"_s.arg(LevelText(View)),
@@ -337,6 +339,19 @@ void PaintLine(QPainter& Painter, const TChartGeometry& G, double Slope, double 
         StrokeLongLine(Painter, line, G.Plot);
     else
         Painter.drawLine(line);
+}
+
+// Many lines at once: each the fainter the more there are, so that where they crowd the picture
+// darkens as a density does.
+void PaintFaintLines(QPainter& Painter, const TChartView& View, const TChartGeometry& G) {
+    if (!View.Layers.Repeats || View.Faint.empty())
+        return;
+    const int alpha = std::clamp(static_cast<int>(4000 / View.Faint.size()), 12, 120);
+    const double x1 = G.XAxis.Min, x2 = G.XAxis.Max;
+    Painter.setPen(QPen(QColor(30, 60, 140, alpha), 1.2 * G.Unit));
+    for (const TFaintLine& line : View.Faint)
+        Painter.drawLine(QPointF(G.PixelX(x1), G.PixelY(line.Slope * x1 + line.Intercept)),
+                         QPointF(G.PixelX(x2), G.PixelY(line.Slope * x2 + line.Intercept)));
 }
 
 void PaintBands(QPainter& Painter, const TChartView& View, const TChartGeometry& G) {
@@ -665,6 +680,7 @@ void PaintClassChart(QPainter& Painter, const TChartView& View, QSizeF Size) {
     const double a = View.Fit.Slope, b = View.ThroughOrigin ? 0.0 : View.Fit.Intercept;
     if (fit)
         PaintBands(Painter, View, g);
+    PaintFaintLines(Painter, View, g);
     if (fit && View.Layers.Squares)
         PaintSquares(Painter, View, g, a, b, true, BestSquare, BestSquareEdge);
     if (View.Layers.OwnLine && View.Layers.Squares)

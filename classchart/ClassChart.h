@@ -31,6 +31,12 @@ struct TChartLayers {
     // "Skrýt nejlepší přímku": the fitted line, its equation, its S, its squares and deviations and
     // the prediction on it are left out, so that a class guesses first.
     bool HideBest = false;
+    bool Repeats = false; // "Opakovaná měření": the lines in Faint
+};
+
+// A line y = Slope·x + Intercept drawn faintly, one of many (simulated measurements).
+struct TFaintLine {
+    double Slope, Intercept;
 };
 
 // A prediction at one x, as the statistics window gives it: ŷ and its two intervals.
@@ -63,6 +69,7 @@ struct TChartView {
     TChartLayers Layers;
     TOwnLine Own{};
     std::function<TBandEdges(double)> Bands; // empty when the bands cannot be computed
+    std::span<const TFaintLine> Faint;       // drawn with the layer Repeats
     double Level = 0.95;                     // of the bands, for the legend
     char16_t Separator = u',';
     int Digits = 15; // significant digits of the numbers the chart writes

@@ -40,6 +40,7 @@ void TChartBar::AddLayerSwitches(TFlowLayout& Flow) {
         {&ResidualsAction, u"&Odchylky"_s},           {&SquaresAction, u"Č&tverce odchylek"_s},
         {&ConfidenceAction, u"Pás &spolehlivosti"_s}, {&PredictionAction, u"&Predikční pás"_s},
         {&OwnLineAction, u"&Vlastní přímka"_s},       {&HideBestAction, u"Skrýt &nejlepší přímku"_s},
+        {&RepeatsAction, u"Opakovaná &měření"_s},
     };
     for (const auto& [action, caption] : layers) {
         *action = AddButton(Flow, caption)->defaultAction();
@@ -115,6 +116,7 @@ TChartLayers TChartBar::Layers() const {
     layers.PredictionBand = PredictionAction->isChecked();
     layers.OwnLine = OwnLineAction->isChecked();
     layers.HideBest = HideBestAction->isChecked();
+    layers.Repeats = RepeatsAction->isChecked();
     return layers;
 }
 

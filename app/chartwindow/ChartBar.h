@@ -35,6 +35,7 @@ public:
     QAction* PredictionAction;
     QAction* OwnLineAction;
     QAction* HideBestAction;
+    QAction* RepeatsAction;
     QAction* SavePictureAction;
     QAction* CopyPictureAction;
     QAction* ProtocolAction; // its menu: the worksheet, the key

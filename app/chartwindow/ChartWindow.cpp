@@ -1,5 +1,7 @@
 #include "app/chartwindow/ChartWindow.h"
 
+#include "app/activities/ActivitiesMenu.h"
+#include "app/activities/RepeatedLines.h"
 #include "app/chartwindow/ChartBar.h"
 #include "app/exampleswindow/ExamplesWindow.h"
 #include "app/shared/DataPaths.h"
@@ -20,6 +22,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSettings>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -176,6 +179,13 @@ TChartWindow::TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Paren
     layout->addWidget(Area, 1);
     layout->addWidget(HoldNote);
     ConnectBar();
+    auto* activities = new QToolButton(Bar);
+    activities->setText(u"Akt&ivity"_s);
+    activities->setAutoRaise(true);
+    activities->setPopupMode(QToolButton::InstantPopup);
+    activities->setMenu(CreateActivitiesMenu(*this, Document, Dialogs));
+    Bar->layout()->addWidget(activities);
+    connect(&TRepeatedLines::Of(Document), &TRepeatedLines::Changed, Area, qOverload<>(&QWidget::update));
 
     const QByteArray geometry = ProgramSettings()->value(u"ChartWindow/Geometry"_s).toByteArray();
     if (geometry.isEmpty() || !restoreGeometry(geometry)) {
@@ -275,6 +285,7 @@ TChartView TChartWindow::View() const {
     if (view.HasFit && Document.PredictionX())
         if (std::shared_ptr<const TStatistics> stats = BandStatistics())
             AddPrediction(view, *stats, *Document.PredictionX());
+    view.Faint = TRepeatedLines::Of(Document).Lines();
     view.Own = Own;
     if (view.ThroughOrigin)
         view.Own.First = QPointF(0.0, 0.0);

@@ -1,5 +1,6 @@
 #include "app/statisticswindow/StatisticsWindow.h"
 
+#include "app/activities/ActivitiesMenu.h"
 #include "app/shared/Dialogs.h"
 #include "app/shared/ItemFiles.h"
 #include "app/shared/ItemMessages.h"
@@ -221,6 +222,9 @@ QHBoxLayout* TStatisticsWindow::BuildTopRow() {
     DigitsBox->setValue(Document.ShownDigits());
     top->addWidget(DigitsBox);
     top->addStretch();
+    auto* activities = new QPushButton(u"Aktivity"_s, this);
+    activities->setMenu(CreateActivitiesMenu(*this, Document, Dialogs));
+    top->addWidget(activities);
     CopyButton = new QPushButton(u"Kopírovat"_s, this);
     CopyButton->setToolTip(u"Tabulku do schránky: název a hodnota, oddělené tabulátorem"_s);
     top->addWidget(CopyButton);

@@ -217,7 +217,7 @@ TEST_F(TChartWindowTest, TabStepsThroughThePointsAndOnThroughTheBar) {
     }
     EXPECT_GE(std::count_if(reached.begin(), reached.end(),
                             [&window](QWidget* W) { return W && window.Bar->isAncestorOf(W); }),
-              11);
+              12);
     ASSERT_EQ(reached.back(), window.Area);
     // Shift+Tab goes back through the points; Ctrl+Tab leaves the chart at once.
     QTest::keyClick(window.Area, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -347,9 +347,9 @@ TEST_F(TChartWindowTest, TheBarWrapsSoThatEveryEntryStaysWhole) {
         QCoreApplication::processEvents();
         const QList<QWidget*> entries =
             window.Bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-        // The five layers and "Skrýt nejlepší přímku", the student's line's a and b, a line, the three
-        // picture commands, "Pracovní listy…" and the examples.
-        ASSERT_EQ(entries.size(), 13);
+        // The layers' switches and "Skrýt nejlepší přímku", the student's line's a and b, a line, the
+        // picture commands, "Pracovní listy…", the examples and the activities.
+        ASSERT_EQ(entries.size(), 15);
         std::vector<QRect> places;
         for (QWidget* entry : entries) {
             SCOPED_TRACE(entry->metaObject()->className());
