@@ -37,7 +37,7 @@ struct TProtocolRow {
 // a, b, R², the statistics table when there is one, and the chart as vectors, on one A4 page.
 struct TProtocol {
     QString Date;            // as it is printed, e.g. "15. 12. 2026"
-    QString StatisticsTitle; // e.g. "Statistiky (hladina 95 %)"; empty with no rows
+    QString StatisticsTitle; // e.g. "Statistiky (spolehlivost 95 %)"; empty with no rows
     std::vector<TProtocolRow> Statistics;
 };
 QByteArray ProtocolPdf(const TChartView& View, const TProtocol& Protocol);

@@ -98,11 +98,13 @@ TLegend LegendOf(const TChartView& View) {
         legend.Lines << u"Vaše přímka: S = %1 · Nejlepší přímka: S = %2"_s.arg(SumText(own, View.Separator),
                                                                                SumText(best, View.Separator));
         legend.Colours.push_back(OwnColour.darker(130));
-        legend.Lines << EquationText(View.Own.Slope(), View.Own.Intercept(), false, View.Separator)
+        // A zero intercept of the own line is left out, as a pupil would write the line.
+        legend.Lines << EquationText(View.Own.Slope(), View.Own.Intercept(), View.Own.Intercept() == 0.0,
+                                     View.Separator)
                             .replace(u"y = "_s, u"vaše: y = "_s);
         legend.Colours.push_back(OwnColour.darker(130));
     } else if (View.Layers.Squares) {
-        legend.Lines << u"Součet čtverců odchylek: S = %1"_s.arg(SumText(best, View.Separator));
+        legend.Lines << u"Součet čtverců reziduí: S = %1"_s.arg(SumText(best, View.Separator));
         legend.Colours.push_back(BestLine.darker(120));
     }
     if (View.Bands && (View.Layers.ConfidenceBand || View.Layers.PredictionBand)) {
@@ -113,7 +115,7 @@ TLegend LegendOf(const TChartView& View) {
             bands << u"pás spolehlivosti"_s;
         if (View.Layers.PredictionBand)
             bands << u"predikční pás (čárkovaně)"_s;
-        legend.Lines << bands.join(u", "_s) + u" na hladině %1 %"_s.arg(level);
+        legend.Lines << bands.join(u", "_s) + u", spolehlivost %1 %"_s.arg(level);
         legend.Colours.push_back(Prediction);
     }
     return legend;

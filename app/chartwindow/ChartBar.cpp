@@ -32,7 +32,7 @@ QToolButton* TChartBar::AddButton(TFlowLayout& Flow, const QString& Caption) {
 
 void TChartBar::AddLayerSwitches(TFlowLayout& Flow) {
     const std::pair<QAction**, QString> layers[] = {
-        {&ResidualsAction, u"Odchylky"_s},           {&SquaresAction, u"Čtverce odchylek"_s},
+        {&ResidualsAction, u"Rezidua"_s},           {&SquaresAction, u"Čtverce reziduí"_s},
         {&ConfidenceAction, u"Pás spolehlivosti"_s}, {&PredictionAction, u"Predikční pás"_s},
         {&OwnLineAction, u"Vlastní přímka"_s},
     };

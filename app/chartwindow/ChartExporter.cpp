@@ -82,7 +82,7 @@ void TChartExporter::SaveProtocol(const TChartView& View) {
                 protocol.Statistics.push_back({QString::fromStdU16String(r.Name),
                                                QString::fromStdU16String(r.Value),
                                                QString::fromStdU16String(r.Explanation)});
-            protocol.StatisticsTitle = u"Statistiky (hladina %1)"_s.arg(
+            protocol.StatisticsTitle = u"Statistiky (spolehlivost %1)"_s.arg(
                 QString::fromStdU16String(FormatLevel(View.Level, View.Separator)));
         } catch (const EFloatingPointError&) {
             // The protocol goes out without the table, as the window shows the fit without it.

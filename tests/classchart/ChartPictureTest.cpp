@@ -350,7 +350,7 @@ TEST_F(TPictureTest, ProtocolIsOneA4PageInCzech) {
     view.Y = y;
     TProtocol protocol;
     protocol.Date = u"15. 12. 2026"_s;
-    protocol.StatisticsTitle = u"Statistiky (hladina 95 %)"_s;
+    protocol.StatisticsTitle = u"Statistiky (spolehlivost 95 %)"_s;
     protocol.Statistics = {{u"n"_s, u"300"_s, u"počet položek"_s}};
     Save(Path(u"protokol.pdf"_s), ProtocolPdf(view, protocol));
     const QString info = RunTool(pdfinfo, {Path(u"protokol.pdf"_s)});
