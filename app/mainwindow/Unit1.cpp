@@ -1,5 +1,6 @@
 #include "app/mainwindow/Unit1.h"
 
+#include "app/mainwindow/ScaledCaptions.h"
 #include "app/shared/Pictures.h"
 #include "app/shared/TextLoading.h"
 #include "fonts/WindowFonts.h"
@@ -93,6 +94,7 @@ void TForm1::ApplyFonts() {
         s.Label->setFont(WindowFont(s.PixelSize, true));
     for (QLabel* bold : {Label6, Label7, Label9, Label10})
         bold->setFont(WindowFont(11, true));
+    FitCaptionsToControls(*this);
 }
 
 void TForm1::SetPictures() {
