@@ -1,5 +1,6 @@
 #include "app/mainwindow/Unit1.h"
 
+#include "app/mainwindow/LayoutScroller.h"
 #include "app/mainwindow/ScaledCaptions.h"
 #include "app/shared/Pictures.h"
 #include "app/shared/TextLoading.h"
@@ -60,6 +61,8 @@ TForm1::TForm1(TDocument& Data, IDialogs& DialogSink, QWidget* Parent)
 
     ApplyFonts();
     SetPictures();
+    // The layout's extent and the window's outer size.
+    new TLayoutScroller(*this, QSize(792, 566), QSize(800, 600));
     Memo1->setTabStopDistance(8 * QFontMetricsF(Memo1->font()).averageCharWidth());
 
     const std::pair<QTimer*, int> timers[] = {{Timer1, 100}, {Timer2, 500}, {Timer3, 100}};

@@ -7,8 +7,11 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTest>
 
 namespace {
 
@@ -81,6 +84,53 @@ TEST_F(TWindowTest, CaptionsFitTheirControls) {
         ++checked;
     }
     EXPECT_GE(checked, 20);
+}
+
+// On a screen too small for the layout (the offscreen one is 800 × 800 pixels, fewer points once
+// scaled) the window scrolls: every control can be brought wholly into view, Tab brings it there.
+TEST_F(TWindowTest, ScrollsWhereTheScreenIsTooSmall) {
+    const QSize screen = Form().screen()->availableSize();
+    ASSERT_TRUE(screen.width() < 800 || screen.height() < 600);
+    ShowActive();
+    // Maximized on it, or smaller still: less than the layout both ways.
+    Form().resize(screen.boundedTo(QSize(600, 500)));
+    QCoreApplication::processEvents();
+    auto* across = Form().findChild<QScrollBar*>(QStringLiteral("HorizontalScroll"));
+    auto* down = Form().findChild<QScrollBar*>(QStringLiteral("VerticalScroll"));
+    ASSERT_NE(across, nullptr);
+    ASSERT_NE(down, nullptr);
+    ASSERT_TRUE(down->isVisible());
+    ASSERT_TRUE(across->isVisible());
+    const QRect view(0, 0, down->x(), across->y());
+    const QRect layout(0, 0, 792, 566);
+    EXPECT_EQ(down->maximum(), layout.height() - view.height());
+    EXPECT_EQ(across->maximum(), layout.width() - view.width());
+    // Scrolled down, the lowest controls are whole within the view, the right ones scrolled right.
+    down->setValue(down->maximum());
+    const struct {
+        QWidget* Control;
+        bool Right;
+    } lowest[] = {{Form().Controls().Image1, false}, {Form().Controls().Button4, true}};
+    for (const auto& c : lowest) {
+        SCOPED_TRACE(c.Control->objectName().toStdString());
+        across->setValue(c.Right ? across->maximum() : 0);
+        EXPECT_TRUE(view.contains(c.Control->geometry()));
+    }
+    // Back at the start every control is where the layout puts it.
+    across->setValue(0);
+    down->setValue(0);
+    EXPECT_EQ(Form().Controls().Label4->geometry(), QRect(8, 8, 194, 19));
+    EXPECT_EQ(Form().Controls().Button4->geometry(), QRect(656, 528, 128, 25));
+    // The focus moved to a control out of view brings it into view.
+    Form().Controls().CheckBox2->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.contains(Form().Controls().CheckBox2->geometry()));
+    // Large enough again, the bars go and nothing stays moved.
+    Form().resize(792, 566);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(down->isVisible());
+    EXPECT_FALSE(across->isVisible());
+    EXPECT_EQ(Form().Controls().Button4->geometry(), QRect(656, 528, 128, 25));
 }
 
 } // namespace
