@@ -35,8 +35,10 @@ QToolButton* TChartBar::AddButton(TFlowLayout& Flow, const QString& Caption) {
 
 void TChartBar::AddLayerSwitches(TFlowLayout& Flow) {
     const std::pair<QAction**, QString> layers[] = {
-        {&ResidualsAction, u"&Rezidua"_s},           {&SquaresAction, u"Č&tverce reziduí"_s},
-        {&ConfidenceAction, u"Pás &spolehlivosti"_s}, {&PredictionAction, u"&Predikční pás"_s},
+        {&ResidualsAction, u"&Rezidua"_s},
+        {&SquaresAction, u"Č&tverce reziduí"_s},
+        {&ConfidenceAction, u"Pás &spolehlivosti"_s},
+        {&PredictionAction, u"&Predikční pás"_s},
         {&OwnLineAction, u"&Vlastní přímka"_s},
     };
     for (const auto& [action, caption] : layers) {

@@ -10,17 +10,17 @@
 
 #include <algorithm>
 
-TLayoutScroller::TLayoutScroller(QWidget& Scrolled, QSize LayoutSize, QSize OuterSize)
-    : QObject(&Scrolled), Window(Scrolled), Layout(LayoutSize), Outer(OuterSize) {
-    Window.installEventFilter(this);
+TLayoutScroller::TLayoutScroller(QWidget& Window, QSize LayoutSize, QSize OuterSize)
+    : QObject(&Window), Target(Window), Layout(LayoutSize), Outer(OuterSize) {
+    Target.installEventFilter(this);
     // A control reached by Tab is scrolled into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) { Reveal(Now); });
 }
 
 bool TLayoutScroller::ScreenTooSmall() const {
-    if (qFuzzyCompare(Window.devicePixelRatioF(), 1.0))
+    if (qFuzzyCompare(Target.devicePixelRatioF(), 1.0))
         return false;
-    const QScreen* screen = Window.screen();
+    const QScreen* screen = Target.screen();
     if (!screen)
         return false;
     const QSize room = screen->availableSize();
@@ -28,7 +28,7 @@ bool TLayoutScroller::ScreenTooSmall() const {
 }
 
 bool TLayoutScroller::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched != &Window)
+    if (Watched != &Target)
         return false;
     const QEvent::Type type = Event->type();
     if (type == QEvent::Resize || type == QEvent::Show || type == QEvent::ScreenChangeInternal)
@@ -46,7 +46,7 @@ void TLayoutScroller::Update() {
         if (!ScreenTooSmall())
             return;
         for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
-            auto* bar = new QScrollBar(o, &Window);
+            auto* bar = new QScrollBar(o, &Target);
             bar->setObjectName(o == Qt::Horizontal ? QStringLiteral("HorizontalScroll")
                                                    : QStringLiteral("VerticalScroll"));
             bar->setFocusPolicy(Qt::NoFocus);
@@ -56,8 +56,8 @@ void TLayoutScroller::Update() {
             Bars[o == Qt::Horizontal ? 0 : 1] = bar;
         }
     }
-    const int thickness = Window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &Window);
-    const QSize client = Window.size();
+    const int thickness = Target.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &Target);
+    const QSize client = Target.size();
     bool across = client.width() < Layout.width();
     bool down = client.height() < Layout.height();
     // Each bar takes room from the other direction.
@@ -84,18 +84,18 @@ void TLayoutScroller::ScrollTo(QPoint Offset) {
     if (by.isNull())
         return;
     Shown = Offset;
-    for (QWidget* control : Window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* control : Target.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (control != Bars[0] && control != Bars[1])
             control->move(control->pos() + by);
-    Window.update();
+    Target.update();
 }
 
 void TLayoutScroller::Reveal(QWidget* Control) {
-    if (!Bars[0] || !Control || Control->window() != &Window || Control == &Window)
+    if (!Bars[0] || !Control || Control->window() != &Target || Control == &Target)
         return;
-    const QRect at(Control->mapTo(&Window, QPoint(0, 0)), Control->size());
-    const QRect view(0, 0, Bars[1]->isVisible() ? Bars[1]->x() : Window.width(),
-                     Bars[0]->isVisible() ? Bars[0]->y() : Window.height());
+    const QRect at(Control->mapTo(&Target, QPoint(0, 0)), Control->size());
+    const QRect view(0, 0, Bars[1]->isVisible() ? Bars[1]->x() : Target.width(),
+                     Bars[0]->isVisible() ? Bars[0]->y() : Target.height());
     const auto shift = [](int Low, int High, int ViewLow, int ViewHigh) {
         if (Low < ViewLow)
             return Low - ViewLow;

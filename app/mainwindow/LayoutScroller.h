@@ -32,7 +32,7 @@ private:
     void ScrollTo(QPoint Offset);
     void Reveal(QWidget* Control);
 
-    QWidget& Window;
+    QWidget& Target;
     QSize Layout;
     QSize Outer;
     QScrollBar* Bars[2] = {nullptr, nullptr};

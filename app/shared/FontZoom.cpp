@@ -15,11 +15,11 @@
 
 using namespace Qt::StringLiterals;
 
-TFontZoom::TFontZoom(QWidget& Zoomed, QSize DesignSize, const QString& Key)
-    : QObject(&Zoomed), Window(Zoomed), Design(DesignSize), SettingsKey(Key) {
+TFontZoom::TFontZoom(QWidget& Window, QSize DesignSize, const QString& Key)
+    : QObject(&Window), Target(Window), Design(DesignSize), SettingsKey(Key) {
     UserSteps = std::clamp(ProgramSettings()->value(SettingsKey, 0).toInt(), -MaxSteps, MaxSteps);
     // A larger font must not make the window larger, which would make the font larger again.
-    if (QLayout* layout = Window.layout())
+    if (QLayout* layout = Target.layout())
         layout->setSizeConstraint(QLayout::SetNoConstraint);
     const struct {
         QList<QKeySequence> Keys;
@@ -28,20 +28,21 @@ TFontZoom::TFontZoom(QWidget& Zoomed, QSize DesignSize, const QString& Key)
                 {{QKeySequence(QKeySequence::ZoomOut)}, -1},
                 {{QKeySequence(u"Ctrl+0"_s)}, 0}};
     for (const auto& k : keys) {
-        auto* action = new QAction(&Window);
+        auto* action = new QAction(&Target);
         action->setShortcuts(k.Keys);
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, [this, By = k.By] { By == 0 ? Reset() : Step(By); });
-        Window.addAction(action);
+        Target.addAction(action);
     }
-    Window.installEventFilter(this);
+    Target.installEventFilter(this);
     Apply();
 }
 
-int TFontZoom::PixelSizeFor(QSize Window, QSize Design, int Steps) {
-    const double byWindow = std::clamp(std::min(static_cast<double>(Window.width()) / Design.width(),
-                                                static_cast<double>(Window.height()) / Design.height()),
-                                       1.0, MaxWindowFactor);
+int TFontZoom::PixelSizeFor(QSize WindowSize, QSize DesignSize, int Steps) {
+    const double byWindow =
+        std::clamp(std::min(static_cast<double>(WindowSize.width()) / DesignSize.width(),
+                            static_cast<double>(WindowSize.height()) / DesignSize.height()),
+                   1.0, MaxWindowFactor);
     const double size =
         DesignPixels * byWindow * std::pow(StepFactor, std::clamp(Steps, -MaxSteps, MaxSteps));
     return std::max(6, static_cast<int>(std::lround(size)));
@@ -65,19 +66,19 @@ void TFontZoom::Reset() {
 }
 
 bool TFontZoom::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == &Window && Event->type() == QEvent::Resize)
+    if (Watched == &Target && Event->type() == QEvent::Resize)
         Apply();
     return false;
 }
 
 // Children that set a font of their own (a bold note) keep its style at the new height.
 void TFontZoom::Apply() {
-    const int size = PixelSizeFor(Window.size(), Design, UserSteps);
-    if (size == Shown && Window.font().pixelSize() == size)
+    const int size = PixelSizeFor(Target.size(), Design, UserSteps);
+    if (size == Shown && Target.font().pixelSize() == size)
         return;
     Shown = size;
-    Window.setFont(WindowFont(size));
-    for (QWidget* child : Window.findChildren<QWidget*>())
+    Target.setFont(WindowFont(size));
+    for (QWidget* child : Target.findChildren<QWidget*>())
         if (child->testAttribute(Qt::WA_SetFont) && child->font().pixelSize() != size)
             child->setFont(WindowFont(size, child->font().bold()));
     emit Zoomed(Factor());

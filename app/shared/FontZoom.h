@@ -32,7 +32,7 @@ public:
     static constexpr double MaxWindowFactor = 4.0;
 
     // The character height for a window of this size after Steps steps.
-    static int PixelSizeFor(QSize Window, QSize Design, int Steps);
+    static int PixelSizeFor(QSize WindowSize, QSize DesignSize, int Steps);
 
 signals:
     // After the window's font has changed: the window sets what the font does not carry itself
@@ -45,7 +45,7 @@ protected:
 private:
     void Apply();
 
-    QWidget& Window;
+    QWidget& Target;
     QSize Design;
     QString SettingsKey;
     int UserSteps = 0;

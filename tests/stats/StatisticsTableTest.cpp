@@ -109,11 +109,16 @@ TEST(StatisticsTable, RowsOfBothKindsOfLine) {
     }
 }
 
-TEST(StatisticsTable, WorkedExampleReadsAsAClassWouldCheckIt) {
+// The worked example's table at 95 % and four digits, as a class checks it by hand.
+std::vector<TStatisticsRow> WorkedRows() {
     const auto list = WorkedExample();
     TFitResult fit{};
     ComputeFit(*list, false, fit);
-    const auto rows = StatisticsRows(ComputeStatistics(*list, false, fit, 0.95), u',', 4);
+    return StatisticsRows(ComputeStatistics(*list, false, fit, 0.95), u',', 4);
+}
+
+TEST(StatisticsTable, WorkedExampleReadsAsAClassWouldCheckIt) {
+    const auto rows = WorkedRows();
     struct Case {
         const char* Name;
         const char* Value;
@@ -157,15 +162,11 @@ const TStatisticsRow* Row(const std::vector<TStatisticsRow>& Rows, const char* N
 // The words a teacher would sign: the standard deviation is no variance, the p-value counts every
 // |t| at least as large, and y − ŷ is the residual everywhere.
 TEST(StatisticsTable, ExplanationsUseTheTermsOfTheLesson) {
-    const auto list = WorkedExample();
-    TFitResult fit{};
-    ComputeFit(*list, false, fit);
-    const auto rows = StatisticsRows(ComputeStatistics(*list, false, fit, 0.95), u',', 4);
-    struct Case {
+    const auto rows = WorkedRows();
+    const struct {
         const char* Name;
         const char* Piece;
-    };
-    const Case cases[] = {
+    } cases[] = {
         {"Směrodatná odchylka x", "jak daleko typicky leží x od průměru"},
         {"p-hodnota testu a = 0", "alespoň tak velkého |t|"},
         {"p-hodnota testu b = 0", "alespoň tak velkého |t|"},
@@ -173,7 +174,7 @@ TEST(StatisticsTable, ExplanationsUseTheTermsOfTheLesson) {
         {"Reziduální součet čtverců SSE", "součet čtverců reziduí"},
         {"Směrodatná chyba odhadu s", "rezidua"},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         const TStatisticsRow* row = Row(rows, c.Name);
         ASSERT_NE(row, nullptr);
