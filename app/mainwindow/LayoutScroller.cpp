@@ -27,6 +27,21 @@ bool TLayoutScroller::ScreenTooSmall() const {
     return room.width() < Outer.width() || room.height() < Outer.height();
 }
 
+// A bar needed one way widens the window the other way by its thickness where the screen has room,
+// so that the bar takes none of the layout.
+QSize TLayoutScroller::OnScreen(QSize Asked) const {
+    if (!ScreenTooSmall())
+        return Asked;
+    const QSize room = Target.screen()->availableSize();
+    const int thickness = Target.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &Target);
+    QSize size = Asked;
+    if (room.height() < Asked.height())
+        size.rwidth() += thickness;
+    if (room.width() < Asked.width())
+        size.rheight() += thickness;
+    return size.boundedTo(room);
+}
+
 bool TLayoutScroller::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched != &Target)
         return false;

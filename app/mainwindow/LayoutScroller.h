@@ -19,6 +19,9 @@ public:
     // Window's children lie within LayoutSize; OuterSize is the window's size with its frame.
     TLayoutScroller(QWidget& Window, QSize LayoutSize, QSize OuterSize);
 
+    // The outer size asked for, within the screen's free area where the screen is too small.
+    QSize OnScreen(QSize Asked) const;
+
     // Null until the screen is found too small.
     QScrollBar* Horizontal() const { return Bars[0]; }
     QScrollBar* Vertical() const { return Bars[1]; }

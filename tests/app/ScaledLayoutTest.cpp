@@ -92,6 +92,10 @@ TEST_F(TWindowTest, ScrollsWhereTheScreenIsTooSmall) {
     const QSize screen = Form().screen()->availableSize();
     ASSERT_TRUE(screen.width() < 800 || screen.height() < 600);
     ShowActive();
+    // It opens no larger than the screen.
+    EXPECT_TRUE(QRect(QPoint(), screen).contains(QRect(QPoint(), Form().frameGeometry().size())));
+    EXPECT_TRUE(Form().frameGeometry().width() == screen.width() ||
+                Form().frameGeometry().height() == screen.height());
     // Maximized on it, or smaller still: less than the layout both ways.
     Form().resize(screen.boundedTo(QSize(600, 500)));
     QCoreApplication::processEvents();
