@@ -93,6 +93,8 @@ void TChartBar::AddPictureCommands(TFlowLayout& Flow) {
     connect(CopyPictureAction, &QAction::triggered, this, &TChartBar::CopyAsked);
     ProtocolAction = AddButton(Flow, u"Protokol (P&DF)…"_s)->defaultAction();
     connect(ProtocolAction, &QAction::triggered, this, &TChartBar::ProtocolAsked);
+    ExamplesAction = AddButton(Flow, u"Přík&lady dat…"_s)->defaultAction();
+    connect(ExamplesAction, &QAction::triggered, this, &TChartBar::ExamplesAsked);
 }
 
 TChartLayers TChartBar::Layers() const {

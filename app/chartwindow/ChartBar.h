@@ -35,6 +35,7 @@ public:
     QAction* SavePictureAction;
     QAction* CopyPictureAction;
     QAction* ProtocolAction;
+    QAction* ExamplesAction;
     QLineEdit* OwnSlopeEdit;
     QLineEdit* OwnInterceptEdit;
 
@@ -45,6 +46,7 @@ signals:
     void PictureAsked(TPictureKind Kind);
     void CopyAsked();
     void ProtocolAsked();
+    void ExamplesAsked();
 
 private:
     void AddLayerSwitches(TFlowLayout& Flow);

@@ -1,8 +1,11 @@
 #include "app/chartwindow/ChartWindow.h"
 
 #include "app/chartwindow/ChartBar.h"
+#include "app/exampleswindow/ExamplesWindow.h"
 #include "app/shared/DataPaths.h"
 #include "app/shared/Dialogs.h"
+#include "app/shared/ItemFiles.h"
+#include "app/shared/SideWindow.h"
 #include "chart/Shown.h"
 #include "document/Document.h"
 #include "model/NumberEntry.h"
@@ -134,7 +137,7 @@ bool TChartArea::focusNextPrevChild(bool Next) {
 
 TChartWindow::TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Parent)
     : QWidget(Parent, Qt::Window), Document(Data), Dialogs(DialogSink) {
-    setWindowTitle(u"Graf regrese"_s);
+    ShowDocumentInTitle(*this, u"Graf regrese"_s, Document);
     if (Parent)
         setWindowIcon(Parent->windowIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -198,6 +201,11 @@ void TChartWindow::ConnectBar() {
             [this](TPictureKind Kind) { Guarded(Dialogs, [this, Kind] { SavePicture(Kind); }); });
     connect(Bar, &TChartBar::CopyAsked, this, [this] { Guarded(Dialogs, [this] { CopyPicture(); }); });
     connect(Bar, &TChartBar::ProtocolAsked, this, [this] { Guarded(Dialogs, [this] { SaveProtocol(); }); });
+    connect(Bar, &TChartBar::ExamplesAsked, this, [this] {
+        Guarded(Dialogs, [this] {
+            ShowSideWindow<TExamplesWindow>(parentWidget() ? *parentWidget() : *this, Document, Dialogs);
+        });
+    });
     ShowOwnLineFields();
 }
 

@@ -221,7 +221,7 @@ TEST_F(TChartWindowTest, TabStepsThroughThePointsAndOnThroughTheBar) {
     }
     EXPECT_GE(std::count_if(reached.begin(), reached.end(),
                             [&window](QWidget* W) { return W && window.Bar->isAncestorOf(W); }),
-              10);
+              11);
     ASSERT_EQ(reached.back(), window.Area);
     // Shift+Tab goes back through the points; Ctrl+Tab leaves the chart at once.
     QTest::keyClick(window.Area, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -246,7 +246,7 @@ TEST_F(TChartWindowTest, EveryBarButtonHasAnAltKeyOfItsOwn) {
             EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
             keys << QKeySequence::mnemonic(label->text()).toString();
         }
-    EXPECT_GE(keys.size(), 10);
+    EXPECT_GE(keys.size(), 11);
     // Alt with the letter presses the button (released by its own timer), or puts the focus into
     // the field the label names.
     window.Bar->OwnLineAction->setChecked(true);
@@ -351,8 +351,9 @@ TEST_F(TChartWindowTest, TheBarWrapsSoThatEveryEntryStaysWhole) {
         QCoreApplication::processEvents();
         const QList<QWidget*> entries =
             window.Bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-        // The five layers, the student's line's a and b, a line, and the three picture commands.
-        ASSERT_EQ(entries.size(), 10);
+        // The five layers, the student's line's a and b, a line, the three picture commands and
+        // the examples.
+        ASSERT_EQ(entries.size(), 11);
         std::vector<QRect> places;
         for (QWidget* entry : entries) {
             SCOPED_TRACE(entry->metaObject()->className());
