@@ -320,9 +320,14 @@ TEST(AssetFormat, IntroductionIsUtf8WithTheWorkedExample) {
 // now that unsaved items are asked about and kept for recovery.
 TEST(AssetFormat, IntroductionGuidesThroughEveryWindow) {
     const QString text = QString::fromUtf8(ReadSource("texts/uvod.txt"));
-    const char* expected[] = {"„Zvětšit graf…“ (Ctrl+G)",       "„Tabulka položek…“ (Ctrl+L)",
-                              "„Statistika regrese…“ (Ctrl+T)", "„Zpět“ (Ctrl+Z)",
-                              "„Odebrat všechny položky“",      "Ctrl+plus",
+    const char* expected[] = {"„Zvětšit graf…“ (Ctrl+G)",
+                              "„Tabulka položek…“ (Ctrl+L)",
+                              "„Statistika regrese…“ (Ctrl+T)",
+                              "„Zpět“ (Ctrl+Z)",
+                              "„Odebrat všechny položky“",
+                              "„Uložit položky jako…“ (Ctrl+Shift+S)",
+                              "„Příklady dat…“",
+                              "Ctrl+plus",
                               "reziduum, tj. svislou odchylku"};
     for (const char* piece : expected) {
         SCOPED_TRACE(piece);
