@@ -151,20 +151,22 @@ TLegend LegendOf(const TChartView& View) {
         if (best)
             sums += u" · Nejlepší přímka: S = %1"_s.arg(SumText(bestSum, sep, View.Digits));
         legend.Add(sums, OwnColour);
-        legend.Add(EquationText(View.Own.Slope(), View.Own.Intercept(), false, sep, View.Digits)
+        // A zero intercept of the own line is left out, as a pupil would write the line.
+        legend.Add(EquationText(View.Own.Slope(), View.Own.Intercept(), View.Own.Intercept() == 0.0, sep,
+                                View.Digits)
                        .replace(u"y = "_s, u"vaše: y = "_s),
                    OwnColour, TKey::Own);
     } else if (View.Layers.Squares && best) {
-        legend.Add(u"Součet čtverců odchylek: S = %1"_s.arg(SumText(bestSum, sep, View.Digits)), BestLine);
+        legend.Add(u"Součet čtverců reziduí: S = %1"_s.arg(SumText(bestSum, sep, View.Digits)), BestLine);
     }
     if (View.Layers.Repeats && !View.Faint.empty())
         legend.Add(u"opakovaná měření: %1 simulovaných přímek"_s.arg(View.Faint.size()), QColor(30, 60, 140));
     if (View.Bands && !View.Layers.HideBest) {
         if (View.Layers.ConfidenceBand)
-            legend.Add(u"pás spolehlivosti na hladině %1"_s.arg(LevelText(View)),
+            legend.Add(u"pás spolehlivosti, spolehlivost %1"_s.arg(LevelText(View)),
                        Opaque(Confidence).darker(130), TKey::ConfidenceArea);
         if (View.Layers.PredictionBand)
-            legend.Add(u"predikční pás (čárkovaně) na hladině %1"_s.arg(LevelText(View)), Prediction,
+            legend.Add(u"predikční pás (čárkovaně), spolehlivost %1"_s.arg(LevelText(View)), Prediction,
                        TKey::PredictionEdges);
     }
     AddPredictionRows(legend, View);
@@ -774,8 +776,8 @@ QString ChartDescription(const TChartView& View) {
     }
     QStringList on;
     const std::pair<bool, QString> layers[] = {
-        {View.Layers.Residuals, u"odchylky"_s},
-        {View.Layers.Squares, u"čtverce odchylek"_s},
+        {View.Layers.Residuals, u"rezidua"_s},
+        {View.Layers.Squares, u"čtverce reziduí"_s},
         {View.Layers.ConfidenceBand, u"pás spolehlivosti"_s},
         {View.Layers.PredictionBand, u"predikční pás"_s},
         {View.Layers.OwnLine, u"vlastní přímka "_s + EquationText(View.Own.Slope(), View.Own.Intercept(),

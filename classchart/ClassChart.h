@@ -23,8 +23,8 @@ class QPainter;
 
 // The layers a teacher switches on; every one is off at first.
 struct TChartLayers {
-    bool Residuals = false;      // "Odchylky"
-    bool Squares = false;        // "Čtverce odchylek"
+    bool Residuals = false;      // "Rezidua"
+    bool Squares = false;        // "Čtverce reziduí"
     bool ConfidenceBand = false; // "Pás spolehlivosti"
     bool PredictionBand = false; // "Predikční pás"
     bool OwnLine = false;        // "Vlastní přímka"

@@ -82,8 +82,10 @@ void SumRows(TRowBuilder& B) {
         B.Number(u"Determinant D", s.D, u"D = n·Σx² − (Σx)², jmenovatel ve vzorcích pro a a b");
     B.Number(u"Průměr x", s.MeanX, u"Aritmetický průměr všech x");
     B.Number(u"Průměr y", s.MeanY, u"Aritmetický průměr všech y");
-    B.Number(u"Směrodatná odchylka x", s.SdX, u"Výběrová: √(Σ(x − průměr)² / (n − 1)), typický rozptyl x");
-    B.Number(u"Směrodatná odchylka y", s.SdY, u"Výběrová: √(Σ(y − průměr)² / (n − 1)), typický rozptyl y");
+    B.Number(u"Směrodatná odchylka x", s.SdX,
+             u"Výběrová: √(Σ(x − průměr)² / (n − 1)), jak daleko typicky leží x od průměru");
+    B.Number(u"Směrodatná odchylka y", s.SdY,
+             u"Výběrová: √(Σ(y − průměr)² / (n − 1)), jak daleko typicky leží y od průměru");
     if (s.Intercept)
         B.Number(u"Korelační koeficient r", s.R,
                  s.SlopeUndetermined   ? SlopeReason(s)
@@ -109,9 +111,9 @@ void LineRows(TRowBuilder& B) {
                  s.RSquaredUndefined ? RSquaredOfEqualY
                                      : u"R² opravený o počet parametrů: 1 − (1 − R²)·(n − 1) / df");
     B.Number(u"Reziduální součet čtverců SSE", s.Sse,
-             s.Intercept ? u"Σ(y − a·x − b)²: součet čtverců odchylek bodů od přímky"
-                         : u"Σ(y − a·x)²: součet čtverců odchylek bodů od přímky");
-    B.Number(u"Směrodatná chyba odhadu s", s.S, u"s = √(SSE / df): typická odchylka bodu od přímky");
+             s.Intercept ? u"Σ(y − a·x − b)²: součet čtverců reziduí (svislých odchylek bodů od přímky)"
+                         : u"Σ(y − a·x)²: součet čtverců reziduí (svislých odchylek bodů od přímky)");
+    B.Number(u"Směrodatná chyba odhadu s", s.S, u"s = √(SSE / df): typická velikost rezidua");
 }
 
 void InferenceRows(TRowBuilder& B) {
@@ -125,12 +127,12 @@ void InferenceRows(TRowBuilder& B) {
     if (s.Intercept)
         B.Number(u"t-statistika pro b", s.TB, u"t = b / se(b): kolikrát je b větší než jeho chyba");
     B.PValue(u"p-hodnota testu a = 0", s.PA,
-             B.OfSlope(u"Pravděpodobnost tak velkého |t|, kdyby přímka ve skutečnosti neměla sklon"));
+             B.OfSlope(u"Pravděpodobnost alespoň tak velkého |t|, kdyby přímka ve skutečnosti neměla sklon"));
     if (s.Intercept)
         B.PValue(u"p-hodnota testu b = 0", s.PB,
-                 u"Pravděpodobnost tak velkého |t|, kdyby přímka ve skutečnosti procházela počátkem");
-    B.Number(u"Kvantil t (" + level + u")", s.TQuantile,
-             u"Kritická hodnota Studentova rozdělení s df stupni volnosti pro intervaly");
+                 u"Pravděpodobnost alespoň tak velkého |t|, kdyby přímka ve skutečnosti procházela počátkem");
+    B.Number(u"Kritická hodnota t (" + level + u")", s.TQuantile,
+             u"Kvantil Studentova rozdělení s df stupni volnosti, kterým se v intervalech násobí chyba");
     B.Interval(u"Interval spolehlivosti pro a (" + level + u")", s.CiALo, s.CiAHi,
                B.OfSlope(u"a ± t·se(a): s touto spolehlivostí obsahuje skutečnou směrnici"));
     if (s.Intercept)
@@ -141,7 +143,7 @@ void InferenceRows(TRowBuilder& B) {
                            ? u"F = (SST − SSE) / (SSE / df): vysvětluje přímka víc než samotný průměr?"
                            : u"F = t², jak ho počítá i R: u jediného parametru totéž jako test a = 0"));
     B.PValue(u"p-hodnota testu F", s.PF,
-             B.OfSlope(u"Pravděpodobnost tak velkého F, kdyby na x vůbec nezáleželo"));
+             B.OfSlope(u"Pravděpodobnost alespoň tak velkého F, kdyby na x vůbec nezáleželo"));
 }
 
 } // namespace

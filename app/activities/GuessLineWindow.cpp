@@ -67,7 +67,8 @@ TGuessLineWindow::TGuessLineWindow(TDocument& Data, IDialogs& DialogSink, QWidge
         this);
     ScoreText = CreateNote(
         u"Táhněte za čtverečky vlastní přímku tak, aby šla datům co nejblíž, a stiskněte „Vyhodnotit“. "
-        u"Skóre = 100 % · S nejlepší přímky / S vaší přímky, kde S je součet čtverců svislých odchylek: "
+        u"Skóre = 100 % · S nejlepší přímky / S vaší přímky, kde S je součet čtverců reziduí "
+        u"(svislých odchylek od přímky): "
         u"100 % má jen nejlepší přímka."_s,
         *this);
     Rounds = CreateRoundsTable({u"Kolo"_s, u"Data"_s, u"S vaší přímky"_s, u"S nejlepší přímky"_s, u"Skóre"_s},

@@ -37,9 +37,12 @@ QToolButton* TChartBar::AddButton(TFlowLayout& Flow, const QString& Caption) {
 
 void TChartBar::AddLayerSwitches(TFlowLayout& Flow) {
     const std::pair<QAction**, QString> layers[] = {
-        {&ResidualsAction, u"&Odchylky"_s},           {&SquaresAction, u"Č&tverce odchylek"_s},
-        {&ConfidenceAction, u"Pás &spolehlivosti"_s}, {&PredictionAction, u"&Predikční pás"_s},
-        {&OwnLineAction, u"&Vlastní přímka"_s},       {&HideBestAction, u"Skrýt &nejlepší přímku"_s},
+        {&ResidualsAction, u"&Rezidua"_s},
+        {&SquaresAction, u"Č&tverce reziduí"_s},
+        {&ConfidenceAction, u"Pás &spolehlivosti"_s},
+        {&PredictionAction, u"&Predikční pás"_s},
+        {&OwnLineAction, u"&Vlastní přímka"_s},
+        {&HideBestAction, u"Skrýt &nejlepší přímku"_s},
         {&RepeatsAction, u"Opakovaná &měření"_s},
     };
     for (const auto& [action, caption] : layers) {

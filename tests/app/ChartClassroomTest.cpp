@@ -128,7 +128,7 @@ TEST_F(TChartClassroomTest, AScreenReaderFindsTheChartAndTheFields) {
     AddTyped(u"2"_s, u"4"_s);
     window.Bar->ResidualsAction->setChecked(true);
     EXPECT_EQ(window.Area->accessibleDescription(),
-              u"Graf regrese: 2 položky, y = 2·x + 0, R² = 1; zapnuto: odchylky."_s);
+              u"Graf regrese: 2 položky, y = 2·x + 0, R² = 1; zapnuto: rezidua."_s);
 }
 
 } // namespace

@@ -96,7 +96,7 @@ TEST_F(TChartWindowTest, CtrlGOpensTheChartWindowFromTheContextMenusEntry) {
         EXPECT_TRUE(a->isCheckable());
         EXPECT_FALSE(a->isChecked());
     }
-    EXPECT_EQ(layers, QStringList({u"Odchylky"_s, u"Čtverce odchylek"_s, u"Pás spolehlivosti"_s,
+    EXPECT_EQ(layers, QStringList({u"Rezidua"_s, u"Čtverce reziduí"_s, u"Pás spolehlivosti"_s,
                                    u"Predikční pás"_s, u"Vlastní přímka"_s}));
     // A second Ctrl+G shows the same window.
     QTest::keyClick(&Form(), Qt::Key_G, Qt::ControlModifier);

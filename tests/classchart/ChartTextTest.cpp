@@ -110,7 +110,7 @@ TEST(ChartText, DescriptionSaysItemsLineAndLayers) {
               u"Graf regrese: 11 položek, y = 0,5·x + 3,001, R² = 0,6662; vrstvy vypnuty."_s);
     view.Layers.Residuals = true;
     view.Layers.ConfidenceBand = true;
-    EXPECT_TRUE(ChartDescription(view).endsWith(u"; zapnuto: odchylky, pás spolehlivosti."_s));
+    EXPECT_TRUE(ChartDescription(view).endsWith(u"; zapnuto: rezidua, pás spolehlivosti."_s));
     TChartView empty;
     EXPECT_EQ(ChartDescription(empty), u"Graf regrese: 0 položek; vrstvy vypnuty."_s);
 }
