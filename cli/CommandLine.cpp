@@ -7,6 +7,7 @@
 #include "regression/Fit.h"
 #include "textfile/TextFile.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -114,6 +115,49 @@ int PrintFitStatistics(const TCommandLine& Line, const TItemList& List, const TF
     return 0;
 }
 
+// A model's value as the line's lines print theirs: with --stats in the shortest form, else as the
+// main window writes numbers; what is no plain number reads as --stats writes it.
+std::string ModelNumber(double Value, bool Shortest) {
+    if (Shortest || KindOf(Value) != TValueKind::Number || !std::isfinite(Value))
+        return ShortestText(Value);
+    return EncodeUtf8(FormatNumber(Value, u'.'));
+}
+
+// model = NAME, the line in the model's coordinates, the model's own values and the predictions
+// in the original units. Everything is computed before anything is printed, as above.
+int PrintModelFit(const TCommandLine& Line, const TItemList& List, std::ostream& Out, std::ostream& Err) {
+    std::ostringstream text;
+    try {
+        const TModelFit fit = FitModel(List, Line.Model, false, Line.Level);
+        if (fit.Refused) {
+            Err << EncodeUtf8(RefusalText(Line.Model, *fit.Refused, u'.')) << '\n';
+            return 2;
+        }
+        text << "model = " << ModelName(Line.Model) << '\n';
+        if (Line.Stats)
+            PrintStatistics(fit.Stats, text);
+        else
+            PrintFit(fit.Line, text);
+        if (LogOfY(Line.Model))
+            text << "c = " << ModelNumber(fit.C, Line.Stats) << '\n'
+                 << "k = " << ModelNumber(fit.K, Line.Stats) << '\n';
+        text << "R2_orig = " << ModelNumber(fit.RSquaredOrig, Line.Stats) << '\n';
+        for (double x : Line.At) {
+            if (std::isnan(CarriedX(Line.Model, x))) {
+                Err << "--at " << ShortestText(x) << ": " << EncodeUtf8(NeedsPositiveText(Line.Model, true))
+                    << '\n';
+                return 2;
+            }
+            PrintPrediction(x, PredictModel(fit, x), text);
+        }
+    } catch (const EFloatingPointError& e) {
+        Err << e.what() << '\n';
+        return 1;
+    }
+    Out << text.str();
+    return 0;
+}
+
 bool IsSet(const char* Name) {
     const char* value = std::getenv(Name);
     return value && *value;
@@ -128,6 +172,7 @@ struct TParse {
     TCommandLine Line;
     bool Fit = false, Chart = false, Origin = false, Stats = false;
     bool Predicts = false, Sized = false, Ended = false; // --at or --level; --size; --help or --version
+    bool Modelled = false;                               // --model
     std::vector<std::string> Files;
 };
 
@@ -168,6 +213,15 @@ std::string ReadLevelOption(TParse& P, const std::string& Value) {
     return ReadLevel(Value, P.Line.Level);
 }
 
+std::string ReadModelOption(TParse& P, const std::string& Value) {
+    const std::optional<TModel> model = ModelNamed(Value);
+    if (!model)
+        return "--model needs linear, exp, power or log";
+    P.Line.Model = *model;
+    P.Modelled = true;
+    return {};
+}
+
 std::string ReadSizeOption(TParse& P, const std::string& Value) {
     P.Sized = true;
     return ReadSize(Value, P.Line) ? std::string() : std::string("--size needs WxH, each from 16 to 10000");
@@ -184,6 +238,7 @@ const TOption Options[] = {
     {"--at", nullptr, ReadAtOption, "--at needs a number"},
     {"--level", nullptr, ReadLevelOption, "--level needs a level"},
     {"--size", nullptr, ReadSizeOption, "--size needs WxH", true},
+    {"--model", nullptr, ReadModelOption, "--model needs linear, exp, power or log", true},
 };
 
 // The option Argument names, with its value joined to it when it has one ("--size=WxH").
@@ -207,8 +262,10 @@ TCommandLine Combine(TParse& P) {
     line.Stats = P.Stats;
     if (P.Chart && P.Fit)
         return Usage("--fit and --chart exclude each other");
-    if ((P.Stats || P.Predicts) && !P.Fit)
-        return Usage("--stats, --at and --level belong to --fit");
+    if ((P.Stats || P.Predicts || P.Modelled) && !P.Fit)
+        return Usage("--stats, --at, --level and --model belong to --fit");
+    if (P.Origin && line.Model != TModel::Line)
+        return Usage("--origin belongs to the straight line (--model linear); a curve keeps its intercept");
     if (P.Chart) {
         if (P.Files.size() != 2)
             return Usage("--chart needs a file and a picture");
@@ -271,6 +328,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
 std::string UsageText() {
     return "Usage: regrese [FILE]\n"
            "       regrese --fit FILE [--origin] [--stats] [--level P] [--at X]...\n"
+           "       regrese --fit FILE --model linear|exp|power|log [--stats] [--level P] [--at X]...\n"
            "       regrese --chart FILE PICTURE [--origin] [--size WxH]\n"
            "       regrese --help | --version\n"
            "\n"
@@ -294,6 +352,12 @@ std::string UsageText() {
            "  --at X       with --fit: predict y at X, with the confidence interval of the mean\n"
            "               and the prediction interval; may be repeated; X is read as the window\n"
            "               reads it (a number below the double range is 0)\n"
+           "  --model M    with --fit: fit y = a*x + b (linear, the default), y = c*e^(k*x) (exp,\n"
+           "               as ln y = a*x + b), y = c*x^k (power, as ln y = a*ln x + b) or\n"
+           "               y = a*ln x + b (log); prints model = M, the line's lines in those\n"
+           "               coordinates, c and k (exp, power), R2_orig = 1 - SSE/SST in the units of\n"
+           "               y, and y(X) with its intervals carried back (so not symmetric); exit\n"
+           "               code 2 for an item or X the model cannot take (ln of a value <= 0)\n"
            "  --help       show this help and exit\n"
            "  --version    show the version and exit\n";
 }
@@ -305,7 +369,7 @@ std::string VersionText() {
 TFittedFile::TFittedFile() = default;
 TFittedFile::~TFittedFile() = default;
 
-int ReadAndFit(const std::string& File, bool Origin, TFittedFile& Out, std::ostream& Err) {
+int ReadAndFit(const std::string& File, bool Origin, TFittedFile& Out, std::ostream& Err, bool FitItems) {
     try {
         Out.Items = ReadDataFile(File, static_cast<std::size_t>(MaxItems));
         if (Out.Items.X.empty())
@@ -319,6 +383,8 @@ int ReadAndFit(const std::string& File, bool Origin, TFittedFile& Out, std::ostr
     Out.List = std::make_unique<TItemList>();
     AppendItems(*Out.List, Out.Items);
     Out.Fit = TFitResult{};
+    if (!FitItems)
+        return 0;
     try {
         ComputeFit(*Out.List, Origin, Out.Fit);
     } catch (const EFloatingPointError& e) {
@@ -338,9 +404,12 @@ int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream
 
 int RunFit(const TCommandLine& Line, std::ostream& Out, std::ostream& Err) {
     TFittedFile fitted;
-    if (const int fault = ReadAndFit(Line.File, Line.Origin, fitted, Err))
+    if (const int fault = ReadAndFit(Line.File, Line.Origin, fitted, Err, Line.Model == TModel::Line))
         return fault;
-    if (Line.Stats || !Line.At.empty()) {
+    if (Line.Model != TModel::Line) {
+        if (const int fault = PrintModelFit(Line, *fitted.List, Out, Err))
+            return fault;
+    } else if (Line.Stats || !Line.At.empty()) {
         if (const int fault = PrintFitStatistics(Line, *fitted.List, fitted.Fit, Out, Err))
             return fault;
     } else {
