@@ -3,6 +3,7 @@
 #include "app/mainwindow/Unit1.h"
 #include "app/shared/Dialogs.h"
 #include "app/shared/Endings.h"
+#include "app/shared/ModelBox.h"
 #include "app/shared/Startup.h"
 #include "cli/ChartOutput.h"
 #include "cli/CommandLine.h"
@@ -194,6 +195,7 @@ int main(int argc, char* argv[]) {
     PrepareApplication(app);
     TMessageBoxDialogs dialogs;
     TDocument document;
+    RestoreModel(document);
     TForm1 form(document, dialogs);
     KeptWindow = &form;
     std::atexit(KeepItemsOfWindow);

@@ -83,15 +83,32 @@ struct TLegend {
     std::vector<QColor> Colours;
 };
 
+// A model's note says what is minimised, or why it cannot be fitted.
+void AddModelNote(const TChartView& View, TLegend& Legend) {
+    if (View.Model && !View.Model->Note.isEmpty()) {
+        Legend.Lines << View.Model->Note;
+        Legend.Colours.push_back(QColor(80, 80, 80));
+    }
+}
+
 TLegend LegendOf(const TChartView& View) {
     TLegend legend;
-    if (!View.HasFit || View.X.empty())
+    if (!View.HasFit || View.X.empty()) {
+        AddModelNote(View, legend);
         return legend;
+    }
     const double a = View.Fit.Slope, b = View.ThroughOrigin ? 0.0 : View.Fit.Intercept;
-    legend.Lines << EquationText(View.Fit.Slope, View.Fit.Intercept, View.ThroughOrigin, View.Separator);
-    legend.Colours.push_back(BestLine.darker(120));
-    legend.Lines << u"R² = "_s + Shown(View.Fit.RSquared, View.Separator);
-    legend.Colours.push_back(Qt::black);
+    if (View.Model) {
+        for (const QString& line : View.Model->Legend) {
+            legend.Lines << line;
+            legend.Colours.push_back(legend.Lines.size() == 1 ? BestLine.darker(120) : QColor(Qt::black));
+        }
+    } else {
+        legend.Lines << EquationText(View.Fit.Slope, View.Fit.Intercept, View.ThroughOrigin, View.Separator);
+        legend.Colours.push_back(BestLine.darker(120));
+        legend.Lines << u"R² = "_s + Shown(View.Fit.RSquared, View.Separator);
+        legend.Colours.push_back(Qt::black);
+    }
     const double best = SumOfSquares(View.X, View.Y, a, b);
     if (View.Layers.OwnLine) {
         const double own = SumOfSquares(View.X, View.Y, View.Own.Slope(), View.Own.Intercept());
@@ -116,6 +133,7 @@ TLegend LegendOf(const TChartView& View) {
         legend.Lines << bands.join(u", "_s) + u" na hladině %1 %"_s.arg(level);
         legend.Colours.push_back(Prediction);
     }
+    AddModelNote(View, legend);
     return legend;
 }
 
@@ -496,7 +514,9 @@ void PaintClassChart(QPainter& Painter, const TChartView& View, QSizeF Size) {
         PaintDeviations(Painter, View, g, a, b, Deviation);
     if (View.Layers.OwnLine)
         PaintLine(Painter, g, View.Own.Slope(), View.Own.Intercept(), OwnColour, 2.5);
-    if (fit)
+    if (fit && View.Model && View.Model->Curve)
+        PaintCurve(Painter, *View.Model, g, BestLine, 3.0);
+    else if (fit)
         PaintLine(Painter, g, a, b, BestLine, 3.0);
     PaintMarkers(Painter, View, g);
     if (View.Layers.OwnLine)

@@ -163,9 +163,12 @@ std::u16string RefusalText(TModel Model, const TModelRefusal& Refusal, char16_t 
     std::u16string value = FormatNumber(Refusal.Value, Separator);
     if (!value.empty() && value.front() == u'-')
         value.replace(0, 1, u"−");
-    const std::u16string name = Refusal.IsX ? u"x" : u"y";
-    return u"Položka " + FormatCount(static_cast<std::size_t>(Refusal.Item)) + u" má " + name + u" = " +
-           value + u": " + WordsOf(Model).Noun + u" potřebuje " + name + u" > 0.";
+    return u"Položka " + FormatCount(static_cast<std::size_t>(Refusal.Item)) + u" má " +
+           (Refusal.IsX ? u"x" : u"y") + u" = " + value + u": " + NeedsPositiveText(Model, Refusal.IsX);
+}
+
+std::u16string NeedsPositiveText(TModel Model, bool IsX) {
+    return std::u16string(WordsOf(Model).Noun) + u" potřebuje " + (IsX ? u"x" : u"y") + u" > 0.";
 }
 
 double CarriedX(TModel Model, double X) {

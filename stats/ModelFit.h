@@ -48,6 +48,8 @@ struct TModelRefusal {
 std::optional<TModelRefusal> FirstRefused(const TItemList& Items, TModel Model);
 // "Položka 3 má y = −1,5: exponenciála potřebuje y > 0."
 std::u16string RefusalText(TModel Model, const TModelRefusal& Refusal, char16_t Separator);
+// "mocnina potřebuje x > 0."
+std::u16string NeedsPositiveText(TModel Model, bool IsX);
 
 struct TModelFit {
     TModel Model = TModel::Line;

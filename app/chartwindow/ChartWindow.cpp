@@ -1,11 +1,14 @@
 #include "app/chartwindow/ChartWindow.h"
 
 #include "app/chartwindow/ChartBar.h"
+#include "app/chartwindow/ChartModel.h"
+#include "app/chartwindow/ModelBar.h"
 #include "app/shared/DataPaths.h"
 #include "app/shared/Dialogs.h"
 #include "chart/Shown.h"
 #include "document/Document.h"
 #include "model/NumberEntry.h"
+#include "stats/ModelFit.h"
 #include "stats/Statistics.h"
 
 #include <QCloseEvent>
@@ -119,7 +122,9 @@ TChartWindow::TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Paren
     // The area first, so that it takes the focus when the window opens.
     Area = new TChartArea(*this);
     Bar = new TChartBar(this);
+    ModelRow = new TModelBar(Document, Dialogs, this);
     layout->addWidget(Bar);
+    layout->addWidget(ModelRow);
     layout->addWidget(Area, 1);
     ConnectBar();
 
@@ -138,8 +143,10 @@ TChartWindow::TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Paren
             Drag.Cancel();
             Refresh();
         });
-    for (auto change : {&TDocument::CurrentChanged, &TDocument::ModeChanged, &TDocument::FileChanged})
+    for (auto change : {&TDocument::CurrentChanged, &TDocument::ModeChanged, &TDocument::FileChanged,
+                        &TDocument::ModelChanged})
         connect(&Document, change, this, [this] { Refresh(); });
+    connect(ModelRow, &TModelBar::AxesSwitched, this, [this] { Refresh(); });
 }
 
 TChartWindow::~TChartWindow() = default;
@@ -199,7 +206,21 @@ TChartView TChartWindow::View() const {
         view.TitleX = Document.TitleX();
     if (!Document.TitleY().isEmpty())
         view.TitleY = Document.TitleY();
+    if (Document.Model() != TModel::Line)
+        ApplyModel(view, CurveFit(), ModelRow->Linearised());
     return view;
+}
+
+// The document's, or while a point is dragged, that of the dragged copy; null after a fault.
+std::shared_ptr<const TModelFit> TChartWindow::CurveFit() const {
+    try {
+        if (const TItemList* dragged = Drag.List())
+            return std::make_shared<const TModelFit>(
+                FitModel(*dragged, Document.Model(), Document.ThroughOrigin(), Document.Level()));
+        return Document.ModelFit();
+    } catch (const EFloatingPointError&) {
+        return nullptr;
+    }
 }
 
 std::shared_ptr<const TStatistics> TChartWindow::BandStatistics() const {
@@ -247,7 +268,10 @@ void TChartWindow::SetOwnLine(double Slope, double Intercept) {
 
 void TChartWindow::Press(QPointF At) {
     Area->setFocus();
-    const TChartView view = View();
+    TChartView view = View();
+    // In the linearised axes a point shows ln y, not a value to save: only the own line moves.
+    if (ModelRow->Linearised())
+        view.X = view.Y = {};
     if (Drag.Press(At, view, ChartGeometry(view, QSizeF(Area->size()))))
         Area->update();
 }
@@ -290,7 +314,7 @@ void TChartWindow::StepCurrent(int Direction) {
 void TChartWindow::MoveCurrent(int Dx, int Dy) {
     const TItemList& items = Document.Items();
     const std::int32_t k = items.Current;
-    if (k < 1 || Drag.Active())
+    if (k < 1 || Drag.Active() || ModelRow->Linearised())
         return;
     const TChartGeometry g = Geometry();
     const double x = Dx == 0 ? items.X[k] : SnapToStep(items.X[k] + Dx * g.XAxis.Step / 100.0, g.XAxis);

@@ -15,8 +15,10 @@
 
 class IDialogs;
 class TChartBar;
+class TModelBar;
 class TChartWindow;
 class TDocument;
+struct TModelFit;
 struct TStatistics;
 
 // The surface that shows the chart and takes the pointer and the keys.
@@ -71,7 +73,8 @@ public:
     bool OwnPlaced = false; // the own line was placed for these items
 
     TChartArea* Area;
-    TChartBar* Bar; // the layers' switches, the own line's fields and the picture commands
+    TChartBar* Bar;      // the layers' switches, the own line's fields and the picture commands
+    TModelBar* ModelRow; // "Model:" and "Linearizovat osy"
 
     // The picture commands, with the format picked beforehand.
     void SavePicture(TPictureKind Kind);
@@ -91,6 +94,7 @@ private:
     void ShowOwnLineFields();
     void SaveItemValues(std::int32_t Index, double X, double Y);
     std::shared_ptr<const TStatistics> BandStatistics() const;
+    std::shared_ptr<const TModelFit> CurveFit() const;
     TChartDrag Drag{Document};
     TChartExporter Exporter{Document, Dialogs};
 };

@@ -2,11 +2,13 @@
 
 #include "app/shared/Dialogs.h"
 #include "app/shared/ItemMessages.h"
+#include "app/shared/ModelBox.h"
 #include "app/shared/TextLoading.h"
 #include "chart/Canvas.h"
 #include "document/Document.h"
 #include "fonts/WindowFonts.h"
 #include "model/NumberEntry.h"
+#include "stats/ModelTable.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -163,6 +165,7 @@ TStatisticsWindow::TStatisticsWindow(TDocument& Data, IDialogs& DialogSink, QWid
     connect(&Document, &TDocument::FitChanged, this, [this] { Guarded(Dialogs, [this] { Refresh(); }); });
     connect(&Document, &TDocument::ModeChanged, this,
             [this] { Guarded(Dialogs, [this] { FollowLevel(); }); });
+    connect(&Document, &TDocument::ModelChanged, this, [this] { Guarded(Dialogs, [this] { Refresh(); }); });
     // A list that cannot be fitted is reported as the main window reports it; the window still
     // opens, with nothing to show until the next fit.
     auto none = std::make_shared<TStatistics>();
@@ -219,6 +222,12 @@ QHBoxLayout* TStatisticsWindow::BuildTopRow() {
     DigitsBox->setRange(MinStatisticsDigits, MaxStatisticsDigits);
     DigitsBox->setValue(MaxStatisticsDigits);
     top->addWidget(DigitsBox);
+    top->addSpacing(16);
+    auto* model = new QLabel(u"&Model:"_s, this);
+    ModelBox = new TModelBox(Document, Dialogs, this);
+    model->setBuddy(ModelBox);
+    top->addWidget(model);
+    top->addWidget(ModelBox);
     top->addStretch();
     CopyButton = new QPushButton(u"Kopírovat"_s, this);
     CopyButton->setToolTip(u"Tabulku do schránky: název a hodnota, oddělené tabulátorem"_s);
@@ -262,7 +271,11 @@ QWidget* TStatisticsWindow::BuildPredictionPage() {
                             prediction);
     hint->setWordWrap(true);
     grid->addWidget(hint, 4, 0, 1, 3);
-    grid->setRowStretch(5, 1);
+    ModelHint = new QLabel(prediction);
+    ModelHint->setWordWrap(true);
+    ModelHint->hide();
+    grid->addWidget(ModelHint, 5, 0, 1, 3);
+    grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);
     return prediction;
 }
@@ -297,7 +310,14 @@ void TStatisticsWindow::ConnectControls() {
 
 // Only a complete result replaces what the window shows.
 void TStatisticsWindow::Compute() {
-    Stats = Document.Statistics();
+    if (Document.Model() == TModel::Line) {
+        Stats = Document.Statistics();
+        Curve.reset();
+    } else {
+        std::shared_ptr<const TModelFit> curve = Document.ModelFit();
+        Stats = std::shared_ptr<const TStatistics>(curve, &curve->Stats);
+        Curve = std::move(curve);
+    }
     ResidualsOutdated = true;
     ShowResiduals();
     ShowStatistics();
@@ -312,7 +332,13 @@ void TStatisticsWindow::ShowResiduals() {
         return;
     ResidualsOutdated = false;
     std::vector<double> x, y;
-    CopyItems(Document.Items(), Stats->Residuals.size(), x, y);
+    if (Curve) {
+        // The residuals of the line, in the coordinates where it was fitted.
+        x = Curve->X;
+        y = Curve->Y;
+    } else {
+        CopyItems(Document.Items(), Stats->Residuals.size(), x, y);
+    }
     Plot->SetData(x, Stats->Residuals);
     Residuals.SetData(std::move(x), std::move(y), *Stats, Document.DecimalSeparator, DigitsBox->value());
 }
@@ -342,6 +368,10 @@ void TStatisticsWindow::FollowLevel() {
     }
     if (Stats->Level == Document.Level() || Stats->N < 1)
         return;
+    if (Curve) {
+        Compute();
+        return;
+    }
     auto stats = std::make_shared<TStatistics>(*Stats);
     ApplyLevel(*stats, Document.Level());
     Stats = std::move(stats);
@@ -349,9 +379,24 @@ void TStatisticsWindow::FollowLevel() {
     ShowPrediction();
 }
 
+// A curve's own rows first, then those of its line.
+std::vector<TStatisticsRow> TStatisticsWindow::Rows() const {
+    const char16_t sep = Document.DecimalSeparator;
+    std::vector<TStatisticsRow> rows =
+        Curve ? ModelRows(*Curve, sep, DigitsBox->value()) : std::vector<TStatisticsRow>();
+    if (Curve && Curve->Refused)
+        return rows;
+    const std::vector<TStatisticsRow> line = StatisticsRows(*Stats, sep, DigitsBox->value());
+    rows.insert(rows.end(), line.begin(), line.end());
+    return rows;
+}
+
+TPrediction TStatisticsWindow::PredictAt(double X) const {
+    return Curve ? PredictModel(*Curve, X) : Predict(*Stats, X);
+}
+
 void TStatisticsWindow::ShowStatistics() {
-    const std::vector<TStatisticsRow> rows =
-        StatisticsRows(*Stats, Document.DecimalSeparator, DigitsBox->value());
+    const std::vector<TStatisticsRow> rows = Rows();
     Table->setUpdatesEnabled(false);
     Table->setRowCount(static_cast<int>(rows.size()));
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
@@ -369,8 +414,17 @@ void TStatisticsWindow::ShowStatistics() {
     }
     Table->setUpdatesEnabled(true);
     const bool enough = Stats->N < 1 || HasInference(*Stats);
-    Note->setText(enough ? QString() : Text(NotEnoughItemsText(*Stats)));
-    Note->setVisible(!enough);
+    QStringList notes;
+    if (!enough)
+        notes << Text(NotEnoughItemsText(*Stats));
+    if (Curve)
+        for (const std::u16string& note : ModelNotes(*Curve, Document.DecimalSeparator))
+            notes << Text(note);
+    Note->setText(notes.join(u'\n'));
+    Note->setVisible(!notes.isEmpty());
+    const std::u16string asymmetric = Curve ? AsymmetricText(Curve->Model) : std::u16string();
+    ModelHint->setText(Text(asymmetric));
+    ModelHint->setVisible(!asymmetric.empty());
 }
 
 void TStatisticsWindow::ShowPrediction() {
@@ -379,7 +433,7 @@ void TStatisticsWindow::ShowPrediction() {
             label->setText(u"---"_s);
         return;
     }
-    const TPrediction p = Predict(*Stats, PredictionAt);
+    const TPrediction p = PredictAt(PredictionAt);
     const char16_t sep = Document.DecimalSeparator;
     const int digits = DigitsBox->value();
     PredictionY->setText(Text(FormatStatistic(p.Y, sep, digits)));
@@ -396,16 +450,19 @@ void TStatisticsWindow::PredictClick() {
         Dialogs.ShowMessage(NotANumberX);
         return;
     }
+    if (Curve && std::isnan(CarriedX(Curve->Model, r.Value))) {
+        Dialogs.ShowMessage(Text(NeedsPositiveText(Curve->Model, true)));
+        return;
+    }
     // A prediction beyond the double range throws before anything is shown.
-    Predict(*Stats, r.Value);
+    PredictAt(r.Value);
     HasPrediction = true;
     PredictionAt = r.Value;
     ShowPrediction();
 }
 
 void TStatisticsWindow::CopyClick() {
-    QGuiApplication::clipboard()->setText(
-        Text(StatisticsTabText(StatisticsRows(*Stats, Document.DecimalSeparator, DigitsBox->value()))));
+    QGuiApplication::clipboard()->setText(Text(StatisticsTabText(Rows())));
 }
 
 void TStatisticsWindow::LevelChange(int Index) {

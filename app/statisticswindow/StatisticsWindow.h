@@ -4,6 +4,7 @@
 // when a fit faults, as the main window does. Its level is the document's; its number of digits
 // is its own.
 
+#include "stats/ModelFit.h"
 #include "stats/Statistics.h"
 #include "stats/StatisticsTable.h"
 
@@ -26,6 +27,7 @@ class QTableWidget;
 class QTabWidget;
 class IDialogs;
 class TDocument;
+class TModelBox;
 
 // The residuals as a table i, xᵢ, yᵢ, ŷᵢ, eᵢ, eᵢ²; a row's texts are formed only when the view
 // shows it, so that ten thousand items cost nothing until scrolled to.
@@ -86,6 +88,8 @@ public:
 
     QComboBox* LevelBox;
     QSpinBox* DigitsBox;
+    TModelBox* ModelBox;
+    QLabel* ModelHint; // the prediction page: the intervals of a curve are not symmetric
     QPushButton* CopyButton;
     QLabel* Note;
     QTabWidget* Tabs;
@@ -100,6 +104,8 @@ public:
     QPlainTextEdit* Explanation;
 
     const TStatistics& Statistics() const { return *Stats; }
+    // The curve shown, null for the straight line.
+    const TModelFit* Model() const { return Curve.get(); }
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -120,6 +126,10 @@ private:
     TDocument& Document;
     IDialogs& Dialogs;
     std::shared_ptr<const TStatistics> Stats;
+    // A curve's fit; then Stats are those of its line, in the model's coordinates.
+    std::shared_ptr<const TModelFit> Curve;
+    std::vector<TStatisticsRow> Rows() const;
+    TPrediction PredictAt(double X) const;
     TResidualModel Residuals;
     bool HasPrediction = false;
     double PredictionAt = 0.0;
