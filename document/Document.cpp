@@ -265,6 +265,21 @@ void TDocument::SetLevel(double NewLevel) {
     emit ModeChanged();
 }
 
+void TDocument::SetShownDigits(int NewDigits) {
+    NewDigits = std::clamp(NewDigits, MinStatisticsDigits, MaxStatisticsDigits);
+    if (NewDigits == Digits)
+        return;
+    Digits = NewDigits;
+    emit DigitsChanged(Digits);
+}
+
+void TDocument::SetPredictionX(std::optional<double> X) {
+    if (X == PredictionAt)
+        return;
+    PredictionAt = X;
+    emit PredictionChanged();
+}
+
 void TDocument::Undo() {
     TakeStep(true);
 }

@@ -220,7 +220,7 @@ QHBoxLayout* TStatisticsWindow::BuildTopRow() {
     top->addWidget(new QLabel(u"Platných číslic:"_s, this));
     DigitsBox = new QSpinBox(this);
     DigitsBox->setRange(MinStatisticsDigits, MaxStatisticsDigits);
-    DigitsBox->setValue(MaxStatisticsDigits);
+    DigitsBox->setValue(Document.ShownDigits());
     top->addWidget(DigitsBox);
     top->addSpacing(16);
     auto* model = new QLabel(u"&Model:"_s, this);
@@ -305,7 +305,10 @@ void TStatisticsWindow::ConnectControls() {
     connect(LevelBox, &QComboBox::currentIndexChanged, this,
             [this](int Index) { Guarded(Dialogs, [this, Index] { LevelChange(Index); }); });
     connect(DigitsBox, &QSpinBox::valueChanged, this,
+            [this](int Digits) { Guarded(Dialogs, [this, Digits] { Document.SetShownDigits(Digits); }); });
+    connect(&Document, &TDocument::DigitsChanged, this,
             [this](int Digits) { Guarded(Dialogs, [this, Digits] { DigitsChange(Digits); }); });
+    connect(&Document, &TDocument::PredictionChanged, this, guarded([this] { ShowPrediction(); }));
 }
 
 // Only a complete result replaces what the window shows.
@@ -340,7 +343,7 @@ void TStatisticsWindow::ShowResiduals() {
         CopyItems(Document.Items(), Stats->Residuals.size(), x, y);
     }
     Plot->SetData(x, Stats->Residuals);
-    Residuals.SetData(std::move(x), std::move(y), *Stats, Document.DecimalSeparator, DigitsBox->value());
+    Residuals.SetData(std::move(x), std::move(y), *Stats, Document.DecimalSeparator, Document.ShownDigits());
 }
 
 void TStatisticsWindow::Refresh() {
@@ -383,10 +386,10 @@ void TStatisticsWindow::FollowLevel() {
 std::vector<TStatisticsRow> TStatisticsWindow::Rows() const {
     const char16_t sep = Document.DecimalSeparator;
     std::vector<TStatisticsRow> rows =
-        Curve ? ModelRows(*Curve, sep, DigitsBox->value()) : std::vector<TStatisticsRow>();
+        Curve ? ModelRows(*Curve, sep, Document.ShownDigits()) : std::vector<TStatisticsRow>();
     if (Curve && Curve->Refused)
         return rows;
-    const std::vector<TStatisticsRow> line = StatisticsRows(*Stats, sep, DigitsBox->value());
+    const std::vector<TStatisticsRow> line = StatisticsRows(*Stats, sep, Document.ShownDigits());
     rows.insert(rows.end(), line.begin(), line.end());
     return rows;
 }
@@ -428,14 +431,15 @@ void TStatisticsWindow::ShowStatistics() {
 }
 
 void TStatisticsWindow::ShowPrediction() {
-    if (!HasPrediction) {
+    const std::optional<double> at = Document.PredictionX();
+    if (!at) {
         for (QLabel* label : {PredictionY, PredictionCi, PredictionPi})
             label->setText(u"---"_s);
         return;
     }
-    const TPrediction p = PredictAt(PredictionAt);
+    const TPrediction p = PredictAt(*at);
     const char16_t sep = Document.DecimalSeparator;
-    const int digits = DigitsBox->value();
+    const int digits = Document.ShownDigits();
     PredictionY->setText(Text(FormatStatistic(p.Y, sep, digits)));
     PredictionCi->setText(Text(FormatInterval(p.CiLo, p.CiHi, sep, digits)));
     PredictionPi->setText(Text(FormatInterval(p.PiLo, p.PiHi, sep, digits)));
@@ -456,8 +460,7 @@ void TStatisticsWindow::PredictClick() {
     }
     // A prediction beyond the double range throws before anything is shown.
     PredictAt(r.Value);
-    HasPrediction = true;
-    PredictionAt = r.Value;
+    Document.SetPredictionX(r.Value);
     ShowPrediction();
 }
 
@@ -471,6 +474,10 @@ void TStatisticsWindow::LevelChange(int Index) {
 }
 
 void TStatisticsWindow::DigitsChange(int Digits) {
+    if (DigitsBox->value() != Digits) {
+        const QSignalBlocker quiet(DigitsBox);
+        DigitsBox->setValue(Digits);
+    }
     Residuals.SetDigits(Digits);
     ShowStatistics();
     ShowPrediction();
