@@ -37,6 +37,8 @@ namespace {
 
 constexpr double Levels[] = {0.90, 0.95, 0.99};
 
+const QString LinePrediction = u"Předpověď ŷ = a·x + b:"_s;
+
 QString Text(const std::u16string& Value) {
     return QString::fromStdU16String(Value);
 }
@@ -257,11 +259,14 @@ QWidget* TStatisticsWindow::BuildPredictionPage() {
     grid->addWidget(PredictionX, 0, 1);
     PredictButton = new QPushButton(u"Předpovědět"_s, prediction);
     grid->addWidget(PredictButton, 0, 2);
-    const QString captions[] = {u"Předpověď ŷ = a·x + b:"_s, u"Interval spolehlivosti střední hodnoty:"_s,
+    const QString captions[] = {LinePrediction, u"Interval spolehlivosti střední hodnoty:"_s,
                                 u"Predikční interval nového měření:"_s};
     QLabel** values[] = {&PredictionY, &PredictionCi, &PredictionPi};
     for (int row = 0; row < 3; ++row) {
-        grid->addWidget(new QLabel(captions[row], prediction), row + 1, 0, 1, 2);
+        auto* caption = new QLabel(captions[row], prediction);
+        if (row == 0)
+            PredictionCaption = caption;
+        grid->addWidget(caption, row + 1, 0, 1, 2);
         *values[row] = new QLabel(u"---"_s, prediction);
         (*values[row])->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(*values[row], row + 1, 2);
@@ -426,6 +431,8 @@ void TStatisticsWindow::ShowStatistics() {
     Note->setText(notes.join(u'\n'));
     Note->setVisible(!notes.isEmpty());
     const std::u16string asymmetric = Curve ? AsymmetricText(Curve->Model) : std::u16string();
+    PredictionCaption->setText(Curve ? u"Předpověď ŷ (%1):"_s.arg(Text(ModelCaption(Curve->Model)))
+                                     : LinePrediction);
     ModelHint->setText(Text(asymmetric));
     ModelHint->setVisible(!asymmetric.empty());
 }

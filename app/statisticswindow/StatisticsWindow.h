@@ -91,6 +91,7 @@ public:
     QSpinBox* DigitsBox;
     TModelBox* ModelBox;
     QLabel* ModelHint; // the prediction page: the intervals of a curve are not symmetric
+    QLabel* PredictionCaption;
     QPushButton* CopyButton;
     QLabel* Note;
     QTabWidget* Tabs;
