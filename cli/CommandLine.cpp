@@ -94,25 +94,35 @@ void PrintFit(const TFitResult& Fit, std::ostream& Out) {
         << "R2 = " << EncodeUtf8(FormatNumber(Fit.RSquared, u'.')) << '\n';
 }
 
-// The statistics are computed only when asked for. They are all computed before anything is
-// printed, so that a fault leaves standard output empty, as a fault of the fit does.
-int PrintFitStatistics(const TCommandLine& Line, const TItemList& List, const TFitResult& Fit,
-                       std::ostream& Out, std::ostream& Err) {
+// Print writes into a text of its own, which reaches Out only when Print succeeded (returned 0):
+// everything is computed before anything is printed, so that a fault leaves standard output
+// empty, as a fault of the fit does.
+template <typename TPrint> int PrintWhole(std::ostream& Out, std::ostream& Err, TPrint Print) {
     std::ostringstream text;
     try {
-        const TStatistics stats = ComputeStatistics(List, Line.Origin, Fit, Line.Level);
-        if (Line.Stats)
-            PrintStatistics(stats, text);
-        else
-            PrintFit(Fit, text);
-        for (double x : Line.At)
-            PrintPrediction(x, Predict(stats, x), text);
+        if (const int code = Print(text))
+            return code;
     } catch (const EFloatingPointError& e) {
         Err << e.what() << '\n';
         return 1;
     }
     Out << text.str();
     return 0;
+}
+
+// The statistics are computed only when asked for.
+int PrintFitStatistics(const TCommandLine& Line, const TItemList& List, const TFitResult& Fit,
+                       std::ostream& Out, std::ostream& Err) {
+    return PrintWhole(Out, Err, [&](std::ostream& Text) {
+        const TStatistics stats = ComputeStatistics(List, Line.Origin, Fit, Line.Level);
+        if (Line.Stats)
+            PrintStatistics(stats, Text);
+        else
+            PrintFit(Fit, Text);
+        for (double x : Line.At)
+            PrintPrediction(x, Predict(stats, x), Text);
+        return 0;
+    });
 }
 
 // A model's value as the line's lines print theirs: with --stats in the shortest form, else as the
@@ -124,38 +134,33 @@ std::string ModelNumber(double Value, bool Shortest) {
 }
 
 // model = NAME, the line in the model's coordinates, the model's own values and the predictions
-// in the original units. Everything is computed before anything is printed, as above.
+// in the original units; an item or an x the model cannot take is exit code 2.
 int PrintModelFit(const TCommandLine& Line, const TItemList& List, std::ostream& Out, std::ostream& Err) {
-    std::ostringstream text;
-    try {
+    return PrintWhole(Out, Err, [&](std::ostream& Text) {
         const TModelFit fit = FitModel(List, Line.Model, false, Line.Level);
         if (fit.Refused) {
             Err << EncodeUtf8(RefusalText(Line.Model, *fit.Refused, u'.')) << '\n';
             return 2;
         }
-        text << "model = " << ModelName(Line.Model) << '\n';
+        Text << "model = " << ModelName(Line.Model) << '\n';
         if (Line.Stats)
-            PrintStatistics(fit.Stats, text);
+            PrintStatistics(fit.Stats, Text);
         else
-            PrintFit(fit.Line, text);
+            PrintFit(fit.Line, Text);
         if (LogOfY(Line.Model))
-            text << "c = " << ModelNumber(fit.C, Line.Stats) << '\n'
+            Text << "c = " << ModelNumber(fit.C, Line.Stats) << '\n'
                  << "k = " << ModelNumber(fit.K, Line.Stats) << '\n';
-        text << "R2_orig = " << ModelNumber(fit.RSquaredOrig, Line.Stats) << '\n';
+        Text << "R2_orig = " << ModelNumber(fit.RSquaredOrig, Line.Stats) << '\n';
         for (double x : Line.At) {
             if (std::isnan(CarriedX(Line.Model, x))) {
                 Err << "--at " << ShortestText(x) << ": " << EncodeUtf8(NeedsPositiveText(Line.Model, true))
                     << '\n';
                 return 2;
             }
-            PrintPrediction(x, PredictModel(fit, x), text);
+            PrintPrediction(x, PredictModel(fit, x), Text);
         }
-    } catch (const EFloatingPointError& e) {
-        Err << e.what() << '\n';
-        return 1;
-    }
-    Out << text.str();
-    return 0;
+        return 0;
+    });
 }
 
 bool IsSet(const char* Name) {
