@@ -49,7 +49,7 @@ QString ModelEquation(const TModelFit& Fit, char16_t Separator) {
     case TModel::Line:
         break;
     }
-    return EquationText(a, b, Fit.Stats.Intercept == false, Separator);
+    return EquationText(a, b, !Fit.Stats.Intercept, Separator);
 }
 
 // The line in the model's coordinates: "ln y = 0,462·x + 0,347", "ln y = 1,002·ln x + 0,705".
@@ -63,8 +63,8 @@ QString CarriedEquation(const TModelFit& Fit, char16_t Separator) {
 }
 
 // The intervals of the line, in the coordinates the chart shows.
-void SetBands(TChartView& View, std::shared_ptr<const TModelFit> Fit, bool Linearised) {
-    View.Bands = [fit = std::move(Fit), Linearised](double X) {
+void SetBands(TChartView& View, const std::shared_ptr<const TModelFit>& Fit, bool Linearised) {
+    View.Bands = [fit = Fit, Linearised](double X) {
         try {
             const TPrediction p = Linearised ? Predict(fit->Stats, X) : PredictModel(*fit, X);
             return TBandEdges{Drawn(p.CiLo), Drawn(p.CiHi), Drawn(p.PiLo), Drawn(p.PiHi)};
@@ -76,7 +76,7 @@ void SetBands(TChartView& View, std::shared_ptr<const TModelFit> Fit, bool Linea
 
 } // namespace
 
-void ApplyModel(TChartView& View, std::shared_ptr<const TModelFit> Fit, bool Linearised) {
+void ApplyModel(TChartView& View, const std::shared_ptr<const TModelFit>& Fit, bool Linearised) {
     auto model = std::make_shared<TChartModel>();
     model->Keep = Fit;
     const bool bands = static_cast<bool>(View.Bands);
@@ -100,10 +100,9 @@ void ApplyModel(TChartView& View, std::shared_ptr<const TModelFit> Fit, bool Lin
         View.TitleY = Text(CarriedTitle(Fit->Model, false, View.TitleY.toStdU16String()));
         model->Legend << CarriedEquation(*Fit, sep) << u"tj. "_s + ModelEquation(*Fit, sep) << r2;
     } else {
-        const std::shared_ptr<const TModelFit> fit = Fit;
-        model->Curve = [fit](double X) {
+        model->Curve = [Fit](double X) {
             try {
-                return Drawn(PredictModel(*fit, X).Y);
+                return Drawn(PredictModel(*Fit, X).Y);
             } catch (const EFloatingPointError&) {
                 return None;
             }

@@ -13,4 +13,4 @@ struct TModelFit;
 
 // View as the chart window made it for the straight line, turned into Fit's picture; Fit null
 // when the curve's fit faulted (the items alone are shown).
-void ApplyModel(TChartView& View, std::shared_ptr<const TModelFit> Fit, bool Linearised);
+void ApplyModel(TChartView& View, const std::shared_ptr<const TModelFit>& Fit, bool Linearised);

@@ -8,6 +8,7 @@
 #include "app/statisticswindow/StatisticsWindow.h"
 #include "stats/ModelTable.h"
 #include "tests/app/WindowFixture.h"
+#include "tests/regression/SameBits.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,7 +19,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -130,7 +130,7 @@ TEST_F(TModelWindowTest, AModelTheItemsCannotTakeChangesNothing) {
     EXPECT_EQ(Dialogs.Boxes[0].Text, u"Položka 2 má y = −1.5: exponenciála potřebuje y > 0."_s);
     EXPECT_EQ(Document().Model(), TModel::Line);
     EXPECT_EQ(Stats->ModelBox->currentIndex(), 0);
-    EXPECT_EQ(std::memcmp(before.get(), &ItemList, sizeof ItemList), 0);
+    EXPECT_TRUE(SameBits(*before, ItemList));
     EXPECT_FALSE(Chart->View().Model);
 }
 

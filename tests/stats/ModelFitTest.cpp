@@ -1,12 +1,12 @@
 #include "stats/ModelFit.h"
 
 #include "tests/model/ItemLists.h"
+#include "tests/regression/SameBits.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -90,7 +90,7 @@ TEST(ModelFitTest, LineIsThePlainFitAndOnlyTheLineLeavesTheIntercept) {
         ComputeFit(*list, origin, plain);
         const TStatistics stats = ComputeStatistics(*list, origin, plain, 0.95);
         const TModelFit line = FitModel(*list, TModel::Line, origin, 0.95);
-        EXPECT_EQ(std::memcmp(&plain, &line.Line, sizeof plain), 0);
+        EXPECT_TRUE(SameBits(plain, line.Line));
         EXPECT_EQ(std::bit_cast<std::uint64_t>(stats.A), std::bit_cast<std::uint64_t>(line.Stats.A));
         EXPECT_EQ(std::bit_cast<std::uint64_t>(stats.S), std::bit_cast<std::uint64_t>(line.Stats.S));
         EXPECT_EQ(line.RSquaredOrig, stats.RSquared);
