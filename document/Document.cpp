@@ -142,11 +142,17 @@ void TDocument::Announce() {
 }
 
 bool TDocument::AddItem() {
+    return AddItem(0.0, 0.0);
+}
+
+bool TDocument::AddItem(double X, double Y) {
     // A full list changes nothing, and the command does not end as an Add.
     if (ItemList.Count >= MaxItems)
         return false;
     const TDocumentStep step(*this, u"Přidat položku"_s, TItemCommand::Add);
     ItemList.AddItem();
+    ItemList.StoreX(X);
+    ItemList.StoreY(Y);
     Announce();
     Refit();
     return true;

@@ -96,6 +96,8 @@ public:
     // of the fit is thrown after the items' change has been said, as the command leaves it.
     // "Přidat položku": false when the list is full, and nothing changes.
     bool AddItem();
+    // The same step with the new item's values, as the table's new row gives both at once.
+    bool AddItem(double X, double Y);
     // "Uložit položku" of item Index (1-based) with these values; a drag, a cell of the table.
     void SaveItem(std::int32_t Index, double X, double Y,
                   const QString& StepName = QStringLiteral("Uložit položku"));

@@ -4,14 +4,15 @@
 #include "app/shared/DataPaths.h"
 #include "app/shared/Dialogs.h"
 #include "app/shared/ItemMessages.h"
-#include "app/shared/SideWindow.h"
 #include "chart/Shown.h"
 #include "datafile/DataFile.h"
 #include "document/Document.h"
 #include "model/NumberEntry.h"
 #include "stats/StatisticsTable.h"
 
+#include <QBrush>
 #include <QClipboard>
+#include <QColor>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -37,7 +39,7 @@ TItemTableModel::TItemTableModel(TDocument& Data, IDialogs& DialogSink, QObject*
     : QAbstractTableModel(Parent), Document(Data), Dialogs(DialogSink), Rows(Data.Items().Count) {}
 
 int TItemTableModel::rowCount(const QModelIndex& Parent) const {
-    return Parent.isValid() ? 0 : Rows;
+    return Parent.isValid() ? 0 : Rows + (Pending ? 1 : 0);
 }
 
 int TItemTableModel::columnCount(const QModelIndex& Parent) const {
@@ -59,13 +61,26 @@ Qt::ItemFlags TItemTableModel::flags(const QModelIndex& Index) const {
 QVariant TItemTableModel::data(const QModelIndex& Index, int Role) const {
     const TItemList& items = Document.Items();
     const std::int32_t i = Index.row() + 1;
-    if (!Index.isValid() || i > items.Count)
+    if (!Index.isValid() || i > Rows + (Pending ? 1 : 0))
         return {};
     if (Role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    if (Role != Qt::DisplayRole && Role != Qt::EditRole)
-        return {};
     const char16_t sep = Document.DecimalSeparator;
+    if (i > Rows) {
+        if (Role == Qt::ToolTipRole)
+            return u"Nová položka: do výpočtu se započítá, až budou zadány obě hodnoty, X i Y."_s;
+        // Grey until it counts.
+        if (Role == Qt::ForegroundRole)
+            return QBrush(QColor(0x60, 0x60, 0x60));
+        if (Role != Qt::DisplayRole && Role != Qt::EditRole)
+            return {};
+        const std::optional<double>& value = Index.column() == XColumn ? PendingX : PendingY;
+        if (Index.column() == NumberColumn)
+            return u"nová"_s;
+        return Index.column() <= YColumn && value ? Shown(*value, sep) : QVariant();
+    }
+    if (i > items.Count || (Role != Qt::DisplayRole && Role != Qt::EditRole))
+        return {};
     const auto k = static_cast<std::size_t>(i - 1);
     switch (Index.column()) {
     case NumberColumn:
@@ -91,7 +106,11 @@ bool TItemTableModel::setData(const QModelIndex& Index, const QVariant& Value, i
     const TItemList& items = Document.Items();
     const std::int32_t i = Index.row() + 1;
     const bool isX = Index.column() == XColumn;
-    if (Role != Qt::EditRole || i > items.Count || (!isX && Index.column() != YColumn))
+    if (Role != Qt::EditRole || (!isX && Index.column() != YColumn))
+        return false;
+    if (Pending && i == Rows + 1)
+        return SetPending(isX, Value.toString());
+    if (i > items.Count)
         return false;
     bool written = false;
     Guarded(Dialogs, [&] {
@@ -108,6 +127,56 @@ bool TItemTableModel::setData(const QModelIndex& Index, const QVariant& Value, i
         const double y = isX ? AsShown(items.Y[i], sep) : r.Value;
         Document.SaveItem(i, x, y, u"Upravit položku v tabulce"_s);
         written = true;
+    });
+    return written;
+}
+
+void TItemTableModel::AddPending() {
+    if (Pending)
+        return;
+    beginInsertRows({}, Rows, Rows);
+    Pending = true;
+    PendingX.reset();
+    PendingY.reset();
+    endInsertRows();
+}
+
+void TItemTableModel::DropPending() {
+    if (!Pending)
+        return;
+    beginRemoveRows({}, Rows, Rows);
+    Pending = false;
+    endRemoveRows();
+}
+
+// A value is read as its field would read it; once both are there the row is the new item's: it
+// stays where it is and shows the item from then on.
+bool TItemTableModel::SetPending(bool IsX, const QString& Text) {
+    // A cell left as it was opened, empty, is no value yet and no mistake.
+    if (Text.trimmed().isEmpty())
+        return false;
+    bool written = false;
+    Guarded(Dialogs, [&] {
+        const ParseOutcome r = ParseNumber(Text.toStdU16String(), Document.DecimalSeparator);
+        if (r.Status == ParseStatus::Overflow)
+            throw EFloatingPointError("Floating point overflow");
+        if (r.Status == ParseStatus::Rejected) {
+            Dialogs.ShowMessage(IsX ? NotANumberX : NotANumberY);
+            return;
+        }
+        (IsX ? PendingX : PendingY) = r.Value;
+        written = true;
+        const QModelIndex cell = index(Rows, IsX ? XColumn : YColumn);
+        emit dataChanged(cell, cell);
+        if (!PendingX || !PendingY)
+            return;
+        Pending = false;
+        ++Rows;
+        if (!Document.AddItem(*PendingX, *PendingY)) {
+            --Rows;
+            Pending = true;
+            Dialogs.ShowMessage(FullListMessage);
+        }
     });
     return written;
 }
@@ -177,15 +246,6 @@ TItemTableWindow::TItemTableWindow(TDocument& Data, IDialogs& DialogSink, QWidge
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(Table);
     resize(600, 420);
-    // Undo and redo work here as in the main window.
-    QAction* undo = CreateUndoAction(*this, Document, Dialogs);
-    QAction* redo = CreateRedoAction(*this, Document, Dialogs);
-    addAction(undo);
-    addAction(redo);
-    connect(&Document, &TDocument::HistoryChanged, this,
-            [this, undo, redo] { ShowHistory(*undo, *redo, Document); });
-    ShowHistory(*undo, *redo, Document);
-
     for (auto change : {&TDocument::ItemsChanged, &TDocument::CurrentChanged, &TDocument::FitChanged})
         connect(&Document, change, this, [this] { Follow(); });
     connect(Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -234,9 +294,17 @@ bool TItemTableWindow::Key(QKeyEvent* Event) {
     return false;
 }
 
+// The new row's X cell is current, so that typing goes there; nothing is added to the list until both values
+// are there.
 void TItemTableWindow::AddRow() {
-    if (!Document.AddItem())
+    if (Document.Items().Count >= MaxItems) {
         Dialogs.ShowMessage(FullListMessage);
+        return;
+    }
+    ItemModel->AddPending();
+    const QModelIndex cell = ItemModel->index(Document.Items().Count, TItemTableModel::XColumn);
+    Table->setCurrentIndex(cell);
+    Table->scrollTo(cell);
 }
 
 void TItemTableWindow::RemoveSelected() {
@@ -245,7 +313,12 @@ void TItemTableWindow::RemoveSelected() {
         rows.insert(index.row());
     if (rows.empty() && Table->currentIndex().isValid())
         rows.insert(Table->currentIndex().row());
-    if (rows.empty() || *rows.rbegin() >= Document.Items().Count)
+    // The new row, never an item, goes without a question.
+    if (!rows.empty() && *rows.rbegin() >= Document.Items().Count) {
+        ItemModel->DropPending();
+        rows.erase(std::prev(rows.end()));
+    }
+    if (rows.empty())
         return;
     // One row goes exactly as "Odebrat položku" takes the current item; more are asked first.
     if (rows.size() > 1 && !Dialogs.AskYesNo(u"Odebrat %1?"_s.arg(SelectedCount(rows.size()))))
@@ -268,6 +341,9 @@ void TItemTableWindow::PasteBlock(const QString& Text) {
         PasteClipboardItems(Document);
         return;
     }
+    // A block pasted into the new row adds its items itself.
+    if (at.row() >= Document.Items().Count)
+        ItemModel->DropPending();
     QStringList lines = Text.split(u'\n');
     if (!lines.isEmpty() && lines.back().trimmed().isEmpty())
         lines.removeLast();

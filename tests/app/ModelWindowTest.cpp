@@ -116,7 +116,8 @@ TEST_F(TModelWindowTest, LinearisedAxesShowTheItemsAboutTheLine) {
     const TChartGeometry g = Chart->Geometry();
     Chart->Press(QPointF(g.PixelX(view.X[1]), g.PixelY(view.Y[1])));
     EXPECT_FALSE(Chart->Dragging());
-    Chart->MoveCurrent(0, 1);
+    Chart->PickUp();
+    EXPECT_FALSE(Chart->Holding());
     EXPECT_EQ(ItemList.Y[4], 9.0);
 }
 
