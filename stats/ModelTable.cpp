@@ -44,6 +44,15 @@ std::vector<TStatisticsRow> ModelRows(const TModelFit& Fit, char16_t Separator, 
     return rows;
 }
 
+std::vector<TStatisticsRow> ModelStatisticsRows(const TModelFit& Fit, char16_t Separator, int Digits) {
+    std::vector<TStatisticsRow> rows = ModelRows(Fit, Separator, Digits);
+    if (Fit.Refused)
+        return rows;
+    const std::vector<TStatisticsRow> line = StatisticsRows(Fit.Stats, Separator, Digits);
+    rows.insert(rows.end(), line.begin(), line.end());
+    return rows;
+}
+
 std::vector<std::u16string> ModelNotes(const TModelFit& Fit, char16_t Separator) {
     std::vector<std::u16string> notes;
     if (Fit.Model == TModel::Line)

@@ -13,6 +13,10 @@
 // the straight line, whose rows are the statistics' own.
 std::vector<TStatisticsRow> ModelRows(const TModelFit& Fit, char16_t Separator, int Digits);
 
+// The model's rows, then those of its line in the model's coordinates (none when the items cannot
+// be taken): what the statistics window and the protocol show of a curve.
+std::vector<TStatisticsRow> ModelStatisticsRows(const TModelFit& Fit, char16_t Separator, int Digits);
+
 // Which line the statistics' rows belong to, why the origin was not taken and why nothing could be
 // fitted, one sentence each; empty for the straight line.
 std::vector<std::u16string> ModelNotes(const TModelFit& Fit, char16_t Separator);

@@ -3,6 +3,7 @@
 #include "app/shared/Dialogs.h"
 #include "classchart/ChartExport.h"
 #include "document/Document.h"
+#include "stats/ModelTable.h"
 #include "stats/StatisticsTable.h"
 #include "textfile/TextFile.h"
 
@@ -77,8 +78,12 @@ void TChartExporter::SaveProtocol(const TChartView& View) {
     protocol.Date = u"%1. %2. %3"_s.arg(today.day()).arg(today.month()).arg(today.year());
     if (View.HasFit) {
         try {
-            const std::shared_ptr<const TStatistics> stats = Document.Statistics();
-            for (const TStatisticsRow& r : StatisticsRows(*stats, View.Separator, 6))
+            // A curve's rows, as the statistics window shows them, else the line's.
+            const std::vector<TStatisticsRow> rows =
+                Document.Model() == TModel::Line
+                    ? StatisticsRows(*Document.Statistics(), View.Separator, 6)
+                    : ModelStatisticsRows(*Document.ModelFit(), View.Separator, 6);
+            for (const TStatisticsRow& r : rows)
                 protocol.Statistics.push_back({QString::fromStdU16String(r.Name),
                                                QString::fromStdU16String(r.Value),
                                                QString::fromStdU16String(r.Explanation)});

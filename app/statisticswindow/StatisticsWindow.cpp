@@ -390,13 +390,8 @@ void TStatisticsWindow::FollowLevel() {
 // A curve's own rows first, then those of its line.
 std::vector<TStatisticsRow> TStatisticsWindow::Rows() const {
     const char16_t sep = Document.DecimalSeparator;
-    std::vector<TStatisticsRow> rows =
-        Curve ? ModelRows(*Curve, sep, Document.ShownDigits()) : std::vector<TStatisticsRow>();
-    if (Curve && Curve->Refused)
-        return rows;
-    const std::vector<TStatisticsRow> line = StatisticsRows(*Stats, sep, Document.ShownDigits());
-    rows.insert(rows.end(), line.begin(), line.end());
-    return rows;
+    return Curve ? ModelStatisticsRows(*Curve, sep, Document.ShownDigits())
+                 : StatisticsRows(*Stats, sep, Document.ShownDigits());
 }
 
 TPrediction TStatisticsWindow::PredictAt(double X) const {

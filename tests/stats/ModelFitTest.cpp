@@ -1,4 +1,5 @@
 #include "stats/ModelFit.h"
+#include "stats/ModelTable.h"
 
 #include "tests/model/ItemLists.h"
 #include "tests/regression/SameBits.h"
@@ -171,6 +172,48 @@ TEST(ModelFitTest, NamesReadBack) {
     EXPECT_EQ(CarriedTitle(TModel::Power, true, u"rychlost"), u"ln rychlost");
     EXPECT_EQ(CarriedTitle(TModel::Exponential, true, u"t"), u"t");
     EXPECT_EQ(CarriedTitle(TModel::Exponential, false, u"p"), u"ln p");
+}
+
+} // namespace
+
+namespace {
+
+// The rows of a curve: its own first (c and k only where the model has them), then its line's, in
+// the table's numbers; the notes say which line those are, or why nothing could be fitted.
+TEST(ModelTableTest, RowsAndNotesOfACurve) {
+    const auto list = MakeList({{1, 2}, {2, 4.5}, {3, 5}, {4, 9}});
+    struct Case {
+        TModel Model;
+        std::vector<std::u16string> Names;
+    } const cases[] = {
+        {TModel::Exponential, {u"Model", u"c", u"k = a", u"R² v jednotkách y", u"R² přímky (R²_lin)"}},
+        {TModel::Power, {u"Model", u"c", u"k = a", u"R² v jednotkách y", u"R² přímky (R²_lin)"}},
+        {TModel::Logarithm, {u"Model", u"R² v jednotkách y", u"R² přímky (R²_lin)"}},
+        {TModel::Line, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ModelName(c.Model)));
+        const TModelFit fit = FitModel(*list, c.Model, true, 0.95);
+        const std::vector<TStatisticsRow> rows = ModelStatisticsRows(fit, u',', 6);
+        const std::vector<TStatisticsRow> line = StatisticsRows(fit.Stats, u',', 6);
+        ASSERT_EQ(rows.size(), c.Names.size() + line.size());
+        for (std::size_t i = 0; i < c.Names.size(); ++i)
+            EXPECT_EQ(rows[i].Name, c.Names[i]);
+        EXPECT_EQ(rows.back().Value, line.back().Value);
+        const std::vector<std::u16string> notes = ModelNotes(fit, u',');
+        EXPECT_EQ(notes.size(), c.Model == TModel::Line ? 0U : 2U);
+    }
+    const TModelFit exp = FitModel(*list, TModel::Exponential, false, 0.95);
+    EXPECT_EQ(ModelRows(exp, u',', 6)[1].Value, FormatStatistic(exp.C, u',', 6));
+    EXPECT_EQ(ModelNotes(exp, u',').front(),
+              u"a, b, R² a další řádky pod parametry křivky patří přímce ln y = a·x + b v osách x a ln y. "
+              u"Minimalizuje se Σ(ln y − ln ŷ)², ne Σ(y − ŷ)².");
+
+    const auto bad = MakeList({{1, 2}, {2, -3}});
+    const TModelFit refused = FitModel(*bad, TModel::Power, false, 0.95);
+    EXPECT_TRUE(ModelStatisticsRows(refused, u',', 6).empty());
+    EXPECT_EQ(ModelNotes(refused, u','),
+              std::vector<std::u16string>{u"Položka 2 má y = −3: mocnina potřebuje y > 0."});
 }
 
 } // namespace
