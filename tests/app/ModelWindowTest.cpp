@@ -165,3 +165,23 @@ TEST_F(TModelWindowTest, TheCurveIsDrawnWhereTheModelPasses) {
 }
 
 } // namespace
+
+namespace {
+
+// The model chosen at the last run comes back at start; a name of no model leaves the line.
+TEST(ModelSettingTest, TheLastModelComesBack) {
+    struct Case {
+        QString Stored;
+        TModel Model;
+    } const cases[] = {{u"log"_s, TModel::Logarithm}, {u"power"_s, TModel::Power}, {u"Exp"_s, TModel::Line}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Stored.toStdString());
+        ProgramSettings()->setValue(u"Models/Model"_s, c.Stored);
+        TDocument document;
+        RestoreModel(document);
+        EXPECT_EQ(document.Model(), c.Model);
+    }
+    ProgramSettings()->remove(u"Models/Model"_s);
+}
+
+} // namespace
