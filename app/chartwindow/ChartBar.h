@@ -34,7 +34,9 @@ public:
     QAction* OwnLineAction;
     QAction* SavePictureAction;
     QAction* CopyPictureAction;
-    QAction* ProtocolAction;
+    QAction* ProtocolAction; // its menu: the worksheet, the key
+    QAction* WorksheetsAction;
+    QAction* ExamplesAction;
     QLineEdit* OwnSlopeEdit;
     QLineEdit* OwnInterceptEdit;
 
@@ -44,7 +46,10 @@ signals:
     void OwnLineTyped();
     void PictureAsked(TPictureKind Kind);
     void CopyAsked();
-    void ProtocolAsked();
+    // The worksheet of the items (Key false) or its key.
+    void ProtocolAsked(bool Key);
+    void WorksheetsAsked();
+    void ExamplesAsked();
 
 private:
     void AddLayerSwitches(TFlowLayout& Flow);

@@ -18,6 +18,7 @@ class QLabel;
 class TChartBar;
 class TModelBar;
 class TChartWindow;
+class TWorksheetsDialog;
 class TDocument;
 struct TModelFit;
 struct TStatistics;
@@ -87,7 +88,10 @@ public:
     // The picture commands, with the format picked beforehand.
     void SavePicture(TPictureKind Kind);
     void CopyPicture();
-    void SaveProtocol();
+    void SaveProtocol(bool Key);
+    // "Pracovní listy…": the dialog that writes a class's worksheets.
+    void OpenWorksheets();
+    TWorksheetsDialog* Worksheets = nullptr;
 
     TDocument& Document;
     IDialogs& Dialogs;

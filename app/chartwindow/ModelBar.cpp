@@ -16,16 +16,14 @@ TModelBar::TModelBar(TDocument& Data, IDialogs& DialogSink, QWidget* Parent)
     auto* label = new QLabel(u"&Model:"_s, this);
     ModelBox = new TModelBox(Document, DialogSink, this);
     label->setBuddy(ModelBox);
-    LinearAxesBox = new QCheckBox(u"&Linearizovat osy"_s, this);
-    LinearAxesBox->setToolTip(u"Osy ln y, ln x…, v nichž leží body modelu kolem přímky"_s);
+    LinearAxesBox = new QCheckBox(u"Li&nearizovat osy"_s, this);
+    LinearAxesBox->setToolTip(
+        u"Osy ln y, ln x…, v nichž leží body modelu kolem přímky; u přímky se nic nemění"_s);
     row->addWidget(label);
     row->addWidget(ModelBox);
     row->addSpacing(12);
     row->addWidget(LinearAxesBox);
     row->addStretch(1);
-    const auto follow = [this] { LinearAxesBox->setEnabled(Document.Model() != TModel::Line); };
-    follow();
-    connect(&Document, &TDocument::ModelChanged, this, follow);
     connect(LinearAxesBox, &QCheckBox::toggled, this, [this] { emit AxesSwitched(); });
 }
 

@@ -1,6 +1,7 @@
 #include "app/statisticswindow/StatisticsWindow.h"
 
 #include "app/shared/Dialogs.h"
+#include "app/shared/ItemFiles.h"
 #include "app/shared/ItemMessages.h"
 #include "app/shared/ModelBox.h"
 #include "app/shared/TextLoading.h"
@@ -160,7 +161,7 @@ void TResidualPlot::Draw() {
 
 TStatisticsWindow::TStatisticsWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Parent)
     : QWidget(Parent, Qt::Window), Document(Data), Dialogs(DialogSink), Residuals(this) {
-    setWindowTitle(u"Statistika regrese"_s);
+    ShowDocumentInTitle(*this, u"Statistika regrese"_s, Document);
     if (Parent)
         setFont(Parent->font());
     BuildControls();

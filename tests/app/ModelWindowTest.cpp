@@ -100,10 +100,12 @@ TEST_F(TModelWindowTest, ChoosingTheExponentialTheChartAndTheStatisticsFollow) {
 TEST_F(TModelWindowTest, LinearisedAxesShowTheItemsAboutTheLine) {
     Items({{u"1"_s, u"2"_s}, {u"2"_s, u"3"_s}, {u"4"_s, u"5"_s}, {u"8"_s, u"9"_s}});
     OpenBoth();
-    EXPECT_FALSE(Chart->ModelRow->LinearAxesBox->isEnabled());
-    Pick(*Chart->ModelRow->ModelBox, 2);
-    ASSERT_TRUE(Chart->ModelRow->LinearAxesBox->isEnabled());
+    // For the line the box changes nothing.
     Chart->ModelRow->LinearAxesBox->setChecked(true);
+    EXPECT_FALSE(Chart->ModelRow->Linearised());
+    EXPECT_EQ(Chart->View().TitleY, u"Y"_s);
+    Pick(*Chart->ModelRow->ModelBox, 2);
+    ASSERT_TRUE(Chart->ModelRow->Linearised());
     const TChartView view = Chart->View();
     ASSERT_EQ(view.X.size(), 4U);
     EXPECT_EQ(view.X[3], std::log(8.0));

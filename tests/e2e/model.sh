@@ -33,10 +33,10 @@ wait_fields $'Položka číslo=9 z 9' "Položka číslo" || fail "the file's ite
 
 echo "== Ctrl+T, then Ctrl+G"
 xdotool key --clearmodifiers ctrl+t
-find_window '^Statistika regrese$' >/dev/null || fail "Ctrl+T opened no statistics window"
+find_window '^Statistika regrese( – .*)?$' >/dev/null || fail "Ctrl+T opened no statistics window"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --clearmodifiers ctrl+g
-chart=$(find_window '^Graf regrese$') || fail "Ctrl+G opened no window titled Graf regrese"
+chart=$(find_window '^Graf regrese( – .*)?$') || fail "Ctrl+G opened no window titled Graf regrese"
 read -r cx cy cw ch < <(geometry "$chart")
 sleep 0.5
 bend() { "$python" "$e2e_dir/model_curve.py" "$cx" "$cy" "$cw" "$ch"; }
