@@ -26,11 +26,11 @@ struct TCommandLine {
     int Sheets = 0;                 // --worksheets N: how many sheets, into the folder File
     bool SeedGiven = false;         // --seed S: the class's seed, else one drawn at random
     unsigned long long Seed = 0;
-    int Items = 8;         // --items K: items on each sheet
-    bool Measured = false; // --measured: values with two decimals instead of whole x
-    int Digits = 4;        // --digits D: significant digits of the key
-    std::string Code;      // --variant CODE
-    TModel Model = TModel::Line;    // --model: the curve fitted through a straight line
+    int Items = 8;               // --items K: items on each sheet
+    bool Measured = false;       // --measured: values with two decimals instead of whole x
+    int Digits = 4;              // --digits D: significant digits of the key
+    std::string Code;            // --variant CODE
+    TModel Model = TModel::Line; // --model: the curve fitted through a straight line
 };
 
 // Arguments after the program's name.
