@@ -8,6 +8,7 @@
 // projector shows them as large as the window does.
 
 #include "chartscale/ChartScale.h"
+#include "classchart/ModelLayer.h"
 #include "regression/Fit.h"
 
 #include <QPointF>
@@ -78,6 +79,8 @@ struct TChartView {
     QString TitleY = QStringLiteral("Y");
     // The axes to keep, while a point is dragged, instead of those the items would give.
     std::optional<TAxisScale> FixedX, FixedY;
+    // A curve in place of the straight line, or the line of a curve in the linearised axes.
+    std::shared_ptr<const TChartModel> Model;
 };
 
 // Where the chart puts things at one size: the plotting area and both axes.

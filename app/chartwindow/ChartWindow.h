@@ -16,9 +16,11 @@
 class IDialogs;
 class QLabel;
 class TChartBar;
+class TModelBar;
 class TChartWindow;
 class TWorksheetsDialog;
 class TDocument;
+struct TModelFit;
 struct TStatistics;
 
 // The surface that shows the chart and takes the pointer and the keys.
@@ -79,8 +81,9 @@ public:
     bool OwnPlaced = false; // the own line was placed for these items
 
     TChartArea* Area;
-    TChartBar* Bar;   // the layers' switches, the own line's fields and the picture commands
-    QLabel* HoldNote; // says that a point is held, and which keys move it
+    TChartBar* Bar;      // the layers' switches, the own line's fields and the picture commands
+    TModelBar* ModelRow; // "Model:" and "Linearizovat osy"
+    QLabel* HoldNote;    // says that a point is held, and which keys move it
 
     // The picture commands, with the format picked beforehand.
     void SavePicture(TPictureKind Kind);
@@ -104,6 +107,7 @@ private:
     void ShowOwnLineFields();
     void KeepHandlesInside();
     std::shared_ptr<const TStatistics> BandStatistics() const;
+    std::shared_ptr<const TModelFit> CurveFit() const;
     TChartDrag Drag{Document};
     TChartExporter Exporter{Document, Dialogs};
 };
