@@ -16,12 +16,9 @@ QString Text(const std::u16string& Value) {
     return QString::fromStdU16String(Value);
 }
 
-// A number as the chart's equation writes it, with a true minus.
-QString Signed(double Value, char16_t Separator) {
-    QString text = Shown(Value, Separator);
-    if (text.startsWith(u'-'))
-        text.replace(0, 1, u"−"_s);
-    return text;
+// A number as the chart's equation writes it, at the shown digits with a true minus.
+QString Signed(double Value, char16_t Separator, int Digits) {
+    return ShownInChart(Value, Separator, Digits);
 }
 
 // A value for the picture: beyond the double range a curve leaves the plot, below it it is 0.
@@ -37,24 +34,26 @@ double Drawn(double Value) {
 }
 
 // "y = 1,41·e^(0,462·x)", "y = 2,02·x^1,002", "y = 4,43·ln x + 1,61".
-QString ModelEquation(const TModelFit& Fit, char16_t Separator) {
+QString ModelEquation(const TModelFit& Fit, char16_t Separator, int Digits) {
     const double a = Fit.Stats.A, b = Fit.Stats.B;
     switch (Fit.Model) {
     case TModel::Exponential:
-        return u"y = %1·e^(%2·x)"_s.arg(Signed(Drawn(Fit.C), Separator), Signed(Fit.K, Separator));
+        return u"y = %1·e^(%2·x)"_s.arg(Signed(Drawn(Fit.C), Separator, Digits),
+                                        Signed(Fit.K, Separator, Digits));
     case TModel::Power:
-        return u"y = %1·x^%2"_s.arg(Signed(Drawn(Fit.C), Separator), Signed(Fit.K, Separator));
+        return u"y = %1·x^%2"_s.arg(Signed(Drawn(Fit.C), Separator, Digits),
+                                    Signed(Fit.K, Separator, Digits));
     case TModel::Logarithm:
-        return EquationText(a, b, false, Separator).replace(u"·x"_s, u"·ln x"_s);
+        return EquationText(a, b, false, Separator, Digits).replace(u"·x"_s, u"·ln x"_s);
     case TModel::Line:
         break;
     }
-    return EquationText(a, b, !Fit.Stats.Intercept, Separator);
+    return EquationText(a, b, !Fit.Stats.Intercept, Separator, Digits);
 }
 
 // The line in the model's coordinates: "ln y = 0,462·x + 0,347", "ln y = 1,002·ln x + 0,705".
-QString CarriedEquation(const TModelFit& Fit, char16_t Separator) {
-    QString text = EquationText(Fit.Stats.A, Fit.Stats.B, false, Separator);
+QString CarriedEquation(const TModelFit& Fit, char16_t Separator, int Digits) {
+    QString text = EquationText(Fit.Stats.A, Fit.Stats.B, false, Separator, Digits);
     if (LogOfX(Fit.Model))
         text.replace(u"·x"_s, u"·ln x"_s);
     if (LogOfY(Fit.Model))
@@ -89,8 +88,8 @@ void ApplyModel(TChartView& View, const std::shared_ptr<const TModelFit>& Fit, b
         return;
     }
     const char16_t sep = View.Separator;
-    const QString r2 = u"R² = %1 v jednotkách y · R² přímky = %2"_s.arg(Shown(Fit->RSquaredOrig, sep),
-                                                                        Shown(Fit->RSquaredLin, sep));
+    const QString r2 = u"R² = %1 v jednotkách y · R² přímky = %2"_s.arg(
+        ShownInChart(Fit->RSquaredOrig, sep, View.Digits), ShownInChart(Fit->RSquaredLin, sep, View.Digits));
     model->Note = Text(MinimisedText(Fit->Model));
     if (Linearised) {
         View.X = {Fit->X.data(), Fit->X.size()};
@@ -98,7 +97,8 @@ void ApplyModel(TChartView& View, const std::shared_ptr<const TModelFit>& Fit, b
         View.Fit = Fit->Line;
         View.TitleX = Text(CarriedTitle(Fit->Model, true, View.TitleX.toStdU16String()));
         View.TitleY = Text(CarriedTitle(Fit->Model, false, View.TitleY.toStdU16String()));
-        model->Legend << CarriedEquation(*Fit, sep) << u"tj. "_s + ModelEquation(*Fit, sep) << r2;
+        model->Legend << CarriedEquation(*Fit, sep, View.Digits)
+                      << u"tj. "_s + ModelEquation(*Fit, sep, View.Digits) << r2;
     } else {
         model->Curve = [Fit](double X) {
             try {
@@ -107,7 +107,7 @@ void ApplyModel(TChartView& View, const std::shared_ptr<const TModelFit>& Fit, b
                 return None;
             }
         };
-        model->Legend << ModelEquation(*Fit, sep) << r2;
+        model->Legend << ModelEquation(*Fit, sep, View.Digits) << r2;
         // Least squares is done in the model's coordinates: what shows it is drawn there.
         if (View.Layers.Residuals || View.Layers.Squares || View.Layers.OwnLine)
             model->Note += u" Odchylky, čtverce a vlastní přímka jsou v linearizovaných osách."_s;
