@@ -44,7 +44,7 @@ struct TOwnValues {
 // One way to compute a step from earlier ones.
 struct TCandidate {
     double Value;
-    std::initializer_list<TStep> From;
+    std::vector<TStep> From; // owned: a list's array would end with the expression that made it
 };
 
 double ResidualRSquared(std::span<const double> X, std::span<const double> Y, double A, double B,

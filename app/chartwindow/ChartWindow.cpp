@@ -226,7 +226,11 @@ TChartWindow::TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Paren
     connect(ModelRow, &TModelBar::AxesSwitched, this, [this] { Refresh(); });
 }
 
-TChartWindow::~TChartWindow() = default;
+// The area goes first, while the window is whole: the focus leaving it as the window's children
+// go would otherwise call into a window already half destroyed.
+TChartWindow::~TChartWindow() {
+    delete Area;
+}
 
 void TChartWindow::ConnectBar() {
     connect(Bar, &TChartBar::LayersSwitched, this, [this] {

@@ -285,6 +285,8 @@ TEST_F(TItemTableTest, RowsAreNamedAndTheTextGrows) {
         grid->tableInterface()->cellAt(2, 1)->tableCellInterface()->rowHeaderCells();
     ASSERT_EQ(headers.size(), 1);
     EXPECT_EQ(headers.front()->text(QAccessible::Name), u"Položka 3"_s);
+    // Qt makes the header cells afresh and keeps them nowhere: given to its cache, they go.
+    QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(headers.front()));
 
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Table()));
     EXPECT_EQ(Table().font().pixelSize(), 11);

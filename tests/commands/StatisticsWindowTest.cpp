@@ -296,7 +296,13 @@ QString RowHeaderName(QWidget* Table, int Row, int Column) {
         return {};
     const QList<QAccessibleInterface*> headers =
         table->cellAt(Row, Column)->tableCellInterface()->rowHeaderCells();
-    return headers.isEmpty() ? QString() : headers.front()->text(QAccessible::Name);
+    if (headers.isEmpty())
+        return QString();
+    const QString name = headers.front()->text(QAccessible::Name);
+    // Qt makes the header cells afresh and keeps them nowhere: given to its cache, they go.
+    for (QAccessibleInterface* header : headers)
+        QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
+    return name;
 }
 
 TEST_F(TStatisticsWindowTest, ControlsAndTablesAreNamedForScreenReaders) {
