@@ -102,7 +102,9 @@ int PrintFitStatistics(const TCommandLine& Line, const TItemList& List, const TF
         const TStatistics stats = ComputeStatistics(List, Line.Origin, Fit, Line.Level);
         if (Line.Stats)
             PrintStatistics(stats, text);
-        else
+        if (Line.Items)
+            PrintItems(List, stats, text);
+        if (!Line.Stats)
             PrintFit(Fit, text);
         for (double x : Line.At)
             PrintPrediction(x, Predict(stats, x), text);
@@ -126,7 +128,7 @@ namespace {
 // What the arguments have said so far, before their combination is checked.
 struct TParse {
     TCommandLine Line;
-    bool Fit = false, Chart = false, Origin = false, Stats = false;
+    bool Fit = false, Chart = false, Origin = false, Stats = false, Items = false;
     bool Predicts = false, Sized = false, Ended = false; // --at or --level; --size; --help or --version
     std::vector<std::string> Files;
 };
@@ -181,6 +183,7 @@ const TOption Options[] = {
     {"--chart", &TParse::Chart},
     {"--origin", &TParse::Origin},
     {"--stats", &TParse::Stats},
+    {"--items", &TParse::Items},
     {"--at", nullptr, ReadAtOption, "--at needs a number"},
     {"--level", nullptr, ReadLevelOption, "--level needs a level"},
     {"--size", nullptr, ReadSizeOption, "--size needs WxH", true},
@@ -205,6 +208,9 @@ TCommandLine Combine(TParse& P) {
     TCommandLine& line = P.Line;
     line.Origin = P.Origin;
     line.Stats = P.Stats;
+    line.Items = P.Items;
+    if (P.Items && !P.Stats)
+        return Usage("--items belongs to --stats");
     if (P.Chart && P.Fit)
         return Usage("--fit and --chart exclude each other");
     if ((P.Stats || P.Predicts) && !P.Fit)
@@ -270,7 +276,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
 
 std::string UsageText() {
     return "Usage: regrese [FILE]\n"
-           "       regrese --fit FILE [--origin] [--stats] [--level P] [--at X]...\n"
+           "       regrese --fit FILE [--origin] [--stats [--items]] [--level P] [--at X]...\n"
            "       regrese --chart FILE PICTURE [--origin] [--size WxH]\n"
            "       regrese --help | --version\n"
            "\n"
@@ -289,6 +295,9 @@ std::string UsageText() {
            "               the window's notes as lines starting with #; through the origin R2 is\n"
            "               measured from the mean of y, as in the window (so it can be negative\n"
            "               and differs from R's and NIST's uncentred R2), while F is R's (t_a^2)\n"
+           "  --items      with --stats: one line per item, item[i] = X Y YHAT E H R D: the item,\n"
+           "               its fitted y and residual, its leverage, standardised residual and\n"
+           "               Cook's distance (--- where not defined: n <= 2, s = 0 or H = 1)\n"
            "  --level P    with --fit: the confidence level of the intervals, 0 < P < 1, or in\n"
            "               percent: 95, \"95 %\" (default 0.95)\n"
            "  --at X       with --fit: predict y at X, with the confidence interval of the mean\n"

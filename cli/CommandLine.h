@@ -22,6 +22,7 @@ struct TCommandLine {
     bool Stats = false;             // --stats: the statistics of the fit
     double Level = 0.95;            // --level: of the confidence and prediction intervals
     std::vector<double> At;         // --at: where to predict, in the order given
+    bool Items = false;             // --items: with --stats, each item's line and influence
 };
 
 // Arguments after the program's name.
