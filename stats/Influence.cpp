@@ -2,6 +2,7 @@
 
 #include "model/ExtendedChoice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -16,8 +17,12 @@ double Rounded(Extended Value) {
 } // namespace
 
 TInfluence ComputeInfluence(const TItemList& Items, const TStatistics& Stats) {
+    return ComputeInfluence(std::span<const double>(Items.X + 1, Stats.Residuals.size()), Stats);
+}
+
+TInfluence ComputeInfluence(std::span<const double> X, const TStatistics& Stats) {
     TInfluence result;
-    const std::size_t n = Stats.Residuals.size();
+    const std::size_t n = std::min(X.size(), Stats.Residuals.size());
     result.Leverage.assign(n, NotAvailable);
     result.Standardised.assign(n, NotAvailable);
     result.Cook.assign(n, NotAvailable);
@@ -28,7 +33,7 @@ TInfluence ComputeInfluence(const TItemList& Items, const TStatistics& Stats) {
     const Extended s = Stats.Wide.S;
     const bool scaled = !IsNan(s) && s > Extended(0) && parameters > 0;
     for (std::size_t k = 0; k < n; ++k) {
-        const double x = Items.X[k + 1];
+        const double x = X[k];
         Extended h;
         if (Stats.Intercept) {
             const Extended dx = Extended(x) - Stats.Wide.MeanX;

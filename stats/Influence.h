@@ -14,6 +14,7 @@
 #include "stats/Statistics.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct TInfluence {
@@ -21,6 +22,8 @@ struct TInfluence {
     std::vector<double> Leverage, Standardised, Cook;
 };
 
+// X holds the items' x in the list's order, as far as Stats.Residuals reach.
+TInfluence ComputeInfluence(std::span<const double> X, const TStatistics& Stats);
 TInfluence ComputeInfluence(const TItemList& Items, const TStatistics& Stats);
 
 // Why an item stands out: a Cook's distance above 4/n, a standardised residual beyond ±2.

@@ -47,8 +47,15 @@ int TItemTableModel::columnCount(const QModelIndex& Parent) const {
 QVariant TItemTableModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
     if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole)
         return {};
-    static const QString captions[] = {u"Číslo"_s, u"X"_s, u"Y"_s, u"ŷ"_s, u"Odchylka"_s};
-    return Section >= 0 && Section < 5 ? captions[Section] : QVariant();
+    static const QString captions[] = {u"Číslo"_s,
+                                       u"X"_s,
+                                       u"Y"_s,
+                                       u"ŷ"_s,
+                                       u"Odchylka"_s,
+                                       u"Páka"_s,
+                                       u"Stand. reziduum"_s,
+                                       u"Cookova vzdálenost"_s};
+    return Section >= 0 && Section < 8 ? captions[Section] : QVariant();
 }
 
 Qt::ItemFlags TItemTableModel::flags(const QModelIndex& Index) const {
@@ -82,6 +89,16 @@ QVariant TItemTableModel::data(const QModelIndex& Index, int Role) const {
         return Stats
                    ? QString::fromStdU16String(FormatStatistic(Stats->Residuals[k], sep, MaxStatisticsDigits))
                    : QVariant();
+    case LeverageColumn:
+    case StandardisedColumn:
+    case CookColumn: {
+        if (!Influence)
+            return {};
+        const std::vector<double>* values[] = {&Influence->Leverage, &Influence->Standardised,
+                                               &Influence->Cook};
+        return QString::fromStdU16String(
+            FormatStatistic((*values[Index.column() - LeverageColumn])[k], sep, MaxStatisticsDigits));
+    }
     default:
         return {};
     }
@@ -117,9 +134,11 @@ bool TItemTableModel::setData(const QModelIndex& Index, const QVariant& Value, i
 // that of the list as it is.
 void TItemTableModel::Refresh() {
     Stats.reset();
+    Influence.reset();
     if (Document.HasFit()) {
         try {
             Stats = Document.Statistics();
+            Influence = std::make_shared<const TInfluence>(ComputeInfluence(Document.Items(), *Stats));
         } catch (const EFloatingPointError&) {
             // Items whose statistics overflow are shown without them.
         }
@@ -134,7 +153,7 @@ void TItemTableModel::Refresh() {
         Rows = n;
         endRemoveRows();
     }
-    const int columns = Stats ? 5 : 3;
+    const int columns = Stats ? 8 : 3;
     if (columns > Columns) {
         beginInsertColumns({}, Columns, columns - 1);
         Columns = columns;
