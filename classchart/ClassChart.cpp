@@ -1,6 +1,7 @@
 #include "classchart/ClassChart.h"
 
 #include "chart/Shown.h"
+#include "classchart/InfluenceLayer.h"
 #include "classchart/PixelBatch.h"
 #include "fonts/WindowFonts.h"
 #include "model/NumberEntry.h"
@@ -104,6 +105,12 @@ TLegend LegendOf(const TChartView& View) {
     } else if (View.Layers.Squares) {
         legend.Lines << u"Součet čtverců odchylek: S = %1"_s.arg(SumText(best, View.Separator));
         legend.Colours.push_back(BestLine.darker(120));
+    }
+    if (View.LeftOut) {
+        for (const QString& line : LeftOutText(*View.LeftOut, View.ThroughOrigin, View.Separator)) {
+            legend.Lines << line;
+            legend.Colours.push_back(LeftOutLegendColour());
+        }
     }
     if (View.Bands && (View.Layers.ConfidenceBand || View.Layers.PredictionBand)) {
         const QString level =
@@ -497,8 +504,11 @@ void PaintClassChart(QPainter& Painter, const TChartView& View, QSizeF Size) {
     if (View.Layers.OwnLine)
         PaintLine(Painter, g, View.Own.Slope(), View.Own.Intercept(), OwnColour, 2.5);
     if (fit)
+        PaintLeftOut(Painter, View, g);
+    if (fit)
         PaintLine(Painter, g, a, b, BestLine, 3.0);
     PaintMarkers(Painter, View, g);
+    PaintInfluential(Painter, View, g);
     if (View.Layers.OwnLine)
         PaintHandles(Painter, View, g);
     Painter.restore();

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 class QPainter;
 
@@ -28,6 +29,23 @@ struct TChartLayers {
     bool ConfidenceBand = false; // "Pás spolehlivosti"
     bool PredictionBand = false; // "Predikční pás"
     bool OwnLine = false;        // "Vlastní přímka"
+    bool Influence = false;      // "Vlivné body"
+    bool Parabola = false;       // "Parabola S", beside the own line
+};
+
+// An item that pulls the line (Cook's distance above 4/n) or lies far from it (|standardised
+// residual| above 2), with both values.
+struct TInfluentialItem {
+    std::size_t Index; // into X and Y
+    bool Cook, Residual;
+    double D, R;
+};
+
+// The line fitted without one item, drawn dashed beside the full one.
+struct TLeftOutLine {
+    std::size_t Index; // into X and Y
+    bool Ok;           // false where no line is left (its legend says so)
+    double A, B, RSquared;
 };
 
 // The line a student places: through two handles, which the window lets them drag.
@@ -61,6 +79,8 @@ struct TChartView {
     QString TitleY = QStringLiteral("Y");
     // The axes to keep, while a point is dragged, instead of those the items would give.
     std::optional<TAxisScale> FixedX, FixedY;
+    std::vector<TInfluentialItem> Influential; // with Layers.Influence, in the list's order
+    std::optional<TLeftOutLine> LeftOut;
 };
 
 // Where the chart puts things at one size: the plotting area and both axes.

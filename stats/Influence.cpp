@@ -63,18 +63,20 @@ TInfluenceMark MarkOf(const TInfluence& Influence, std::size_t Index) {
     return mark;
 }
 
-TLineWithout LineWithout(const TItemList& Items, bool ThroughOrigin, std::int32_t Index) {
+TLineWithout LineWithout(std::span<const double> X, std::span<const double> Y, bool ThroughOrigin,
+                         std::size_t Index) {
     TLineWithout line;
-    if (Index < 1 || Index > Items.Count)
+    const std::size_t n = std::min({X.size(), Y.size(), static_cast<std::size_t>(MaxItems)});
+    if (Index >= n)
         return line;
     auto rest = std::make_unique<TItemList>();
     rest->Count = 0;
-    for (std::int32_t i = 1; i <= Items.Count; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         if (i == Index)
             continue;
         ++rest->Count;
-        rest->X[rest->Count] = Items.X[i];
-        rest->Y[rest->Count] = Items.Y[i];
+        rest->X[rest->Count] = X[i];
+        rest->Y[rest->Count] = Y[i];
     }
     rest->Current = rest->Count > 0 ? 1 : 0;
     if (rest->Count < 1)

@@ -33,14 +33,15 @@ struct TInfluenceMark {
 };
 TInfluenceMark MarkOf(const TInfluence& Influence, std::size_t Index);
 
-// The line fitted to the items without item Index (1-based), in the same mode: its a, b and R²;
+// The line fitted to the items X, Y without item Index (0-based), in the same mode: its a, b and R²;
 // Ok is false where that line does not exist (fewer than two items left with an intercept, all
 // the x left equal, or a fault of the fit).
 struct TLineWithout {
     bool Ok = false;
     double A = NotAvailable, B = NotAvailable, RSquared = NotAvailable;
 };
-TLineWithout LineWithout(const TItemList& Items, bool ThroughOrigin, std::int32_t Index);
+TLineWithout LineWithout(std::span<const double> X, std::span<const double> Y, bool ThroughOrigin,
+                         std::size_t Index);
 
 // S, the sum of squared deviations, as a function of the slope with the intercept chosen best for
 // each slope (through the origin b = 0): SSE + (a − â)²·Sxx, or SSE + (a − â)²·ΣX²; and as a

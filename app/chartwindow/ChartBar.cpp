@@ -34,7 +34,8 @@ void TChartBar::AddLayerSwitches(TFlowLayout& Flow) {
     const std::pair<QAction**, QString> layers[] = {
         {&ResidualsAction, u"Odchylky"_s},           {&SquaresAction, u"Čtverce odchylek"_s},
         {&ConfidenceAction, u"Pás spolehlivosti"_s}, {&PredictionAction, u"Predikční pás"_s},
-        {&OwnLineAction, u"Vlastní přímka"_s},
+        {&OwnLineAction, u"Vlastní přímka"_s},       {&ParabolaAction, u"Parabola S"_s},
+        {&InfluenceAction, u"Vlivné body"_s},
     };
     for (const auto& [action, caption] : layers) {
         *action = AddButton(Flow, caption)->defaultAction();
@@ -95,6 +96,8 @@ TChartLayers TChartBar::Layers() const {
     layers.ConfidenceBand = ConfidenceAction->isChecked();
     layers.PredictionBand = PredictionAction->isChecked();
     layers.OwnLine = OwnLineAction->isChecked();
+    layers.Parabola = ParabolaAction->isChecked();
+    layers.Influence = InfluenceAction->isChecked();
     return layers;
 }
 

@@ -32,6 +32,8 @@ public:
     QAction* ConfidenceAction;
     QAction* PredictionAction;
     QAction* OwnLineAction;
+    QAction* ParabolaAction;  // the pane of S beside the own line
+    QAction* InfluenceAction; // "Vlivné body"
     QAction* SavePictureAction;
     QAction* CopyPictureAction;
     QAction* ProtocolAction;

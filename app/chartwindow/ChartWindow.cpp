@@ -1,6 +1,8 @@
 #include "app/chartwindow/ChartWindow.h"
 
 #include "app/chartwindow/ChartBar.h"
+#include "app/chartwindow/InfluenceControl.h"
+#include "app/chartwindow/ParabolaPane.h"
 #include "app/shared/DataPaths.h"
 #include "app/shared/Dialogs.h"
 #include "chart/Shown.h"
@@ -10,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -120,7 +123,13 @@ TChartWindow::TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Paren
     Area = new TChartArea(*this);
     Bar = new TChartBar(this);
     layout->addWidget(Bar);
-    layout->addWidget(Area, 1);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(Area, 1);
+    Parabola = new TParabolaPane(*this);
+    row->addWidget(Parabola);
+    layout->addLayout(row, 1);
+    Influence = new TInfluenceControl(*this, *Parabola);
     ConnectBar();
 
     const QByteArray geometry = ProgramSettings()->value(u"ChartWindow/Geometry"_s).toByteArray();
@@ -186,11 +195,13 @@ TChartView TChartWindow::View() const {
     if (view.HasFit && (Layers.ConfidenceBand || Layers.PredictionBand))
         if (std::shared_ptr<const TStatistics> stats = BandStatistics())
             AddBands(view, std::move(stats));
+    view.Layers = Layers;
+    if (view.HasFit)
+        Influence->Apply(view, BandStatistics());
     if (Drag.Active()) {
         view.FixedX = Drag.FixedX();
         view.FixedY = Drag.FixedY();
     }
-    view.Layers = Layers;
     view.Own = Own;
     if (view.ThroughOrigin)
         view.Own.First = QPointF(0.0, 0.0);

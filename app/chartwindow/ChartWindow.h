@@ -17,6 +17,8 @@ class IDialogs;
 class TChartBar;
 class TChartWindow;
 class TDocument;
+class TInfluenceControl;
+class TParabolaPane;
 struct TStatistics;
 
 // The surface that shows the chart and takes the pointer and the keys.
@@ -71,7 +73,13 @@ public:
     bool OwnPlaced = false; // the own line was placed for these items
 
     TChartArea* Area;
-    TChartBar* Bar; // the layers' switches, the own line's fields and the picture commands
+    TChartBar* Bar;               // the layers' switches, the own line's fields and the picture commands
+    TParabolaPane* Parabola;      // beside the area, with the own line and "Parabola S"
+    TInfluenceControl* Influence; // the marks, the line without an item
+
+    // The statistics of what the chart shows: the document's, or the dragged copy's; none after
+    // a fault.
+    std::shared_ptr<const TStatistics> BandStatistics() const;
 
     // The picture commands, with the format picked beforehand.
     void SavePicture(TPictureKind Kind);
@@ -90,7 +98,6 @@ private:
     void Refresh();
     void ShowOwnLineFields();
     void SaveItemValues(std::int32_t Index, double X, double Y);
-    std::shared_ptr<const TStatistics> BandStatistics() const;
     TChartDrag Drag{Document};
     TChartExporter Exporter{Document, Dialogs};
 };

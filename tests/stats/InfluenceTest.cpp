@@ -109,18 +109,17 @@ TEST(Influence, AnscombeThirdItemIsMarkedAndItsLineWithoutIsExact) {
         EXPECT_EQ(mark.Cook, i == 2);
         EXPECT_EQ(mark.Residual, i == 2);
     }
-    const TLineWithout without = LineWithout(*f.List, false, 3);
+    const TLineWithout without = LineWithout(c.X, c.Y, false, 2);
     ASSERT_TRUE(without.Ok);
     EXPECT_NEAR(without.A, 0.34539, 1e-5);
     EXPECT_NEAR(without.B, 4.0056, 1e-4);
     EXPECT_NEAR(without.RSquared, 1.0, 1e-5);
     EXPECT_EQ(f.List->Count, 11); // the items stay as they were
-    EXPECT_FALSE(LineWithout(*f.List, false, 0).Ok);
-    EXPECT_FALSE(LineWithout(*f.List, false, 12).Ok);
+    EXPECT_FALSE(LineWithout(c.X, c.Y, false, 11).Ok);
     // Two items leave one: no line with an intercept, one through the origin.
-    const TFitted two = Fitted({{1, 2}, {3, 5}}, false);
-    EXPECT_FALSE(LineWithout(*two.List, false, 1).Ok);
-    const TLineWithout origin = LineWithout(*two.List, true, 1);
+    const std::vector<double> x = {1, 3}, y = {2, 5};
+    EXPECT_FALSE(LineWithout(x, y, false, 0).Ok);
+    const TLineWithout origin = LineWithout(x, y, true, 0);
     ASSERT_TRUE(origin.Ok);
     EXPECT_DOUBLE_EQ(origin.A, 5.0 / 3.0);
     EXPECT_EQ(origin.B, 0.0);

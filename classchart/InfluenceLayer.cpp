@@ -1,0 +1,196 @@
+#include "classchart/InfluenceLayer.h"
+
+#include "classchart/PixelBatch.h"
+
+#include <QFontMetricsF>
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor RingColour(130, 0, 200);
+const QColor LabelColour(90, 0, 150);
+const QColor LeftOutColour(125, 65, 0);
+const QColor StrikeColour(120, 120, 120);
+
+// Two decimals for a class: D and r are read as "about 1.4", "about 3".
+QString Number(double Value, char16_t Separator) {
+    if (!std::isfinite(Value))
+        return u"---"_s;
+    QString text = QString::number(std::fabs(Value), 'f', 2).replace(u'.', QChar(Separator));
+    return (std::signbit(Value) && Value != 0.0 ? u"−"_s : QString()) + text;
+}
+
+// Six significant digits: enough to compare with the full line, short enough for the legend.
+QString Number6(double Value, char16_t Separator) {
+    if (!std::isfinite(Value))
+        return u"---"_s;
+    QString text = QString::number(std::fabs(Value), 'g', 6).replace(u'.', QChar(Separator));
+    return (std::signbit(Value) && Value != 0.0 ? u"−"_s : QString()) + text;
+}
+
+QFont LabelFont(double PixelSize) {
+    QFont font(ChartFontFamily());
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(PixelSize))));
+    font.setBold(true);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+bool OnRaster(QPainter& Painter) {
+    const QPaintEngine* engine = Painter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster;
+}
+
+// The rings: on pixels one ring drawn at the device's resolution and stamped, as the markers are.
+void PaintRings(QPainter& Painter, const TChartView& View, const TChartGeometry& G, double Radius) {
+    const QPen pen(RingColour, 2.5 * G.Unit);
+    if (OnRaster(Painter) && View.Influential.size() > 50) {
+        const QTransform& t = Painter.deviceTransform();
+        const double scale = std::sqrt(std::fabs(t.determinant()));
+        const int side = static_cast<int>(std::ceil(2.0 * Radius * scale + 3.0 * G.Unit * scale + 4.0));
+        QImage ring(side, side, QImage::Format_ARGB32_Premultiplied);
+        ring.fill(Qt::transparent);
+        {
+            QPainter stamp(&ring);
+            stamp.setRenderHint(QPainter::Antialiasing, true);
+            stamp.setPen(QPen(RingColour, pen.widthF() * scale));
+            stamp.setBrush(Qt::NoBrush);
+            stamp.drawEllipse(QPointF(side / 2.0, side / 2.0), Radius * scale, Radius * scale);
+        }
+        std::vector<QPoint> at;
+        at.reserve(View.Influential.size());
+        for (const TInfluentialItem& item : View.Influential) {
+            const QPointF c = t.map(QPointF(G.PixelX(View.X[item.Index]), G.PixelY(View.Y[item.Index])));
+            at.emplace_back(static_cast<int>(std::round(c.x() - side / 2.0)),
+                            static_cast<int>(std::round(c.y() - side / 2.0)));
+        }
+        if (StampImages(Painter, ring, at))
+            return;
+    }
+    Painter.setPen(pen);
+    Painter.setBrush(Qt::NoBrush);
+    for (const TInfluentialItem& item : View.Influential)
+        Painter.drawEllipse(QPointF(G.PixelX(View.X[item.Index]), G.PixelY(View.Y[item.Index])), Radius,
+                            Radius);
+}
+
+// The strongest first: by D, then by |r|.
+std::vector<const TInfluentialItem*> Strongest(const TChartView& View) {
+    std::vector<const TInfluentialItem*> items;
+    items.reserve(View.Influential.size());
+    for (const TInfluentialItem& item : View.Influential)
+        items.push_back(&item);
+    const auto stronger = [](const TInfluentialItem* A, const TInfluentialItem* B) {
+        const double da = std::isnan(A->D) ? -1.0 : A->D, db = std::isnan(B->D) ? -1.0 : B->D;
+        if (da != db)
+            return da > db;
+        return std::fabs(A->R) > std::fabs(B->R);
+    };
+    const std::size_t shown = std::min(items.size(), MaxInfluenceLabels);
+    std::partial_sort(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(shown), items.end(),
+                      stronger);
+    items.resize(shown);
+    return items;
+}
+
+// Over its marker, so that the item left out reads as struck through.
+void PaintLeftOutItem(QPainter& Painter, const TChartView& View, const TChartGeometry& G) {
+    if (!View.LeftOut || View.LeftOut->Index >= View.X.size())
+        return;
+    const QPointF c(G.PixelX(View.X[View.LeftOut->Index]), G.PixelY(View.Y[View.LeftOut->Index]));
+    const double r = 9.0 * G.Unit;
+    Painter.save();
+    Painter.setPen(QPen(StrikeColour, 2.5 * G.Unit, Qt::SolidLine, Qt::RoundCap));
+    Painter.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
+    Painter.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
+    Painter.restore();
+}
+
+} // namespace
+
+QString InfluenceLabel(const TInfluentialItem& Item, char16_t Separator) {
+    QStringList parts;
+    if (Item.Cook)
+        parts << u"D = "_s + Number(Item.D, Separator);
+    if (Item.Residual)
+        parts << u"r = "_s + Number(Item.R, Separator);
+    return parts.join(u", "_s);
+}
+
+QString InfluenceHint(const TInfluentialItem& Item, std::size_t N, char16_t Separator) {
+    QString text = u"Bod %1: "_s.arg(Item.Index + 1);
+    QStringList why;
+    if (Item.Cook)
+        why << u"Cookova vzdálenost D = %1 > 4/n = %2, bez něj by přímka vyšla znatelně jinak"_s.arg(
+            Number(Item.D, Separator), Number(4.0 / static_cast<double>(N), Separator));
+    if (Item.Residual)
+        why << u"standardizované reziduum r = %1, leží od přímky dál než dvě směrodatné odchylky"_s.arg(
+            Number(Item.R, Separator));
+    return text + why.join(u"; "_s) + u"."_s;
+}
+
+QColor LeftOutLegendColour() {
+    return LeftOutColour;
+}
+
+QStringList LeftOutText(const TLeftOutLine& Line, bool ThroughOrigin, char16_t Separator) {
+    const QString head = u"bez bodu %1 (čárkovaně):"_s.arg(Line.Index + 1);
+    if (!Line.Ok)
+        return {head + u" přímku nelze určit"_s};
+    QString equation = u"y = "_s + Number6(Line.A, Separator) + u"·x"_s;
+    if (!ThroughOrigin)
+        equation += (std::signbit(Line.B) && Line.B != 0.0 ? u" − "_s : u" + "_s) +
+                    Number6(std::fabs(Line.B), Separator);
+    return {head, equation + u", R² = "_s + Number6(Line.RSquared, Separator)};
+}
+
+void PaintInfluential(QPainter& Painter, const TChartView& View, const TChartGeometry& G) {
+    PaintLeftOutItem(Painter, View, G);
+    if (!View.Layers.Influence || View.Influential.empty())
+        return;
+    Painter.save();
+    const double radius = 10.0 * G.Unit;
+    PaintRings(Painter, View, G, radius);
+    const QFont font = LabelFont(13.0 * G.Unit);
+    const QFontMetricsF m(font);
+    Painter.setFont(font);
+    for (const TInfluentialItem* item : Strongest(View)) {
+        const QString label = InfluenceLabel(*item, View.Separator);
+        const QPointF c(G.PixelX(View.X[item->Index]), G.PixelY(View.Y[item->Index]));
+        QRectF box(0.0, 0.0, m.horizontalAdvance(label) + 6.0 * G.Unit, m.height() + 2.0 * G.Unit);
+        box.moveBottomLeft(c + QPointF(radius * 0.8, -radius * 0.8));
+        // Kept inside the plot, to the left of the ring where the right edge is near.
+        if (box.right() > G.Plot.right())
+            box.moveRight(c.x() - radius * 0.8);
+        if (box.top() < G.Plot.top())
+            box.moveTop(c.y() + radius * 0.8);
+        Painter.setPen(Qt::NoPen);
+        Painter.setBrush(QColor(255, 255, 255, 215));
+        Painter.drawRoundedRect(box, 3.0 * G.Unit, 3.0 * G.Unit);
+        Painter.setPen(LabelColour);
+        Painter.drawText(box, Qt::AlignCenter, label);
+    }
+    Painter.restore();
+}
+
+void PaintLeftOut(QPainter& Painter, const TChartView& View, const TChartGeometry& G) {
+    if (!View.LeftOut || View.LeftOut->Index >= View.X.size() || !View.LeftOut->Ok)
+        return;
+    const TLeftOutLine& line = *View.LeftOut;
+    Painter.save();
+    QPen pen(LeftOutColour, 2.5 * G.Unit, Qt::CustomDashLine, Qt::FlatCap);
+    pen.setDashPattern({6.0, 4.0});
+    Painter.setPen(pen);
+    const double b = View.ThroughOrigin ? 0.0 : line.B;
+    const double x0 = G.XAxis.Min, x1 = G.XAxis.Max;
+    Painter.drawLine(
+        QLineF(G.PixelX(x0), G.PixelY(line.A * x0 + b), G.PixelX(x1), G.PixelY(line.A * x1 + b)));
+    Painter.restore();
+}
