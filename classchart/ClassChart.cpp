@@ -334,11 +334,12 @@ void PaintHandles(QPainter& Painter, const TChartView& View, const TChartGeometr
     }
 }
 
-// The legend goes into the corner of the plot that the fewest points fall into.
-void PaintLegend(QPainter& Painter, const TChartView& View, const TChartGeometry& G) {
+// The legend goes into the corner of the plot that the fewest points fall into; returns where (an
+// empty rectangle without a legend).
+QRectF PaintLegend(QPainter& Painter, const TChartView& View, const TChartGeometry& G) {
     const TLegend legend = LegendOf(View);
     if (legend.Lines.isEmpty())
-        return;
+        return {};
     const double u = G.Unit;
     const TChartFont& text = ChartFont(15.0 * u);
     const QFontMetricsF& m = text.Metrics;
@@ -378,6 +379,7 @@ void PaintLegend(QPainter& Painter, const TChartView& View, const TChartGeometry
                                  at.top() + 6.0 * u + m.ascent() + m.height() * static_cast<double>(i)),
                          legend.Lines[i]);
     }
+    return at;
 }
 
 } // namespace
@@ -513,7 +515,8 @@ void PaintClassChart(QPainter& Painter, const TChartView& View, QSizeF Size) {
         PaintHandles(Painter, View, g);
     Painter.restore();
 
-    PaintLegend(Painter, View, g);
+    const QRectF legend = PaintLegend(Painter, View, g);
+    PaintInfluenceLabels(Painter, View, g, legend);
     Painter.restore();
 }
 

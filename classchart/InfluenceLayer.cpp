@@ -18,6 +18,7 @@ const QColor RingColour(130, 0, 200);
 const QColor LabelColour(90, 0, 150);
 const QColor LeftOutColour(125, 65, 0);
 const QColor StrikeColour(120, 120, 120);
+constexpr double RingRadius = 9.0;
 
 // Two decimals for a class: D and r are read as "about 1.4", "about 3".
 QString Number(double Value, char16_t Separator) {
@@ -125,15 +126,14 @@ QString InfluenceLabel(const TInfluentialItem& Item, char16_t Separator) {
 }
 
 QString InfluenceHint(const TInfluentialItem& Item, std::size_t N, char16_t Separator) {
-    QString text = u"Bod %1: "_s.arg(Item.Index + 1);
-    QStringList why;
+    QString text = u"Bod %1:"_s.arg(Item.Index + 1);
     if (Item.Cook)
-        why << u"Cookova vzdálenost D = %1 > 4/n = %2, bez něj by přímka vyšla znatelně jinak"_s.arg(
+        text += u"\n• Cookova vzdálenost D = %1 > 4/n = %2: bez něj by přímka vyšla znatelně jinak."_s.arg(
             Number(Item.D, Separator), Number(4.0 / static_cast<double>(N), Separator));
     if (Item.Residual)
-        why << u"standardizované reziduum r = %1, leží od přímky dál než dvě směrodatné odchylky"_s.arg(
+        text += u"\n• Standardizované reziduum r = %1: leží od přímky dál než dvě směrodatné odchylky."_s.arg(
             Number(Item.R, Separator));
-    return text + why.join(u"; "_s) + u"."_s;
+    return text;
 }
 
 QColor LeftOutLegendColour() {
@@ -156,26 +156,50 @@ void PaintInfluential(QPainter& Painter, const TChartView& View, const TChartGeo
     if (!View.Layers.Influence || View.Influential.empty())
         return;
     Painter.save();
-    const double radius = 10.0 * G.Unit;
-    PaintRings(Painter, View, G, radius);
+    PaintRings(Painter, View, G, RingRadius * G.Unit);
+    Painter.restore();
+}
+
+void PaintInfluenceLabels(QPainter& Painter, const TChartView& View, const TChartGeometry& G,
+                          const QRectF& Legend) {
+    if (!View.Layers.Influence || View.Influential.empty())
+        return;
+    Painter.save();
+    const double radius = RingRadius * G.Unit, off = 0.8 * radius;
     const QFont font = LabelFont(13.0 * G.Unit);
     const QFontMetricsF m(font);
     Painter.setFont(font);
     for (const TInfluentialItem* item : Strongest(View)) {
         const QString label = InfluenceLabel(*item, View.Separator);
         const QPointF c(G.PixelX(View.X[item->Index]), G.PixelY(View.Y[item->Index]));
-        QRectF box(0.0, 0.0, m.horizontalAdvance(label) + 6.0 * G.Unit, m.height() + 2.0 * G.Unit);
-        box.moveBottomLeft(c + QPointF(radius * 0.8, -radius * 0.8));
-        // Kept inside the plot, to the left of the ring where the right edge is near.
-        if (box.right() > G.Plot.right())
-            box.moveRight(c.x() - radius * 0.8);
-        if (box.top() < G.Plot.top())
-            box.moveTop(c.y() + radius * 0.8);
+        if (!G.Plot.contains(c))
+            continue;
+        const QSizeF size(m.horizontalAdvance(label) + 6.0 * G.Unit, m.height() + 2.0 * G.Unit);
+        // Below right, below left, then right below or above the ring pushed inside the plot,
+        // then above right, above left: the first that fits.
+        const double centred =
+            std::clamp(c.x() - size.width() / 2.0, G.Plot.left(), G.Plot.right() - size.width());
+        const double below = c.y() + radius + 2.0 * G.Unit,
+                     above = c.y() - radius - 2.0 * G.Unit - size.height();
+        const QRectF places[] = {QRectF(c + QPointF(off, off), size),
+                                 QRectF(c + QPointF(-off - size.width(), off), size),
+                                 QRectF(QPointF(centred, below), size),
+                                 QRectF(QPointF(centred, above), size),
+                                 QRectF(c + QPointF(off, -off - size.height()), size),
+                                 QRectF(c + QPointF(-off - size.width(), -off - size.height()), size)};
+        const QRectF* box = nullptr;
+        for (const QRectF& place : places)
+            if (G.Plot.contains(place) && !place.intersects(Legend)) {
+                box = &place;
+                break;
+            }
+        if (!box)
+            continue;
         Painter.setPen(Qt::NoPen);
         Painter.setBrush(QColor(255, 255, 255, 215));
-        Painter.drawRoundedRect(box, 3.0 * G.Unit, 3.0 * G.Unit);
+        Painter.drawRoundedRect(*box, 3.0 * G.Unit, 3.0 * G.Unit);
         Painter.setPen(LabelColour);
-        Painter.drawText(box, Qt::AlignCenter, label);
+        Painter.drawText(*box, Qt::AlignCenter, label);
     }
     Painter.restore();
 }

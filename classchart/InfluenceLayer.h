@@ -14,8 +14,12 @@ class QPainter;
 // At most this many items get a label; every marked one gets its ring and its hint.
 inline constexpr std::size_t MaxInfluenceLabels = 12;
 
-// The rings and labels, and the item left out struck through: over the markers.
+// The rings and the item left out struck through: over the markers.
 void PaintInfluential(QPainter& Painter, const TChartView& View, const TChartGeometry& Geometry);
+// The labels of the strongest marked items: after the legend, beside their rings where they
+// stay inside the plot and off the legend (Legend), or not at all.
+void PaintInfluenceLabels(QPainter& Painter, const TChartView& View, const TChartGeometry& Geometry,
+                          const QRectF& Legend);
 // The line without the item: under the full line.
 void PaintLeftOut(QPainter& Painter, const TChartView& View, const TChartGeometry& Geometry);
 

@@ -41,7 +41,7 @@ void PaintParabola(QPainter& Painter, const TParabolaView& View, QSizeF Size) {
     Painter.setRenderHint(QPainter::TextAntialiasing, true);
     Painter.fillRect(QRectF(QPointF(0, 0), Size), Qt::white);
     const double u = std::max(0.75, std::min(Size.width() / 300.0, Size.height() / 200.0));
-    const QFont caption = SmallFont(12.0 * u, true), small = SmallFont(11.0 * u);
+    const QFont caption = SmallFont(13.0 * u, true), small = SmallFont(13.0 * u);
     const QFontMetricsF cm(caption), sm(small);
     Painter.setFont(caption);
     Painter.setPen(Qt::black);

@@ -26,8 +26,8 @@ double HalfWidth(double Sse, double Spread, double Best) {
 
 TParabolaPane::TParabolaPane(TChartWindow& Window) : QWidget(&Window), Owner(Window) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumWidth(260);
-    setMaximumWidth(360);
+    setMinimumWidth(300);
+    setMaximumWidth(380);
     hide();
 }
 
@@ -76,10 +76,10 @@ void TParabolaPane::paintEvent(QPaintEvent*) {
                          u"Parabolu S nelze nakreslit: přímku těchto položek nelze určit."_s);
         return;
     }
-    // Each chart a share of the height, no taller than two thirds of its width.
+    // Each chart a share of the height, no taller than its width.
     const double gap = 6.0;
     const double w = width() - 2.0 * gap, count = static_cast<double>(views.size());
-    const double h = std::min((height() - gap * (count + 1.0)) / count, w * 2.0 / 3.0);
+    const double h = std::min((height() - gap * (count + 1.0)) / count, w);
     for (std::size_t i = 0; i < views.size(); ++i) {
         painter.save();
         painter.translate(gap, gap + static_cast<double>(i) * (h + gap));

@@ -55,8 +55,8 @@ TEST_F(TInfluenceWindowTest, TheLayerMarksTheThirdItemWithItsReasons) {
     EXPECT_EQ(third.Index, 2U);
     EXPECT_TRUE(third.Cook && third.Residual);
     EXPECT_EQ(w.Influence->HintAt(MarkerOf(2)),
-              u"Bod 3: Cookova vzdálenost D = 1.39 > 4/n = 0.36, bez něj by přímka vyšla znatelně jinak; "
-              u"standardizované reziduum r = 3.00, leží od přímky dál než dvě směrodatné odchylky."_s);
+              u"Bod 3:\n• Cookova vzdálenost D = 1.39 > 4/n = 0.36: bez něj by přímka vyšla znatelně jinak.\n"
+              u"• Standardizované reziduum r = 3.00: leží od přímky dál než dvě směrodatné odchylky."_s);
     // An item that is not marked has no hint.
     EXPECT_EQ(w.Influence->HintAt(MarkerOf(0)), QString());
     w.Bar->InfluenceAction->setChecked(false);
