@@ -297,8 +297,8 @@ TEST_F(TChartWindowTest, TheBarWrapsSoThatEveryEntryStaysWhole) {
         QCoreApplication::processEvents();
         const QList<QWidget*> entries =
             window.Bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-        // The five layers, the student's line's a and b, a line, and the three picture commands.
-        ASSERT_EQ(entries.size(), 10);
+        // The seven layers, the student's line's a and b, a line, and the three picture commands.
+        ASSERT_EQ(entries.size(), 12);
         std::vector<QRect> places;
         for (QWidget* entry : entries) {
             SCOPED_TRACE(entry->metaObject()->className());
