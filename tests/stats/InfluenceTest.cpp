@@ -48,9 +48,9 @@ const Case RCases[] = {
 #include "tests/stats/InfluenceR.inc"
 };
 
-class InfluenceAgainstR : public testing::TestWithParam<Case> {};
+class TInfluenceAgainstR : public testing::TestWithParam<Case> {};
 
-TEST_P(InfluenceAgainstR, LeverageResidualAndCookAsRHasThem) {
+TEST_P(TInfluenceAgainstR, LeverageResidualAndCookAsRHasThem) {
     const Case& c = GetParam();
     const TFitted f = Fitted(Zip(c.X, c.Y), c.Origin);
     const TInfluence influence = ComputeInfluence(*f.List, f.Stats);
@@ -59,7 +59,7 @@ TEST_P(InfluenceAgainstR, LeverageResidualAndCookAsRHasThem) {
     ExpectNear(c.Cook, influence.Cook, "D");
 }
 
-INSTANTIATE_TEST_SUITE_P(R, InfluenceAgainstR, testing::ValuesIn(RCases),
+INSTANTIATE_TEST_SUITE_P(R, TInfluenceAgainstR, testing::ValuesIn(RCases),
                          [](const testing::TestParamInfo<Case>& Info) {
                              return std::string(Info.param.Name);
                          });
