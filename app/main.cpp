@@ -1,6 +1,7 @@
 // Program entry. The command line is read here, not by Qt: Qt gets only the program's name, so
 // its own options cannot mirror or restyle the window. Exit code 0 once the window has closed.
 #include "app/mainwindow/Unit1.h"
+#include "app/shared/DataPaths.h"
 #include "app/shared/Dialogs.h"
 #include "app/shared/Endings.h"
 #include "app/shared/Startup.h"
@@ -194,6 +195,7 @@ int main(int argc, char* argv[]) {
     PrepareApplication(app);
     TMessageBoxDialogs dialogs;
     TDocument document;
+    RememberShownDigits(document);
     TForm1 form(document, dialogs);
     KeptWindow = &form;
     std::atexit(KeepItemsOfWindow);

@@ -142,11 +142,17 @@ void TDocument::Announce() {
 }
 
 bool TDocument::AddItem() {
+    return AddItem(0.0, 0.0);
+}
+
+bool TDocument::AddItem(double X, double Y) {
     // A full list changes nothing, and the command does not end as an Add.
     if (ItemList.Count >= MaxItems)
         return false;
     const TDocumentStep step(*this, u"Přidat položku"_s, TItemCommand::Add);
     ItemList.AddItem();
+    ItemList.StoreX(X);
+    ItemList.StoreY(Y);
     Announce();
     Refit();
     return true;
@@ -263,6 +269,21 @@ void TDocument::SetLevel(double NewLevel) {
         Shared = std::move(stats);
     }
     emit ModeChanged();
+}
+
+void TDocument::SetShownDigits(int NewDigits) {
+    NewDigits = std::clamp(NewDigits, MinStatisticsDigits, MaxStatisticsDigits);
+    if (NewDigits == Digits)
+        return;
+    Digits = NewDigits;
+    emit DigitsChanged(Digits);
+}
+
+void TDocument::SetPredictionX(std::optional<double> X) {
+    if (X == PredictionAt)
+        return;
+    PredictionAt = X;
+    emit PredictionChanged();
 }
 
 void TDocument::Undo() {

@@ -22,12 +22,14 @@
 #include "model/ItemList.h"
 #include "regression/Fit.h"
 #include "stats/Statistics.h"
+#include "stats/StatisticsTable.h"
 
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,11 @@ public:
     bool ThroughOrigin() const { return Origin; }
     // The confidence level of the statistics and of the chart's bands: 0.90, 0.95 or 0.99.
     double Level() const { return StatisticsLevel; }
+    // How many significant digits the side windows show (MinStatisticsDigits … MaxStatisticsDigits); the main
+    // window always shows 15.
+    int ShownDigits() const { return Digits; }
+    // The x the statistics window predicts at, drawn by the class chart; none before one is typed.
+    std::optional<double> PredictionX() const { return PredictionAt; }
     // The column names of the file the items came from, when it had a header.
     const QString& TitleX() const { return ItemTitleX; }
     const QString& TitleY() const { return ItemTitleY; }
@@ -79,6 +86,8 @@ public:
     // of the fit is thrown after the items' change has been said, as the command leaves it.
     // "Přidat položku": false when the list is full, and nothing changes.
     bool AddItem();
+    // The same step with the new item's values, as the table's new row gives both at once.
+    bool AddItem(double X, double Y);
     // "Uložit položku" of item Index (1-based) with these values; a drag, a cell of the table.
     void SaveItem(std::int32_t Index, double X, double Y,
                   const QString& StepName = QStringLiteral("Uložit položku"));
@@ -102,6 +111,9 @@ public:
     // "Průchod nulou": the items are fitted anew whether or not the mode changed.
     void SetThroughOrigin(bool On);
     void SetLevel(double NewLevel);
+    // Clamped to MinStatisticsDigits … MaxStatisticsDigits; remembered by the program, not here.
+    void SetShownDigits(int NewDigits);
+    void SetPredictionX(std::optional<double> X);
     void Undo();
     void Redo();
     // The list has just been written to a file.
@@ -127,6 +139,8 @@ signals:
     void FitChanged();
     // Through the origin or the level.
     void ModeChanged();
+    void DigitsChanged(int Digits);
+    void PredictionChanged();
     // The file's column names, or whether the items are saved.
     void FileChanged();
     // What undo and redo can do.
@@ -149,6 +163,8 @@ private:
     TItemHistory History;
     bool Origin = false;
     double StatisticsLevel = DefaultStatisticsLevel;
+    int Digits = MaxStatisticsDigits;
+    std::optional<double> PredictionAt;
     QString ItemTitleX, ItemTitleY;
     bool Fitted = false;
     bool WasModified = false;

@@ -14,7 +14,7 @@ struct TStatisticsRow {
 };
 
 inline constexpr int MaxStatisticsDigits = 15; // as the main window shows numbers
-inline constexpr int MinStatisticsDigits = 3;
+inline constexpr int MinStatisticsDigits = 1;
 
 // The rows for a fit with or without an intercept (the rows of b, D, r and the adjusted R² only
 // with one). A value not available reads "---", with the reason in place of its explanation

@@ -21,9 +21,12 @@ TChartBar::TChartBar(QWidget* Parent) : QWidget(Parent) {
     AddPictureCommands(*flow);
 }
 
+// Caption marks its Alt key with "&"; the button shows it underlined, the action's text is without.
 QToolButton* TChartBar::AddButton(TFlowLayout& Flow, const QString& Caption) {
     auto* tool = new QToolButton(this);
-    tool->setDefaultAction(new QAction(Caption, this));
+    auto* action = new QAction(QString(Caption).remove(u'&'), this);
+    action->setIconText(Caption);
+    tool->setDefaultAction(action);
     tool->setAutoRaise(true);
     tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
     Flow.addWidget(tool);
@@ -32,10 +35,10 @@ QToolButton* TChartBar::AddButton(TFlowLayout& Flow, const QString& Caption) {
 
 void TChartBar::AddLayerSwitches(TFlowLayout& Flow) {
     const std::pair<QAction**, QString> layers[] = {
-        {&ResidualsAction, u"Odchylky"_s},           {&SquaresAction, u"Čtverce odchylek"_s},
-        {&ConfidenceAction, u"Pás spolehlivosti"_s}, {&PredictionAction, u"Predikční pás"_s},
-        {&OwnLineAction, u"Vlastní přímka"_s},       {&ParabolaAction, u"Parabola S"_s},
-        {&InfluenceAction, u"Vlivné body"_s},
+        {&ResidualsAction, u"&Odchylky"_s},           {&SquaresAction, u"Č&tverce odchylek"_s},
+        {&ConfidenceAction, u"Pás &spolehlivosti"_s}, {&PredictionAction, u"&Predikční pás"_s},
+        {&OwnLineAction, u"&Vlastní přímka"_s},       {&ParabolaAction, u"Pa&rabola S"_s},
+        {&InfluenceAction, u"V&livné body"_s},
     };
     for (const auto& [action, caption] : layers) {
         *action = AddButton(Flow, caption)->defaultAction();
@@ -51,10 +54,12 @@ void TChartBar::AddOwnLineFields(TFlowLayout& Flow) {
     ownFields->setObjectName(u"OwnLineFields"_s);
     auto* row = new QHBoxLayout(ownFields);
     row->setContentsMargins(6, 0, 6, 0);
-    row->addWidget(new QLabel(u"a ="_s, ownFields));
-    row->addWidget(OwnSlopeEdit);
-    row->addWidget(new QLabel(u"b ="_s, ownFields));
-    row->addWidget(OwnInterceptEdit);
+    for (const auto& [caption, edit] : {std::pair{u"&a ="_s, OwnSlopeEdit}, {u"&b ="_s, OwnInterceptEdit}}) {
+        auto* label = new QLabel(caption, ownFields);
+        label->setBuddy(edit);
+        row->addWidget(label);
+        row->addWidget(edit);
+    }
     for (QLineEdit* edit : {OwnSlopeEdit, OwnInterceptEdit}) {
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(u"−0,000000000"_s) + 12);
         connect(edit, &QLineEdit::editingFinished, this, &TChartBar::OwnLineTyped);
@@ -68,7 +73,7 @@ void TChartBar::AddPictureCommands(TFlowLayout& Flow) {
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     Flow.addWidget(line);
-    QToolButton* save = AddButton(Flow, u"Uložit obrázek…"_s);
+    QToolButton* save = AddButton(Flow, u"&Uložit obrázek…"_s);
     save->setPopupMode(QToolButton::InstantPopup);
     SavePictureAction = save->defaultAction();
     auto* formats = new QMenu(save);
@@ -83,9 +88,9 @@ void TChartBar::AddPictureCommands(TFlowLayout& Flow) {
     }
     SavePictureAction->setMenu(formats);
     line->setFixedHeight(OwnSlopeEdit->sizeHint().height());
-    CopyPictureAction = AddButton(Flow, u"Kopírovat obrázek"_s)->defaultAction();
+    CopyPictureAction = AddButton(Flow, u"&Kopírovat obrázek"_s)->defaultAction();
     connect(CopyPictureAction, &QAction::triggered, this, &TChartBar::CopyAsked);
-    ProtocolAction = AddButton(Flow, u"Protokol (PDF)…"_s)->defaultAction();
+    ProtocolAction = AddButton(Flow, u"Protokol (P&DF)…"_s)->defaultAction();
     connect(ProtocolAction, &QAction::triggered, this, &TChartBar::ProtocolAsked);
 }
 

@@ -4,7 +4,10 @@
 #include "document/Document.h"
 #include "stats/Statistics.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -48,35 +51,78 @@ bool TChartDrag::Press(QPointF At, const TChartView& View, const TChartGeometry&
     if (hit == 0)
         return false;
     Document.SetCurrent(hit);
-    drag->What = TState::TWhat::Item;
-    drag->Index = hit;
-    drag->List = std::make_unique<TItemList>(Document.Items());
-    drag->Fit = Document.Fit();
-    drag->FitOk = true;
-    Drag = std::move(drag);
+    Drag = TakeItem(hit, Geometry);
+    Drag->From = At;
     return true;
 }
 
+std::unique_ptr<TChartDrag::TState> TChartDrag::TakeItem(std::int32_t Index,
+                                                         const TChartGeometry& Geometry) const {
+    auto drag = std::make_unique<TState>();
+    drag->X = Geometry.XAxis;
+    drag->Y = Geometry.YAxis;
+    drag->What = TState::TWhat::Item;
+    drag->Index = Index;
+    drag->List = std::make_unique<TItemList>(Document.Items());
+    drag->Fit = Document.Fit();
+    drag->FitOk = true;
+    return drag;
+}
+
+bool TChartDrag::PickUp(std::int32_t Index, const TChartGeometry& Geometry) {
+    if (Index < 1 || Index > Document.Items().Count)
+        return false;
+    Drag = TakeItem(Index, Geometry);
+    Drag->Keys = true;
+    return true;
+}
+
+void TChartDrag::Step(int Dx, int Dy, bool Fine) {
+    if (!Held())
+        return;
+    const double part = Fine ? 0.01 : 0.1;
+    const auto moved = [part](double Value, int By, const TAxisScale& Axis) {
+        return By == 0 ? Value
+                       : std::clamp(SnapToStep(Value + By * part * Axis.Step, Axis), Axis.Min, Axis.Max);
+    };
+    const TItemList& list = *Drag->List;
+    const std::int32_t i = Drag->Index;
+    Place(moved(list.X[i], Dx, Drag->X), moved(list.Y[i], Dy, Drag->Y));
+}
+
 bool TChartDrag::MoveTo(QPointF At, const TChartGeometry& Geometry, TOwnLine& Own) {
-    if (!Drag)
+    if (!Drag || Drag->Keys)
         return false;
-    const double x = SnapToStep(Geometry.ValueX(At.x()), Drag->X);
-    const double y = SnapToStep(Geometry.ValueY(At.y()), Drag->Y);
-    switch (Drag->What) {
-    case TState::TWhat::FirstHandle:
-        Own.First = QPointF(x, y);
+    if (Drag->What != TState::TWhat::Item) {
+        const QPointF handle(SnapToStep(Geometry.ValueX(At.x()), Drag->X),
+                             SnapToStep(Geometry.ValueY(At.y()), Drag->Y));
+        (Drag->What == TState::TWhat::FirstHandle ? Own.First : Own.Second) = handle;
         return true;
-    case TState::TWhat::SecondHandle:
-        Own.Second = QPointF(x, y);
-        return true;
-    case TState::TWhat::Item:
-        break;
     }
+    // The point keeps where the pointer took it, not where its centre was.
+    const std::int32_t i = Drag->Index;
+    const TItemList& taken = Document.Items();
+    const QPointF from = Drag->From;
+    const double x =
+        std::fabs(At.x() - from.x()) <= DeadZone
+            ? taken.X[i]
+            : SnapToStep(taken.X[i] + Geometry.ValueX(At.x()) - Geometry.ValueX(from.x()), Drag->X);
+    const double y =
+        std::fabs(At.y() - from.y()) <= DeadZone
+            ? taken.Y[i]
+            : SnapToStep(taken.Y[i] + Geometry.ValueY(At.y()) - Geometry.ValueY(from.y()), Drag->Y);
+    Place(x, y);
+    return false;
+}
+
+void TChartDrag::Place(double X, double Y) {
     TItemList& list = *Drag->List;
-    if (list.X[Drag->Index] == x && list.Y[Drag->Index] == y)
-        return false;
-    list.X[Drag->Index] = x;
-    list.Y[Drag->Index] = y;
+    const std::int32_t i = Drag->Index;
+    if (std::bit_cast<std::uint64_t>(list.X[i]) == std::bit_cast<std::uint64_t>(X) &&
+        std::bit_cast<std::uint64_t>(list.Y[i]) == std::bit_cast<std::uint64_t>(Y))
+        return;
+    list.X[i] = X;
+    list.Y[i] = Y;
     Drag->Moved = true;
     Drag->Stats.reset();
     // The same fit the main window runs, into the drag's own result.
@@ -86,7 +132,6 @@ bool TChartDrag::MoveTo(QPointF At, const TChartGeometry& Geometry, TOwnLine& Ow
     } catch (const EFloatingPointError&) {
         Drag->FitOk = false;
     }
-    return false;
 }
 
 // Saved as "Uložit položku" saves the values its fields show.
@@ -96,9 +141,15 @@ void TChartDrag::Release() {
     const std::unique_ptr<TState> drag = std::move(Drag);
     if (drag->What != TState::TWhat::Item || !drag->Moved)
         return;
-    const char16_t sep = Document.DecimalSeparator;
     const std::int32_t i = drag->Index;
-    Document.SaveItem(i, AsShown(drag->List->X[i], sep), AsShown(drag->List->Y[i], sep));
+    const TItemList& taken = Document.Items();
+    const double x = drag->List->X[i], y = drag->List->Y[i];
+    // Back where it was taken: no save, so no undo step and nothing unsaved.
+    if (std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(taken.X[i]) &&
+        std::bit_cast<std::uint64_t>(y) == std::bit_cast<std::uint64_t>(taken.Y[i]))
+        return;
+    const char16_t sep = Document.DecimalSeparator;
+    Document.SaveItem(i, AsShown(x, sep), AsShown(y, sep));
 }
 
 std::shared_ptr<const TStatistics> TChartDrag::Statistics() const {

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -73,41 +74,63 @@ void TChartArea::mouseReleaseEvent(QMouseEvent* Event) {
 
 void TChartArea::keyPressEvent(QKeyEvent* Event) {
     const int key = Event->key();
-    Guarded(Owner.Dialogs, [this, key] {
+    const bool fine = Event->modifiers().testFlag(Qt::ShiftModifier);
+    const bool held = Owner.Holding();
+    bool taken = true;
+    Guarded(Owner.Dialogs, [&] {
         switch (key) {
         case Qt::Key_Escape:
             Owner.CancelDrag();
             break;
-        case Qt::Key_Tab:
-            Owner.StepCurrent(1);
-            break;
-        case Qt::Key_Backtab:
-            Owner.StepCurrent(-1);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (held)
+                Owner.PutDown();
+            else
+                Owner.PickUp();
             break;
         case Qt::Key_Left:
-            Owner.MoveCurrent(-1, 0);
-            break;
         case Qt::Key_Right:
-            Owner.MoveCurrent(1, 0);
-            break;
         case Qt::Key_Up:
-            Owner.MoveCurrent(0, 1);
-            break;
         case Qt::Key_Down:
-            Owner.MoveCurrent(0, -1);
+            // A presentation clicker sends arrows: with nothing picked up they move nothing.
+            if (held)
+                Owner.StepHeld(key == Qt::Key_Left    ? -1
+                               : key == Qt::Key_Right ? 1
+                                                      : 0,
+                               key == Qt::Key_Down ? -1
+                               : key == Qt::Key_Up ? 1
+                                                   : 0,
+                               fine);
+            taken = held;
+            break;
+        // Ctrl+Tab leaves the chart at once, past its points.
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            QWidget::focusNextPrevChild(key == Qt::Key_Tab && !fine);
             break;
         default:
+            taken = false;
             break;
         }
     });
-    if (key != Qt::Key_Escape && key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Left &&
-        key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down)
+    if (!taken)
         QWidget::keyPressEvent(Event);
 }
 
-// Tab belongs to the points while the chart has the focus.
-bool TChartArea::focusNextPrevChild(bool) {
-    return false;
+// A point held from the keyboard is not left held behind the user's back.
+void TChartArea::focusOutEvent(QFocusEvent* Event) {
+    if (Owner.Holding())
+        Guarded(Owner.Dialogs, [this] { Owner.CancelDrag(); });
+    QWidget::focusOutEvent(Event);
+}
+
+// Tab steps through the points and then on through the window, so the bar is reached too.
+bool TChartArea::focusNextPrevChild(bool Next) {
+    bool stepped = false;
+    Guarded(Owner.Dialogs, [this, Next, &stepped] { stepped = Owner.StepCurrent(Next ? 1 : -1); });
+    return stepped || QWidget::focusNextPrevChild(Next);
 }
 
 TChartWindow::TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Parent)
@@ -122,6 +145,16 @@ TChartWindow::TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Paren
     // The area first, so that it takes the focus when the window opens.
     Area = new TChartArea(*this);
     Bar = new TChartBar(this);
+    HoldNote = new QLabel(this);
+    HoldNote->setObjectName(u"HoldNote"_s);
+    HoldNote->setWordWrap(true);
+    HoldNote->setMargin(6);
+    HoldNote->setAutoFillBackground(true);
+    QPalette note = HoldNote->palette();
+    note.setColor(QPalette::Window, QColor(0xff, 0xf2, 0xb3));
+    note.setColor(QPalette::WindowText, Qt::black);
+    HoldNote->setPalette(note);
+    HoldNote->hide();
     layout->addWidget(Bar);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
@@ -129,6 +162,7 @@ TChartWindow::TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Paren
     Parabola = new TParabolaPane(*this);
     row->addWidget(Parabola);
     layout->addLayout(row, 1);
+    layout->addWidget(HoldNote);
     Influence = new TInfluenceControl(*this, *Parabola);
     ConnectBar();
 
@@ -226,6 +260,7 @@ TChartGeometry TChartWindow::Geometry() const {
 }
 
 void TChartWindow::Refresh() {
+    ShowHold();
     if (Layers.OwnLine && !OwnPlaced) {
         Own = DefaultOwnLine(View(), Geometry());
         OwnPlaced = true;
@@ -256,7 +291,17 @@ void TChartWindow::SetOwnLine(double Slope, double Intercept) {
     Area->update();
 }
 
+void TChartWindow::ShowHold() {
+    if (Drag.Held())
+        HoldNote->setText(u"Bod %1 je zvednutý: šipky jím posouvají (se Shiftem jemně), Enter ho položí, "
+                          u"Esc ho vrátí."_s.arg(Drag.Index()));
+    HoldNote->setVisible(Drag.Held());
+}
+
 void TChartWindow::Press(QPointF At) {
+    // A press of the pointer ends a hold from the keyboard: the point goes back.
+    if (Drag.Held())
+        CancelDrag();
     Area->setFocus();
     const TChartView view = View();
     if (Drag.Press(At, view, ChartGeometry(view, QSizeF(Area->size()))))
@@ -264,7 +309,7 @@ void TChartWindow::Press(QPointF At) {
 }
 
 void TChartWindow::MoveTo(QPointF At) {
-    if (!Drag.Active())
+    if (!Drag.Active() || Drag.Held())
         return;
     if (Drag.MoveTo(At, Geometry(), Own))
         ShowOwnLineFields();
@@ -272,7 +317,7 @@ void TChartWindow::MoveTo(QPointF At) {
 }
 
 void TChartWindow::Release() {
-    if (!Drag.Active())
+    if (!Drag.Active() || Drag.Held())
         return;
     Drag.Release();
     Area->update();
@@ -280,33 +325,39 @@ void TChartWindow::Release() {
 
 void TChartWindow::CancelDrag() {
     Drag.Cancel();
+    ShowHold();
     Area->update();
 }
 
-// Saved as "Uložit položku" saves the values its fields show.
-void TChartWindow::SaveItemValues(std::int32_t Index, double X, double Y) {
-    const char16_t sep = Document.DecimalSeparator;
-    Document.SaveItem(Index, AsShown(X, sep), AsShown(Y, sep));
-}
-
-void TChartWindow::StepCurrent(int Direction) {
-    const TItemList& items = Document.Items();
-    if (items.Count < 1 || Drag.Active())
+void TChartWindow::PickUp() {
+    if (Drag.Active() || !Drag.PickUp(Document.Items().Current, Geometry()))
         return;
-    const std::int32_t n = items.Count;
-    Document.SetCurrent(((items.Current - 1 + Direction) % n + n) % n + 1);
+    ShowHold();
     Area->update();
 }
 
-void TChartWindow::MoveCurrent(int Dx, int Dy) {
-    const TItemList& items = Document.Items();
-    const std::int32_t k = items.Current;
-    if (k < 1 || Drag.Active())
+void TChartWindow::StepHeld(int Dx, int Dy, bool Fine) {
+    Drag.Step(Dx, Dy, Fine);
+    Area->update();
+}
+
+// One save, one undo step, however many steps the point was moved by.
+void TChartWindow::PutDown() {
+    if (!Drag.Held())
         return;
-    const TChartGeometry g = Geometry();
-    const double x = Dx == 0 ? items.X[k] : SnapToStep(items.X[k] + Dx * g.XAxis.Step / 100.0, g.XAxis);
-    const double y = Dy == 0 ? items.Y[k] : SnapToStep(items.Y[k] + Dy * g.YAxis.Step / 100.0, g.YAxis);
-    SaveItemValues(k, x, y);
+    Drag.Release();
+    ShowHold();
+    Area->update();
+}
+
+bool TChartWindow::StepCurrent(int Direction) {
+    const TItemList& items = Document.Items();
+    const std::int32_t next = items.Current + Direction;
+    if (Drag.Active() || next < 1 || next > items.Count)
+        return false;
+    Document.SetCurrent(next);
+    Area->update();
+    return true;
 }
 
 void TChartWindow::SavePicture(TPictureKind Kind) {

@@ -14,6 +14,7 @@
 #include <optional>
 
 class IDialogs;
+class QLabel;
 class TChartBar;
 class TChartWindow;
 class TDocument;
@@ -34,6 +35,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
     bool focusNextPrevChild(bool Next) override;
 
 private:
@@ -60,10 +62,15 @@ public:
     void CancelDrag();
     bool Dragging() const { return Drag.Active(); }
 
-    // Keys on the chart: Tab and Shift+Tab step through the items, the arrows move the current one
-    // by a hundredth of an axis step (saved as a drag is).
-    void StepCurrent(int Direction);
-    void MoveCurrent(int Dx, int Dy);
+    // Keys on the chart: Tab and Shift+Tab step through the items, and on past the last or the
+    // first to the bar; false there. Nothing moves a point from the keyboard until it is picked
+    // up: Enter or Space takes the current item, the arrows move it (Shift: finely), Enter or
+    // Space puts it down, saved as a drag is, and Escape or leaving the chart puts it back.
+    bool StepCurrent(int Direction);
+    void PickUp();
+    void StepHeld(int Dx, int Dy, bool Fine);
+    void PutDown();
+    bool Holding() const { return Drag.Held(); }
 
     // The own line typed as y = a·x + b.
     void SetOwnLine(double Slope, double Intercept);
@@ -74,6 +81,7 @@ public:
 
     TChartArea* Area;
     TChartBar* Bar;               // the layers' switches, the own line's fields and the picture commands
+    QLabel* HoldNote;             // says that a point is held, and which keys move it
     TParabolaPane* Parabola;      // beside the area, with the own line and "Parabola S"
     TInfluenceControl* Influence; // the marks, the line without an item
 
@@ -96,8 +104,8 @@ protected:
 private:
     void ConnectBar();
     void Refresh();
+    void ShowHold();
     void ShowOwnLineFields();
-    void SaveItemValues(std::int32_t Index, double X, double Y);
     TChartDrag Drag{Document};
     TChartExporter Exporter{Document, Dialogs};
 };

@@ -115,6 +115,7 @@ void TForm1::CreateWindowActions() {
         addAction(action);
     }
     UpdateHistoryActions();
+    LetHistoryKeysPass(*this);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, &TForm1::CommitData);
     RecoveryTimer->setObjectName(u"RecoveryTimer"_s);

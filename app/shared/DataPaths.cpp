@@ -66,6 +66,7 @@ std::string OnlyLocalFile(const QByteArray& UriList) {
 }
 
 const QString FolderKey = u"soubory/slozka"_s;
+const QString DigitsKey = u"zobrazeni/platne_cislice"_s;
 
 } // namespace
 
@@ -179,4 +180,13 @@ QString RecentFolder() {
 
 void RememberFolderOf(const std::string& LocalName) {
     ProgramSettings()->setValue(FolderKey, QFileInfo(ShownName(FullPath(LocalName))).absolutePath());
+}
+
+void RememberShownDigits(TDocument& Document) {
+    bool read = false;
+    const int digits = ProgramSettings()->value(DigitsKey).toInt(&read);
+    if (read)
+        Document.SetShownDigits(digits);
+    QObject::connect(&Document, &TDocument::DigitsChanged, &Document,
+                     [](int Digits) { ProgramSettings()->setValue(DigitsKey, Digits); });
 }

@@ -58,3 +58,6 @@ std::unique_ptr<QSettings> ProgramSettings();
 // The folder of the file last opened or saved, kept between starts; "" before the first.
 QString RecentFolder();
 void RememberFolderOf(const std::string& LocalName);
+
+// The document takes the digits last chosen, and keeps every new choice, between starts.
+void RememberShownDigits(TDocument& Document);

@@ -3,6 +3,7 @@
 // entries that every window editing the items offers with the same keys.
 
 #include "app/shared/Dialogs.h"
+#include "app/shared/ProgramCommands.h"
 #include "document/Document.h"
 
 #include <QAction>
@@ -14,13 +15,15 @@
 void KeepOnScreen(QWidget& Window, const QWidget& Owner);
 
 // Shows the side window of type TWindow over Owner: built on first use from the document and the
-// dialogs, a window of its own that closes with Owner and opens wholly on the screen; asked for
-// again, the same window comes forward.
+// dialogs, a window of its own that closes with Owner, takes Owner's commands with their keys and
+// opens wholly on the screen; asked for again, the same window comes forward.
 template <typename TWindow> TWindow& ShowSideWindow(QWidget& Owner, TDocument& Document, IDialogs& Dialogs) {
     auto* window = Owner.findChild<TWindow*>(QString(), Qt::FindDirectChildrenOnly);
     const bool made = !window;
     if (made) {
         window = new TWindow(Document, Dialogs, &Owner);
+        ShareCommands(Owner, *window);
+        LetHistoryKeysPass(*window);
         KeepOnScreen(*window, Owner);
     }
     window->show();

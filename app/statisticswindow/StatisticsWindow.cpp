@@ -235,7 +235,7 @@ QHBoxLayout* TStatisticsWindow::BuildTopRow() {
     top->addWidget(new QLabel(u"Platných číslic:"_s, this));
     DigitsBox = new QSpinBox(this);
     DigitsBox->setRange(MinStatisticsDigits, MaxStatisticsDigits);
-    DigitsBox->setValue(MaxStatisticsDigits);
+    DigitsBox->setValue(Document.ShownDigits());
     top->addWidget(DigitsBox);
     top->addStretch();
     CopyButton = new QPushButton(u"Kopírovat"_s, this);
@@ -310,7 +310,10 @@ void TStatisticsWindow::ConnectControls() {
     connect(LevelBox, &QComboBox::currentIndexChanged, this,
             [this](int Index) { Guarded(Dialogs, [this, Index] { LevelChange(Index); }); });
     connect(DigitsBox, &QSpinBox::valueChanged, this,
+            [this](int Digits) { Guarded(Dialogs, [this, Digits] { Document.SetShownDigits(Digits); }); });
+    connect(&Document, &TDocument::DigitsChanged, this,
             [this](int Digits) { Guarded(Dialogs, [this, Digits] { DigitsChange(Digits); }); });
+    connect(&Document, &TDocument::PredictionChanged, this, guarded([this] { ShowPrediction(); }));
 }
 
 // Only a complete result replaces what the window shows.
@@ -332,7 +335,7 @@ void TStatisticsWindow::ShowResiduals() {
     std::vector<double> x, y;
     CopyItems(Document.Items(), Stats->Residuals.size(), x, y);
     Plot->SetData(x, Stats->Residuals);
-    Residuals.SetData(std::move(x), std::move(y), *Stats, Document.DecimalSeparator, DigitsBox->value());
+    Residuals.SetData(std::move(x), std::move(y), *Stats, Document.DecimalSeparator, Document.ShownDigits());
 }
 
 void TStatisticsWindow::Refresh() {
@@ -369,7 +372,7 @@ void TStatisticsWindow::FollowLevel() {
 
 void TStatisticsWindow::ShowStatistics() {
     const std::vector<TStatisticsRow> rows =
-        StatisticsRows(*Stats, Document.DecimalSeparator, DigitsBox->value());
+        StatisticsRows(*Stats, Document.DecimalSeparator, Document.ShownDigits());
     Table->setUpdatesEnabled(false);
     Table->setRowCount(static_cast<int>(rows.size()));
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
@@ -392,14 +395,15 @@ void TStatisticsWindow::ShowStatistics() {
 }
 
 void TStatisticsWindow::ShowPrediction() {
-    if (!HasPrediction) {
+    const std::optional<double> at = Document.PredictionX();
+    if (!at) {
         for (QLabel* label : {PredictionY, PredictionCi, PredictionPi})
             label->setText(u"---"_s);
         return;
     }
-    const TPrediction p = Predict(*Stats, PredictionAt);
+    const TPrediction p = Predict(*Stats, *at);
     const char16_t sep = Document.DecimalSeparator;
-    const int digits = DigitsBox->value();
+    const int digits = Document.ShownDigits();
     PredictionY->setText(Text(FormatStatistic(p.Y, sep, digits)));
     PredictionCi->setText(Text(FormatInterval(p.CiLo, p.CiHi, sep, digits)));
     PredictionPi->setText(Text(FormatInterval(p.PiLo, p.PiHi, sep, digits)));
@@ -416,14 +420,13 @@ void TStatisticsWindow::PredictClick() {
     }
     // A prediction beyond the double range throws before anything is shown.
     Predict(*Stats, r.Value);
-    HasPrediction = true;
-    PredictionAt = r.Value;
+    Document.SetPredictionX(r.Value);
     ShowPrediction();
 }
 
 void TStatisticsWindow::CopyClick() {
     QGuiApplication::clipboard()->setText(
-        Text(StatisticsTabText(StatisticsRows(*Stats, Document.DecimalSeparator, DigitsBox->value()))));
+        Text(StatisticsTabText(StatisticsRows(*Stats, Document.DecimalSeparator, Document.ShownDigits()))));
 }
 
 void TStatisticsWindow::LevelChange(int Index) {
@@ -432,6 +435,10 @@ void TStatisticsWindow::LevelChange(int Index) {
 }
 
 void TStatisticsWindow::DigitsChange(int Digits) {
+    if (DigitsBox->value() != Digits) {
+        const QSignalBlocker quiet(DigitsBox);
+        DigitsBox->setValue(Digits);
+    }
     Residuals.SetDigits(Digits);
     ShowStatistics();
     ShowPrediction();

@@ -1,8 +1,8 @@
 #pragma once
 // "Statistika regrese": the window beside the main one that says how sure the fitted line is and
 // what it predicts. It shows the document's statistics after every fit, and keeps what it showed
-// when a fit faults, as the main window does. Its level is the document's; its number of digits
-// is its own.
+// when a fit faults, as the main window does. Its level, its number of digits and the x it
+// predicts at are the document's.
 
 #include "stats/Influence.h"
 #include "stats/Statistics.h"
@@ -85,6 +85,7 @@ public:
     void PredictClick();
     void CopyClick();
     void LevelChange(int Index);
+    // Shows the document's digits, which the box or another window has set.
     void DigitsChange(int Digits);
 
     QComboBox* LevelBox;
@@ -124,8 +125,6 @@ private:
     IDialogs& Dialogs;
     std::shared_ptr<const TStatistics> Stats;
     TResidualModel Residuals;
-    bool HasPrediction = false;
-    double PredictionAt = 0.0;
     bool Outdated = false; // a fit came while the window was closed
     bool ResidualsOutdated = false;
     QWidget* ResidualPage = nullptr;

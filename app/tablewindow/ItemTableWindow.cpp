@@ -4,7 +4,6 @@
 #include "app/shared/DataPaths.h"
 #include "app/shared/Dialogs.h"
 #include "app/shared/ItemMessages.h"
-#include "app/shared/SideWindow.h"
 #include "chart/Shown.h"
 #include "datafile/DataFile.h"
 #include "document/Document.h"
@@ -19,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -37,7 +37,7 @@ TItemTableModel::TItemTableModel(TDocument& Data, IDialogs& DialogSink, QObject*
     : QAbstractTableModel(Parent), Document(Data), Dialogs(DialogSink), Rows(Data.Items().Count) {}
 
 int TItemTableModel::rowCount(const QModelIndex& Parent) const {
-    return Parent.isValid() ? 0 : Rows;
+    return Parent.isValid() ? 0 : Rows + (Pending ? 1 : 0);
 }
 
 int TItemTableModel::columnCount(const QModelIndex& Parent) const {
@@ -66,13 +66,23 @@ Qt::ItemFlags TItemTableModel::flags(const QModelIndex& Index) const {
 QVariant TItemTableModel::data(const QModelIndex& Index, int Role) const {
     const TItemList& items = Document.Items();
     const std::int32_t i = Index.row() + 1;
-    if (!Index.isValid() || i > items.Count)
+    if (!Index.isValid() || i > Rows + (Pending ? 1 : 0))
         return {};
     if (Role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    if (Role != Qt::DisplayRole && Role != Qt::EditRole)
-        return {};
     const char16_t sep = Document.DecimalSeparator;
+    if (i > Rows) {
+        if (Role == Qt::ToolTipRole)
+            return u"Nová položka: do výpočtu se započítá, až budou zadány obě hodnoty, X i Y."_s;
+        if (Role != Qt::DisplayRole && Role != Qt::EditRole)
+            return {};
+        const std::optional<double>& value = Index.column() == XColumn ? PendingX : PendingY;
+        if (Index.column() == NumberColumn)
+            return u"nová"_s;
+        return Index.column() <= YColumn && value ? Shown(*value, sep) : QVariant();
+    }
+    if (i > items.Count || (Role != Qt::DisplayRole && Role != Qt::EditRole))
+        return {};
     const auto k = static_cast<std::size_t>(i - 1);
     switch (Index.column()) {
     case NumberColumn:
@@ -108,7 +118,11 @@ bool TItemTableModel::setData(const QModelIndex& Index, const QVariant& Value, i
     const TItemList& items = Document.Items();
     const std::int32_t i = Index.row() + 1;
     const bool isX = Index.column() == XColumn;
-    if (Role != Qt::EditRole || i > items.Count || (!isX && Index.column() != YColumn))
+    if (Role != Qt::EditRole || (!isX && Index.column() != YColumn))
+        return false;
+    if (Pending && i == Rows + 1)
+        return SetPending(isX, Value.toString());
+    if (i > items.Count)
         return false;
     bool written = false;
     Guarded(Dialogs, [&] {
@@ -125,6 +139,56 @@ bool TItemTableModel::setData(const QModelIndex& Index, const QVariant& Value, i
         const double y = isX ? AsShown(items.Y[i], sep) : r.Value;
         Document.SaveItem(i, x, y, u"Upravit položku v tabulce"_s);
         written = true;
+    });
+    return written;
+}
+
+void TItemTableModel::AddPending() {
+    if (Pending)
+        return;
+    beginInsertRows({}, Rows, Rows);
+    Pending = true;
+    PendingX.reset();
+    PendingY.reset();
+    endInsertRows();
+}
+
+void TItemTableModel::DropPending() {
+    if (!Pending)
+        return;
+    beginRemoveRows({}, Rows, Rows);
+    Pending = false;
+    endRemoveRows();
+}
+
+// A value is read as its field would read it; once both are there the row is the new item's: it
+// stays where it is and shows the item from then on.
+bool TItemTableModel::SetPending(bool IsX, const QString& Text) {
+    // A cell left as it was opened, empty, is no value yet and no mistake.
+    if (Text.trimmed().isEmpty())
+        return false;
+    bool written = false;
+    Guarded(Dialogs, [&] {
+        const ParseOutcome r = ParseNumber(Text.toStdU16String(), Document.DecimalSeparator);
+        if (r.Status == ParseStatus::Overflow)
+            throw EFloatingPointError("Floating point overflow");
+        if (r.Status == ParseStatus::Rejected) {
+            Dialogs.ShowMessage(IsX ? NotANumberX : NotANumberY);
+            return;
+        }
+        (IsX ? PendingX : PendingY) = r.Value;
+        written = true;
+        const QModelIndex cell = index(Rows, IsX ? XColumn : YColumn);
+        emit dataChanged(cell, cell);
+        if (!PendingX || !PendingY)
+            return;
+        Pending = false;
+        ++Rows;
+        if (!Document.AddItem(*PendingX, *PendingY)) {
+            --Rows;
+            Pending = true;
+            Dialogs.ShowMessage(FullListMessage);
+        }
     });
     return written;
 }
@@ -196,15 +260,6 @@ TItemTableWindow::TItemTableWindow(TDocument& Data, IDialogs& DialogSink, QWidge
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(Table);
     resize(600, 420);
-    // Undo and redo work here as in the main window.
-    QAction* undo = CreateUndoAction(*this, Document, Dialogs);
-    QAction* redo = CreateRedoAction(*this, Document, Dialogs);
-    addAction(undo);
-    addAction(redo);
-    connect(&Document, &TDocument::HistoryChanged, this,
-            [this, undo, redo] { ShowHistory(*undo, *redo, Document); });
-    ShowHistory(*undo, *redo, Document);
-
     for (auto change : {&TDocument::ItemsChanged, &TDocument::CurrentChanged, &TDocument::FitChanged})
         connect(&Document, change, this, [this] { Follow(); });
     connect(Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -253,9 +308,19 @@ bool TItemTableWindow::Key(QKeyEvent* Event) {
     return false;
 }
 
+// The new row's X cell is current, so that typing goes there; nothing is added to the list until both values
+// are there.
 void TItemTableWindow::AddRow() {
-    if (!Document.AddItem())
+    if (Document.Items().Count >= MaxItems) {
         Dialogs.ShowMessage(FullListMessage);
+        return;
+    }
+    ItemModel->AddPending();
+    const QModelIndex cell = ItemModel->index(Document.Items().Count, TItemTableModel::XColumn);
+    // The new cell alone, whatever keys happen to be held: a selection left beside it would go
+    // with it on a removal.
+    Table->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+    Table->scrollTo(cell);
 }
 
 void TItemTableWindow::RemoveSelected() {
@@ -264,7 +329,12 @@ void TItemTableWindow::RemoveSelected() {
         rows.insert(index.row());
     if (rows.empty() && Table->currentIndex().isValid())
         rows.insert(Table->currentIndex().row());
-    if (rows.empty() || *rows.rbegin() >= Document.Items().Count)
+    // The new row, never an item, goes without a question.
+    if (!rows.empty() && *rows.rbegin() >= Document.Items().Count) {
+        ItemModel->DropPending();
+        rows.erase(std::prev(rows.end()));
+    }
+    if (rows.empty())
         return;
     // One row goes exactly as "Odebrat položku" takes the current item; more are asked first.
     if (rows.size() > 1 && !Dialogs.AskYesNo(u"Odebrat %1?"_s.arg(SelectedCount(rows.size()))))
@@ -287,6 +357,9 @@ void TItemTableWindow::PasteBlock(const QString& Text) {
         PasteClipboardItems(Document);
         return;
     }
+    // A block pasted into the new row adds its items itself.
+    if (at.row() >= Document.Items().Count)
+        ItemModel->DropPending();
     QStringList lines = Text.split(u'\n');
     if (!lines.isEmpty() && lines.back().trimmed().isEmpty())
         lines.removeLast();

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class IDialogs;
@@ -47,11 +48,22 @@ public:
     // The list may have changed: rows come and go at the end, every shown cell is read again.
     void Refresh();
 
+    // A new row below the items, the table's own until both its values are typed: then they are
+    // added as one item, as "Přidat položku" adds it, so that the line and R² change only once,
+    // and for a whole item. Its row is the last, the items' count.
+    void AddPending();
+    void DropPending();
+    bool HasPending() const { return Pending; }
+
 private:
+    bool SetPending(bool IsX, const QString& Text);
+
     TDocument& Document;
     IDialogs& Dialogs;
-    std::int32_t Rows = 0;
+    std::int32_t Rows = 0; // the items shown, the new row not counted
     int Columns = 3;
+    bool Pending = false;
+    std::optional<double> PendingX, PendingY;
     // ŷ and the residuals of the fit of the list as it is now, shared with every window.
     std::shared_ptr<const TStatistics> Stats;
     // How much each item pulls that line, computed once a refresh.
@@ -77,8 +89,8 @@ public:
     TItemTableModel* Model() const { return ItemModel; }
     TItemTableView* View() const { return Table; }
 
-    // Delete: the selected rows (asked first when more than one); Insert: a new item as
-    // "Přidat položku" adds it; Ctrl+V: a block of cells from the clipboard.
+    // Delete: the selected rows (asked first when more than one), the new row among them; Insert: a
+    // new row, whose X cell takes the typing; Ctrl+V: a block of cells from the clipboard.
     void RemoveSelected();
     void AddRow();
     void PasteBlock(const QString& Text);

@@ -9,9 +9,12 @@
 #include "tests/regression/SameBits.h"
 #include "tests/textfile/FileSizeLimit.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -181,7 +184,7 @@ TEST_F(TChartWindowTest, EscapeDuringADragRestoresTheItemBitForBit) {
     window.Press(QPointF(g.PixelX(ItemList.X[3]), g.PixelY(ItemList.Y[3])));
     ASSERT_TRUE(window.Dragging());
     const TWritten afterPress = Written();
-    window.MoveTo(QPointF(g.PixelX(0.5), g.PixelY(0.0)));
+    window.MoveTo(QPointF(g.PixelX(0.5), g.PixelY(5e7)));
     EXPECT_NE(window.View().Y[2], ItemList.Y[3]);
     QTest::keyClick(window.Area, Qt::Key_Escape);
     EXPECT_FALSE(window.Dragging());
@@ -192,31 +195,59 @@ TEST_F(TChartWindowTest, EscapeDuringADragRestoresTheItemBitForBit) {
     EXPECT_TRUE(Dialogs.Boxes.empty());
 }
 
-TEST_F(TChartWindowTest, KeysStepThroughThePointsAndMoveTheCurrentOne) {
+// Tab steps through the points and then on through every control of the bar, back to the chart.
+TEST_F(TChartWindowTest, TabStepsThroughThePointsAndOnThroughTheBar) {
     AddItems({{u"1"_s, u"2"_s}, {u"2"_s, u"4"_s}, {u"3"_s, u"7"_s}});
     TChartWindow& window = OpenChart();
+    window.Bar->OwnLineAction->setChecked(true);
+    Document().SetCurrent(1);
     window.Area->setFocus();
-    struct Case {
-        const char* Name;
-        Qt::Key Key;
-        std::int32_t Current;
-    } const steps[] = {{"Tab wraps to the first", Qt::Key_Tab, 1},
-                       {"Tab to the second", Qt::Key_Tab, 2},
-                       {"Shift+Tab back", Qt::Key_Backtab, 1},
-                       {"Shift+Tab wraps to the last", Qt::Key_Backtab, 3}};
-    for (const Case& c : steps) {
-        SCOPED_TRACE(c.Name);
-        QTest::keyClick(window.Area, c.Key);
-        EXPECT_EQ(ItemList.Current, c.Current);
-        EXPECT_EQ(Form().Controls().Edit1->text(), u"%1 z 3"_s.arg(c.Current));
+    ASSERT_TRUE(window.Area->hasFocus());
+    std::vector<QWidget*> reached;
+    std::vector<std::int32_t> points;
+    for (int i = 0; i < 40 && (reached.empty() || reached.back() != window.Area || points.size() < 3); ++i) {
+        if (window.Area->hasFocus())
+            points.push_back(ItemList.Current);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.push_back(QApplication::focusWidget());
     }
-    const TAxisScale xAxis = window.Geometry().XAxis, yAxis = window.Geometry().YAxis;
-    QTest::keyClick(window.Area, Qt::Key_Right);
-    EXPECT_EQ(ItemList.X[3], SnapToStep(3.0 + xAxis.Step / 100.0, xAxis));
-    QTest::keyClick(window.Area, Qt::Key_Down);
-    EXPECT_EQ(ItemList.Y[3], SnapToStep(7.0 - yAxis.Step / 100.0, yAxis));
-    EXPECT_EQ(ItemList.Count, 3);
+    EXPECT_EQ(points, std::vector<std::int32_t>({1, 2, 3}));
+    for (QWidget* control : window.Bar->findChildren<QWidget*>()) {
+        if (!(control->focusPolicy() & Qt::TabFocus) || !control->isEnabled() || !control->isVisible())
+            continue;
+        SCOPED_TRACE(control->metaObject()->className());
+        EXPECT_NE(std::find(reached.begin(), reached.end(), control), reached.end());
+    }
+    EXPECT_EQ(std::count_if(reached.begin(), reached.end(),
+                            [&window](QWidget* W) { return W && window.Bar->isAncestorOf(W); }),
+              12);
+    ASSERT_EQ(reached.back(), window.Area);
+    // Shift+Tab goes back through the points; Ctrl+Tab leaves the chart at once.
+    QTest::keyClick(window.Area, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(ItemList.Current, 2);
     EXPECT_TRUE(window.Area->hasFocus());
+    QTest::keyClick(window.Area, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_FALSE(window.Area->hasFocus());
+    EXPECT_EQ(ItemList.Current, 2);
+}
+
+// Every button of the bar has an Alt key, the fields' labels too, none twice in the window.
+TEST_F(TChartWindowTest, EveryBarButtonHasAnAltKeyOfItsOwn) {
+    TChartWindow& window = OpenChart();
+    QStringList keys;
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        const QKeySequence key = QKeySequence::mnemonic(button->text());
+        EXPECT_FALSE(key.isEmpty()) << button->text().toStdString();
+        keys << key.toString();
+    }
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (!QKeySequence::mnemonic(label->text()).isEmpty()) {
+            EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+            keys << QKeySequence::mnemonic(label->text()).toString();
+        }
+    EXPECT_EQ(keys.size(), 12);
+    keys.removeDuplicates();
+    EXPECT_EQ(keys.size(), 12) << keys.join(u' ').toStdString();
 }
 
 TEST_F(TChartWindowTest, TheStudentsLineNeverBeatsTheFittedOne) {
@@ -397,4 +428,157 @@ TEST_F(TChartWindowTest, PicturesKeepTheOldFileWhenTheirWriteFails) {
 }
 
 #endif
+} // namespace
+
+namespace {
+
+// What a change would leave behind: the items bit for bit, the current one, the history's steps.
+struct TState {
+    explicit TState(const TDocument& Data)
+        : List(std::make_unique<TItemList>(ItemList)), Steps(Data.Steps().StepCount()), Undo(Data.UndoName()),
+          Modified(Data.Modified()) {}
+    std::unique_ptr<TItemList> List;
+    std::size_t Steps;
+    QString Undo;
+    bool Modified;
+};
+
+// After an undo the step stays, to be redone.
+void ExpectUnchanged(const TState& Before, const TDocument& Data, bool Undone = false) {
+    EXPECT_TRUE(SameBits(*Before.List, ItemList));
+    EXPECT_EQ(Before.List->Current, ItemList.Current);
+    if (Undone)
+        EXPECT_EQ(Data.RedoName(), u"Uložit položku"_s);
+    else
+        EXPECT_EQ(Before.Steps, Data.Steps().StepCount());
+    EXPECT_EQ(Before.Undo, Data.UndoName());
+    EXPECT_EQ(Before.Modified, Data.Modified());
+}
+
+// A presentation clicker's keys with nothing picked up change nothing; Enter or Space picks the
+// current point up, the arrows move it (Shift: finely) while the window says so, Enter puts it
+// down as one step, which Ctrl+Z in the chart takes back; Escape puts it back unsaved.
+TEST_F(TChartWindowTest, ArrowsMoveAPointOnlyOncePickedUp) {
+    AddItems({{u"170"_s, u"65"_s}, {u"190"_s, u"82"_s}, {u"175"_s, u"70"_s}});
+    Document().SetCurrent(2);
+    Document().MarkSaved();
+    TChartWindow& window = OpenChart();
+    window.Area->setFocus();
+    const TState start(Document());
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Up, Qt::Key_Up, Qt::Key_Left,
+                        Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Escape, Qt::Key_B})
+        for (Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier})
+            QTest::keyClick(window.Area, key, modifiers);
+    ExpectUnchanged(start, Document());
+    EXPECT_FALSE(window.HoldNote->isVisible());
+
+    struct Case {
+        const char* Name;
+        Qt::Key PickUp, PutDown;
+    } const cases[] = {{"Enter", Qt::Key_Return, Qt::Key_Return}, {"Space", Qt::Key_Space, Qt::Key_Enter}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TState before(Document());
+        const TAxisScale xAxis = window.Geometry().XAxis, yAxis = window.Geometry().YAxis;
+        QTest::keyClick(window.Area, c.PickUp);
+        ASSERT_TRUE(window.Holding());
+        EXPECT_TRUE(window.HoldNote->isVisible());
+        EXPECT_EQ(
+            window.HoldNote->text(),
+            u"Bod 2 je zvednutý: šipky jím posouvají (se Shiftem jemně), Enter ho položí, Esc ho vrátí."_s);
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Up, Qt::Key_Up})
+            QTest::keyClick(window.Area, key);
+        QTest::keyClick(window.Area, Qt::Key_Down, Qt::ShiftModifier);
+        // Only the window's copy moves meanwhile, on axes that hold still.
+        ExpectUnchanged(before, Document());
+        const double x = SnapToStep(
+            SnapToStep(SnapToStep(190.0 + xAxis.Step / 10, xAxis) + xAxis.Step / 10, xAxis) + xAxis.Step / 10,
+            xAxis);
+        const double y = SnapToStep(
+            SnapToStep(SnapToStep(82.0 + yAxis.Step / 10, yAxis) + yAxis.Step / 10, yAxis) - yAxis.Step / 100,
+            yAxis);
+        EXPECT_EQ(window.View().X[1], x);
+        EXPECT_EQ(window.View().Y[1], y);
+        QTest::keyClick(window.Area, c.PutDown);
+        EXPECT_FALSE(window.Holding());
+        EXPECT_FALSE(window.HoldNote->isVisible());
+        EXPECT_EQ(ItemList.X[2], x);
+        EXPECT_EQ(ItemList.Y[2], y);
+        EXPECT_EQ(Document().UndoName(), u"Uložit položku"_s);
+        EXPECT_TRUE(Document().Modified());
+        QTest::keyClick(window.Area, Qt::Key_Z, Qt::ControlModifier);
+        ExpectUnchanged(before, Document(), true);
+    }
+
+    // Escape, and leaving the chart, put the point back unsaved.
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "Tab away");
+        const TState before(Document());
+        QTest::keyClick(window.Area, Qt::Key_Return);
+        QTest::keyClick(window.Area, Qt::Key_Left);
+        ASSERT_NE(window.View().X[1], ItemList.X[2]);
+        QTest::keyClick(window.Area, escape ? Qt::Key_Escape : Qt::Key_Tab,
+                        escape ? Qt::NoModifier : Qt::ControlModifier);
+        EXPECT_FALSE(window.Holding());
+        EXPECT_FALSE(window.HoldNote->isVisible());
+        EXPECT_EQ(window.View().X[1], ItemList.X[2]);
+        ExpectUnchanged(before, Document());
+        window.Area->setFocus();
+    }
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+}
+
+// The pointer: a vertical drag keeps X exactly, a horizontal one Y; a click, a tremble within
+// a few pixels and a drag back to where it started write nothing and make no step.
+TEST_F(TChartWindowTest, ADragKeepsTheValuesThePointerDidNotReallyMove) {
+    AddItems({{u"13"_s, u"20"_s}, {u"10"_s, u"14"_s}, {u"17"_s, u"29"_s}, {u"11"_s, u"15"_s}});
+    Document().MarkSaved();
+    TChartWindow& window = OpenChart();
+    const TChartGeometry g = window.Geometry();
+    const QPoint at(qRound(g.PixelX(13.0)) + 2, qRound(g.PixelY(20.0)) - 1);
+    struct Case {
+        const char* Name;
+        std::vector<QPoint> Path;
+        bool MovesX, MovesY;
+    } const cases[] = {
+        {"a click", {}, false, false},
+        {"a tremble", {{3, -4}, {-5, 5}, {4, 1}}, false, false},
+        {"there and back", {{60, -80}, {0, 0}}, false, false},
+        {"vertical", {{3, -30}, {-4, -90}}, false, true},
+        {"horizontal", {{40, 5}, {120, -3}}, true, false},
+        {"both", {{40, 5}, {60, -60}}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Document().SetCurrent(4);
+        TState before(Document());
+        // The point taken becomes the current item, as a click on its row of the table makes it.
+        before.List->Current = 1;
+        QTest::mousePress(window.Area, Qt::LeftButton, {}, at);
+        ASSERT_TRUE(window.Dragging());
+        QPoint to = at;
+        for (const QPoint& by : c.Path) {
+            to = at + by;
+            QTest::mouseMove(window.Area, to);
+        }
+        QTest::mouseRelease(window.Area, Qt::LeftButton, {}, to);
+        EXPECT_EQ(ItemList.Current, 1);
+        const double x = SnapToStep(13.0 + g.ValueX(to.x()) - g.ValueX(at.x()), g.XAxis);
+        const double y = SnapToStep(20.0 + g.ValueY(to.y()) - g.ValueY(at.y()), g.YAxis);
+        EXPECT_EQ(ItemList.X[1], c.MovesX ? x : 13.0);
+        EXPECT_EQ(ItemList.Y[1], c.MovesY ? y : 20.0);
+        const bool moved = c.MovesX || c.MovesY;
+        if (moved)
+            EXPECT_EQ(Document().UndoName(), u"Uložit položku"_s);
+        else
+            ExpectUnchanged(before, Document());
+        EXPECT_EQ(Document().Modified(), moved);
+        // Ctrl+Z in the chart window takes the drag back.
+        if (moved)
+            QTest::keyClick(window.Area, Qt::Key_Z, Qt::ControlModifier);
+        ExpectUnchanged(before, Document(), moved);
+    }
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "app/shared/DataPaths.h"
 #include "datafile/DataFile.h"
+#include "document/Document.h"
 #include "model/ItemList.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMimeData>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -149,6 +151,29 @@ TEST_F(TDataPathsCommandsTest, DialogsStartInTheFolderUsedLast) {
     EXPECT_TRUE(real.SaveFileName(u"Uložit"_s, u"polozky.csv"_s, u"*"_s, u"csv"_s).isEmpty());
     EXPECT_TRUE(real.OpenFileName(u"Otevřít"_s, u"*"_s).isEmpty());
     EXPECT_EQ(started, QStringList({Path(u"saved"_s), Path(u"saved"_s)}));
+}
+
+// The digits the side windows show are the program's, kept between starts; a value the settings
+// file should not hold is read within the range or not at all.
+TEST_F(TDataPathsCommandsTest, ShownDigitsAreRememberedBetweenStarts) {
+    TDocument first;
+    RememberShownDigits(first);
+    EXPECT_EQ(first.ShownDigits(), 15);
+    first.SetShownDigits(4);
+    TDocument second;
+    RememberShownDigits(second);
+    EXPECT_EQ(second.ShownDigits(), 4);
+    struct Case {
+        const char* Stored;
+        int Read;
+    };
+    for (const Case& c : {Case{"99", 15}, Case{"0", 1}, Case{"abc", 15}}) {
+        SCOPED_TRACE(c.Stored);
+        ProgramSettings()->setValue(u"zobrazeni/platne_cislice"_s, QString::fromLatin1(c.Stored));
+        TDocument next;
+        RememberShownDigits(next);
+        EXPECT_EQ(next.ShownDigits(), c.Read);
+    }
 }
 
 TEST_F(TDataPathsCommandsTest, ChartThatCannotBeEncodedIsNotSaved) {

@@ -107,6 +107,9 @@ TEST_F(TFollowTest, TheMainWindowShowsAnotherWindowsCommandAsItsOwn) {
     Form().Controls().CheckBox2->setChecked(true);
     Form().Controls().Memo1->setPlainText(Marker);
     Table().AddRow();
+    TItemTableModel& model = *Table().Model();
+    model.setData(model.index(3, TItemTableModel::XColumn), u"4"_s);
+    model.setData(model.index(3, TItemTableModel::YColumn), u"0"_s);
     EXPECT_EQ(Form().Controls().Edit1->text(), u"4 z 4"_s);
     EXPECT_EQ(MemoTextOf(Form()), FileText(u"PP.txt"_s));
     Table().RemoveSelected();

@@ -145,7 +145,12 @@ TEST_F(THistoryTest, EachCommandUndoneAndRedoneShowsTheListAsBeforeAndAfter) {
              T.Table().PasteBlock(u"10\t11\n12\t13\n14\t15\n"_s);
          }},
         {"a row inserted in the table", u"Zpět: Přidat položku"_s,
-         [](THistoryTest& T, TForm1&) { T.Table().AddRow(); }},
+         [](THistoryTest& T, TForm1&) {
+             T.Table().AddRow();
+             TItemTableModel& m = *T.Table().Model();
+             m.setData(m.index(3, TItemTableModel::XColumn), u"4"_s);
+             m.setData(m.index(3, TItemTableModel::YColumn), u"0"_s);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -2,12 +2,14 @@
 // as the main window's commands change them.
 #include "tests/commands/CommandTest.h"
 
+#include "app/shared/ItemMessages.h"
 #include "app/tablewindow/ItemTableWindow.h"
 #include "document/ItemHistory.h"
 #include "model/ItemList.h"
 #include "regression/Fit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -32,6 +34,29 @@ protected:
     TItemTableWindow& Table() { return *SideWindow<TItemTableWindow>(); }
     TItemTableModel& Model() { return *Table().Model(); }
     QString Cell(int Row, int Column) { return Model().index(Row, Column).data().toString(); }
+    // Insert, then X, Tab, Y and Enter typed into the new row's cells, as a user types them; an
+    // empty Y is a cell left alone.
+    void TypeNewRow(const QString& X, const QString& Y) {
+        Table().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Table()));
+        QTest::keyClick(Table().View(), Qt::Key_Insert);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        Type(X);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (!Y.isEmpty())
+            TypeAndEnter(Y);
+    }
+    // Each key to the focus: the first opens the cell's editor, the rest go into it.
+    static void Type(const QString& Text) {
+        for (const QChar c : Text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    }
+    // The editor takes Enter, then hands its text over once the event has gone through.
+    static void TypeAndEnter(const QString& Text) {
+        Type(Text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
 };
 
 TEST_F(TItemTableTest, RowsColumnsAndTheCurrentItemFollowTheMainWindow) {
@@ -148,7 +173,7 @@ TEST_F(TItemTableTest, KeysRemoveAddAndPasteAsOneStepEach) {
     EXPECT_EQ(ItemList.Count, 2);
     EXPECT_EQ(ItemList.X[1], 0x1p+1);
     EXPECT_EQ(Entry(u"Zpět"_s)->text(), u"Zpět: Odebrat položku"_s);
-    QTest::keyClick(Table().View(), Qt::Key_Insert);
+    TypeNewRow(u"0"_s, u"0"_s);
     EXPECT_EQ(ItemList.Count, 3);
     EXPECT_EQ(Form().Controls().Edit1->text(), u"3 z 3"_s);
 
@@ -182,6 +207,48 @@ TEST_F(TItemTableTest, KeysRemoveAddAndPasteAsOneStepEach) {
     Entry(u"Zpět"_s)->trigger();
     EXPECT_EQ(ItemList.Count, 3);
     EXPECT_EQ(ItemList.Y[3], 0x0p+0);
+}
+
+// Insert gives a new row of the table's own: the list, the line and R² stay until both its values
+// are typed, then one "Přidat položku" adds the item, which one Ctrl+Z takes away again.
+TEST_F(TItemTableTest, InsertAddsAnItemOnlyOnceBothValuesAreTyped) {
+    const auto fit = Bits(FitResult);
+    const QString undo = Entry(u"Zpět"_s)->text();
+    const QString shown = Form().Controls().Edit1->text();
+    TypeNewRow(u"4"_s, QString());
+    EXPECT_EQ(Model().rowCount(), 4);
+    EXPECT_EQ(Cell(3, 0), u"nová"_s);
+    EXPECT_EQ(Cell(3, 1), u"4"_s);
+    EXPECT_EQ(Cell(3, 2), QString());
+    EXPECT_EQ(ItemList.Count, 3);
+    EXPECT_EQ(Bits(FitResult), fit);
+    EXPECT_EQ(Entry(u"Zpět"_s)->text(), undo);
+    EXPECT_EQ(Form().Controls().Edit1->text(), shown);
+    // A value that is not a number gets Save's message and leaves the row waiting.
+    EXPECT_FALSE(Model().setData(Model().index(3, 2), u"6x"_s));
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Text, NotANumberY);
+    EXPECT_EQ(ItemList.Count, 3);
+    TypeAndEnter(u"6"_s);
+    EXPECT_EQ(ItemList.Count, 4);
+    EXPECT_EQ(ItemList.X[4], 0x1p+2);
+    EXPECT_EQ(ItemList.Y[4], 0x1.8p+2);
+    EXPECT_EQ(Model().rowCount(), 4);
+    EXPECT_EQ(Cell(3, 0), u"4"_s);
+    EXPECT_EQ(Form().Controls().Edit1->text(), u"4 z 4"_s);
+    EXPECT_EQ(Entry(u"Zpět"_s)->text(), u"Zpět: Přidat položku"_s);
+    Entry(u"Zpět"_s)->trigger();
+    EXPECT_EQ(ItemList.Count, 3);
+    EXPECT_EQ(Bits(FitResult), fit);
+    EXPECT_EQ(Model().rowCount(), 3);
+    // A new row left with one value, then deleted, leaves nothing behind.
+    TypeNewRow(u"5"_s, QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    Table().View()->setCurrentIndex(Model().index(3, 1));
+    QTest::keyClick(Table().View(), Qt::Key_Delete);
+    EXPECT_EQ(Model().rowCount(), 3);
+    EXPECT_EQ(ItemList.Count, 3);
+    EXPECT_EQ(Dialogs.Boxes.size(), 1u);
 }
 
 // Ctrl+V in the table reads the clipboard as every paste does: a text larger than a data file

@@ -128,7 +128,9 @@ TEST_F(TStatisticsWindowTest, TooFewItemsAreSaidInASentence) {
     EXPECT_TRUE(w.Note->isHidden());
 }
 
-TEST_F(TStatisticsWindowTest, LevelIsTheProgramsAndDigitsAreTheWindowsOwn) {
+// The level and the digits are the program's: the window's boxes set them, and follow them when
+// another window sets them.
+TEST_F(TStatisticsWindowTest, LevelAndDigitsAreTheProgramsOwn) {
     AddWorkedExample();
     TStatisticsWindow& w = Open();
     QSignalSpy changed(&Document(), &TDocument::ModeChanged);
@@ -150,8 +152,15 @@ TEST_F(TStatisticsWindowTest, LevelIsTheProgramsAndDigitsAreTheWindowsOwn) {
         influence << w.ResidualTable->model()->headerData(c, Qt::Horizontal).toString()
                   << w.ResidualTable->model()->index(0, c).data().toString();
     EXPECT_EQ(influence, QStringList({u"hᵢ"_s, u"0.833"_s, u"rᵢ"_s, u"1"_s, u"Dᵢ"_s, u"2.5"_s}));
+    EXPECT_EQ(Document().ShownDigits(), 3);
     // The main window's fields keep their 15 digits.
     EXPECT_EQ(Form().Controls().Edit6->text(), u"0.333333333333333"_s);
+    Document().SetShownDigits(5);
+    EXPECT_EQ(w.DigitsBox->value(), 5);
+    EXPECT_EQ(Value(w, u"Úsek b"_s), u"0.33333"_s);
+    EXPECT_EQ(w.ResidualTable->model()->index(0, 4).data().toString(), u"0.16667"_s);
+    w.DigitsBox->setValue(1);
+    EXPECT_EQ(Value(w, u"Úsek b"_s), u"0.3"_s);
 }
 
 TEST_F(TStatisticsWindowTest, PredictsAndRefusesABadValue) {
@@ -163,11 +172,14 @@ TEST_F(TStatisticsWindowTest, PredictsAndRefusesABadValue) {
     EXPECT_EQ(w.PredictionY->text(), u"4.083"_s);
     EXPECT_EQ(w.PredictionCi->text(), u"(0.5715; 7.595)"_s);
     EXPECT_EQ(w.PredictionPi->text(), u"(-2.181; 10.35)"_s);
+    // The x is the document's, for the chart to draw too.
+    EXPECT_EQ(Document().PredictionX(), 2.5);
     w.PredictionX->setText(u"abc"_s);
     w.PredictClick();
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Text, u"POZOR, výraz X není reálné číslo, hodnota nebyla změněna!"_s);
     EXPECT_EQ(w.PredictionY->text(), u"4.083"_s);
+    EXPECT_EQ(Document().PredictionX(), 2.5);
     // A new fit brings the prediction at the same x anew.
     AddTyped(u"4"_s, u"4"_s);
     EXPECT_NE(w.PredictionY->text(), u"4.083"_s);

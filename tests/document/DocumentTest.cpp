@@ -149,6 +149,32 @@ TEST_F(TDocumentTest, CurrentModeAndLevelAreNoSteps) {
     EXPECT_FALSE(Document->CanUndo());
 }
 
+// The shown digits and the predicted x are the side windows' settings: each is said once per
+// change, within its range, and neither is an undo step or touches the fit.
+TEST_F(TDocumentTest, DigitsAndPredictionAreSaidOnceAndNoSteps) {
+    ThreeItems();
+    const TListener listener(*Document);
+    QSignalSpy digits(Document.get(), &TDocument::DigitsChanged);
+    QSignalSpy prediction(Document.get(), &TDocument::PredictionChanged);
+    EXPECT_EQ(Document->ShownDigits(), 15);
+    Document->SetShownDigits(4);
+    Document->SetShownDigits(4);
+    Document->SetShownDigits(0);
+    Document->SetShownDigits(40);
+    ASSERT_EQ(digits.count(), 3);
+    EXPECT_EQ(digits[0][0].toInt(), 4);
+    EXPECT_EQ(digits[1][0].toInt(), 1);
+    EXPECT_EQ(digits[2][0].toInt(), 15);
+    EXPECT_FALSE(Document->PredictionX());
+    Document->SetPredictionX(2.5);
+    Document->SetPredictionX(2.5);
+    EXPECT_EQ(Document->PredictionX(), 2.5);
+    Document->SetPredictionX(std::nullopt);
+    EXPECT_EQ(prediction.count(), 2);
+    EXPECT_EQ(listener.Said(), (TSaid{0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(Document->CanUndo());
+}
+
 // A command that changes ItemList itself inside a step is said once, at the step's end, from
 // the step's origin; the fit it drew is taken then.
 TEST_F(TDocumentTest, AStepSaysItsChangesAtItsEnd) {
