@@ -550,6 +550,10 @@ QString ChartFontFamily() {
     return family;
 }
 
+QFont ChartFace(double PixelSize, bool Bold) {
+    return ChartFont(PixelSize, Bold).Font;
+}
+
 TOwnLine DefaultOwnLine(const TChartView& View, const TChartGeometry& Geometry) {
     long double sum = 0.0L;
     for (double y : View.Y)

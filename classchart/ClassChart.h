@@ -10,6 +10,7 @@
 #include "chartscale/ChartScale.h"
 #include "regression/Fit.h"
 
+#include <QFont>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -109,6 +110,8 @@ QString SumText(double S, char16_t Separator);
 // The face of the chart's text: Liberation Sans from its file, registered once, so that a
 // projector gets outlines; the application's face when the file is missing.
 QString ChartFontFamily();
+// That face at a size in pixels, unhinted, made once per size.
+QFont ChartFace(double PixelSize, bool Bold = false);
 
 // A starting line for the student: level at the mean of Y, across the middle of the x axis.
 TOwnLine DefaultOwnLine(const TChartView& View, const TChartGeometry& Geometry);

@@ -1,5 +1,6 @@
 #include "classchart/InfluenceLayer.h"
 
+#include "classchart/ParabolaChart.h"
 #include "classchart/PixelBatch.h"
 
 #include <QFontMetricsF>
@@ -19,30 +20,6 @@ const QColor LabelColour(90, 0, 150);
 const QColor LeftOutColour(125, 65, 0);
 const QColor StrikeColour(120, 120, 120);
 constexpr double RingRadius = 9.0;
-
-// Two decimals for a class: D and r are read as "about 1.4", "about 3".
-QString Number(double Value, char16_t Separator) {
-    if (!std::isfinite(Value))
-        return u"---"_s;
-    QString text = QString::number(std::fabs(Value), 'f', 2).replace(u'.', QChar(Separator));
-    return (std::signbit(Value) && Value != 0.0 ? u"−"_s : QString()) + text;
-}
-
-// Six significant digits: enough to compare with the full line, short enough for the legend.
-QString Number6(double Value, char16_t Separator) {
-    if (!std::isfinite(Value))
-        return u"---"_s;
-    QString text = QString::number(std::fabs(Value), 'g', 6).replace(u'.', QChar(Separator));
-    return (std::signbit(Value) && Value != 0.0 ? u"−"_s : QString()) + text;
-}
-
-QFont LabelFont(double PixelSize) {
-    QFont font(ChartFontFamily());
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(PixelSize))));
-    font.setBold(true);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
 
 bool OnRaster(QPainter& Painter) {
     const QPaintEngine* engine = Painter.paintEngine();
@@ -116,12 +93,13 @@ void PaintLeftOutItem(QPainter& Painter, const TChartView& View, const TChartGeo
 
 } // namespace
 
+// D and r with two decimals: a class reads them as "about 1.4", "about 3".
 QString InfluenceLabel(const TInfluentialItem& Item, char16_t Separator) {
     QStringList parts;
     if (Item.Cook)
-        parts << u"D = "_s + Number(Item.D, Separator);
+        parts << u"D = "_s + ShortNumber(Item.D, Separator, 'f', 2);
     if (Item.Residual)
-        parts << u"r = "_s + Number(Item.R, Separator);
+        parts << u"r = "_s + ShortNumber(Item.R, Separator, 'f', 2);
     return parts.join(u", "_s);
 }
 
@@ -129,10 +107,11 @@ QString InfluenceHint(const TInfluentialItem& Item, std::size_t N, char16_t Sepa
     QString text = u"Bod %1:"_s.arg(Item.Index + 1);
     if (Item.Cook)
         text += u"\n• Cookova vzdálenost D = %1 > 4/n = %2: bez něj by přímka vyšla znatelně jinak."_s.arg(
-            Number(Item.D, Separator), Number(4.0 / static_cast<double>(N), Separator));
+            ShortNumber(Item.D, Separator, 'f', 2),
+            ShortNumber(4.0 / static_cast<double>(N), Separator, 'f', 2));
     if (Item.Residual)
         text += u"\n• Standardizované reziduum r = %1: leží od přímky dál než dvě směrodatné odchylky."_s.arg(
-            Number(Item.R, Separator));
+            ShortNumber(Item.R, Separator, 'f', 2));
     return text;
 }
 
@@ -144,11 +123,11 @@ QStringList LeftOutText(const TLeftOutLine& Line, bool ThroughOrigin, char16_t S
     const QString head = u"bez bodu %1 (čárkovaně):"_s.arg(Line.Index + 1);
     if (!Line.Ok)
         return {head + u" přímku nelze určit"_s};
-    QString equation = u"y = "_s + Number6(Line.A, Separator) + u"·x"_s;
+    QString equation = u"y = "_s + ShortNumber(Line.A, Separator, 'g', 6) + u"·x"_s;
     if (!ThroughOrigin)
         equation += (std::signbit(Line.B) && Line.B != 0.0 ? u" − "_s : u" + "_s) +
-                    Number6(std::fabs(Line.B), Separator);
-    return {head, equation + u", R² = "_s + Number6(Line.RSquared, Separator)};
+                    ShortNumber(std::fabs(Line.B), Separator, 'g', 6);
+    return {head, equation + u", R² = "_s + ShortNumber(Line.RSquared, Separator, 'g', 6)};
 }
 
 void PaintInfluential(QPainter& Painter, const TChartView& View, const TChartGeometry& G) {
@@ -166,7 +145,7 @@ void PaintInfluenceLabels(QPainter& Painter, const TChartView& View, const TChar
         return;
     Painter.save();
     const double radius = RingRadius * G.Unit, off = 0.8 * radius;
-    const QFont font = LabelFont(13.0 * G.Unit);
+    const QFont font = ChartFace(13.0 * G.Unit, true);
     const QFontMetricsF m(font);
     Painter.setFont(font);
     for (const TInfluentialItem* item : Strongest(View)) {

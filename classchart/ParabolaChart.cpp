@@ -18,20 +18,12 @@ const QColor BestColour(220, 0, 0);
 const QColor OwnColour(0, 90, 210);
 const QColor FrameColour(60, 60, 60);
 
-QFont SmallFont(double PixelSize, bool Bold = false) {
-    QFont font(ChartFontFamily());
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(PixelSize))));
-    font.setBold(Bold);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
-
 } // namespace
 
-QString ParabolaNumber(double Value, char16_t Separator) {
+QString ShortNumber(double Value, char16_t Separator, char Format, int Precision) {
     if (!std::isfinite(Value))
         return u"---"_s;
-    QString text = QString::number(std::fabs(Value), 'g', 4).replace(u'.', QChar(Separator));
+    QString text = QString::number(std::fabs(Value), Format, Precision).replace(u'.', QChar(Separator));
     return (std::signbit(Value) && Value != 0.0 ? u"−"_s : QString()) + text;
 }
 
@@ -41,7 +33,7 @@ void PaintParabola(QPainter& Painter, const TParabolaView& View, QSizeF Size) {
     Painter.setRenderHint(QPainter::TextAntialiasing, true);
     Painter.fillRect(QRectF(QPointF(0, 0), Size), Qt::white);
     const double u = std::max(0.75, std::min(Size.width() / 300.0, Size.height() / 200.0));
-    const QFont caption = SmallFont(13.0 * u, true), small = SmallFont(13.0 * u);
+    const QFont caption = ChartFace(13.0 * u, true), small = ChartFace(13.0 * u);
     const QFontMetricsF cm(caption), sm(small);
     Painter.setFont(caption);
     Painter.setPen(Qt::black);
@@ -100,11 +92,11 @@ void PaintParabola(QPainter& Painter, const TParabolaView& View, QSizeF Size) {
     const double line1 = plot.bottom() + 2.0 * u + sm.ascent();
     Painter.setPen(BestColour.darker(120));
     Painter.drawText(QPointF(plot.left(), line1),
-                     u"nejlepší: %1 = %2, S = %3"_s.arg(View.Name, ParabolaNumber(View.Best, View.Separator),
-                                                        ParabolaNumber(View.BestS, View.Separator)));
+                     u"nejlepší: %1 = %2, S = %3"_s.arg(View.Name, ShortNumber(View.Best, View.Separator),
+                                                        ShortNumber(View.BestS, View.Separator)));
     Painter.setPen(OwnColour.darker(130));
     Painter.drawText(QPointF(plot.left(), line1 + sm.height()),
-                     u"vaše: %1 = %2, S = %3"_s.arg(View.Name, ParabolaNumber(View.Own, View.Separator),
-                                                    ParabolaNumber(ownS, View.Separator)));
+                     u"vaše: %1 = %2, S = %3"_s.arg(View.Name, ShortNumber(View.Own, View.Separator),
+                                                    ShortNumber(ownS, View.Separator)));
     Painter.restore();
 }

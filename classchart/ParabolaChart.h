@@ -23,5 +23,6 @@ struct TParabolaView {
 
 void PaintParabola(QPainter& Painter, const TParabolaView& View, QSizeF Size);
 
-// A value as the small chart writes it: four significant digits, a true minus.
-QString ParabolaNumber(double Value, char16_t Separator);
+// A value as the small charts and the marks write it: QString::number's Format and Precision
+// (four significant digits by default), a true minus, the separator given; "---" where not finite.
+QString ShortNumber(double Value, char16_t Separator, char Format = 'g', int Precision = 4);
