@@ -43,7 +43,9 @@ void AddBands(TChartView& View, std::shared_ptr<const TStatistics> Stats) {
 
 } // namespace
 
-TChartArea::TChartArea(TChartWindow& Window) : Owner(Window) {
+// A child of the window from the start, so that it comes first in the focus chain and has the
+// focus when the window opens.
+TChartArea::TChartArea(TChartWindow& Window) : QWidget(&Window), Owner(Window) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
     setAttribute(Qt::WA_OpaquePaintEvent);

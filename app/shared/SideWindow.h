@@ -1,6 +1,6 @@
 #pragma once
-// What the windows beside the main one share: the one way they open, and the undo and redo
-// entries that every window editing the items offers with the same keys.
+// What the windows beside the main one share: the one way they open, with the main window's
+// commands and their keys, and the undo and redo entries among those commands.
 
 #include "app/shared/Dialogs.h"
 #include "app/shared/ProgramCommands.h"
@@ -35,9 +35,9 @@ template <typename TWindow> TWindow& ShowSideWindow(QWidget& Owner, TDocument& D
     return *window;
 }
 
-// "Zpět" (Ctrl+Z) and "Znovu" (Ctrl+Shift+Z, Ctrl+Y), acting wherever the focus is in Window; a
-// value field takes Ctrl+Z and Ctrl+Shift+Z first, for its typing. Each names the step it would
-// take once ShowHistory has run.
+// "Zpět" (Ctrl+Z) and "Znovu" (Ctrl+Shift+Z, Ctrl+Y), acting wherever the focus is in Window and
+// in the windows that share its commands; a field with typing of its own to take back takes the
+// keys first (LetHistoryKeysPass). Each names the step it would take once ShowHistory has run.
 QAction* CreateUndoAction(QWidget& Window, TDocument& Document, IDialogs& Dialogs);
 QAction* CreateRedoAction(QWidget& Window, TDocument& Document, IDialogs& Dialogs);
 void ShowHistory(QAction& Undo, QAction& Redo, const TDocument& Document);

@@ -10,7 +10,9 @@
 #include "model/NumberEntry.h"
 #include "stats/StatisticsTable.h"
 
+#include <QBrush>
 #include <QClipboard>
+#include <QColor>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -74,6 +76,9 @@ QVariant TItemTableModel::data(const QModelIndex& Index, int Role) const {
     if (i > Rows) {
         if (Role == Qt::ToolTipRole)
             return u"Nová položka: do výpočtu se započítá, až budou zadány obě hodnoty, X i Y."_s;
+        // Grey until it counts.
+        if (Role == Qt::ForegroundRole)
+            return QBrush(QColor(0x60, 0x60, 0x60));
         if (Role != Qt::DisplayRole && Role != Qt::EditRole)
             return {};
         const std::optional<double>& value = Index.column() == XColumn ? PendingX : PendingY;

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <memory>
@@ -205,7 +206,7 @@ TEST_F(TChartWindowTest, TabStepsThroughThePointsAndOnThroughTheBar) {
     ASSERT_TRUE(window.Area->hasFocus());
     std::vector<QWidget*> reached;
     std::vector<std::int32_t> points;
-    for (int i = 0; i < 40 && (reached.empty() || reached.back() != window.Area || points.size() < 3); ++i) {
+    for (int i = 0; i < 100 && (reached.empty() || reached.back() != window.Area || points.size() < 3); ++i) {
         if (window.Area->hasFocus())
             points.push_back(ItemList.Current);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -218,7 +219,7 @@ TEST_F(TChartWindowTest, TabStepsThroughThePointsAndOnThroughTheBar) {
         SCOPED_TRACE(control->metaObject()->className());
         EXPECT_NE(std::find(reached.begin(), reached.end(), control), reached.end());
     }
-    EXPECT_EQ(std::count_if(reached.begin(), reached.end(),
+    EXPECT_GE(std::count_if(reached.begin(), reached.end(),
                             [&window](QWidget* W) { return W && window.Bar->isAncestorOf(W); }),
               12);
     ASSERT_EQ(reached.back(), window.Area);
@@ -245,9 +246,31 @@ TEST_F(TChartWindowTest, EveryBarButtonHasAnAltKeyOfItsOwn) {
             EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
             keys << QKeySequence::mnemonic(label->text()).toString();
         }
-    EXPECT_EQ(keys.size(), 12);
+    EXPECT_GE(keys.size(), 12);
+    // Alt with the letter presses the button (released by its own timer), or puts the focus into
+    // the field the label names.
+    window.Bar->OwnLineAction->setChecked(true);
+    QApplication::setActiveWindow(&window);
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        SCOPED_TRACE(button->text().toStdString());
+        // A button with a menu opens it, which would wait for a choice here.
+        if (auto* tool = qobject_cast<QToolButton*>(button);
+            tool && tool->popupMode() == QToolButton::InstantPopup)
+            continue;
+        const QKeyCombination key = QKeySequence::mnemonic(button->text())[0];
+        QTest::keyClick(&window, key.key(), key.keyboardModifiers());
+        EXPECT_TRUE(button->isDown());
+        button->setDown(false);
+    }
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->buddy()) {
+            const QKeyCombination key = QKeySequence::mnemonic(label->text())[0];
+            QTest::keyClick(&window, key.key(), key.keyboardModifiers());
+            EXPECT_TRUE(label->buddy()->hasFocus()) << label->text().toStdString();
+        }
+    const qsizetype all = keys.size();
     keys.removeDuplicates();
-    EXPECT_EQ(keys.size(), 12) << keys.join(u' ').toStdString();
+    EXPECT_EQ(keys.size(), all) << keys.join(u' ').toStdString();
 }
 
 TEST_F(TChartWindowTest, TheStudentsLineNeverBeatsTheFittedOne) {

@@ -19,7 +19,8 @@ struct TSeenBox {
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
 };
 
-// Runs Show, which opens real message boxes, and notes what each box shows before closing it.
+// Runs Show, which opens real message boxes, and notes what each box shows before closing it. The
+// test stops the fixture's watch of unexpected boxes first, or a slow machine lets it close them.
 std::vector<TSeenBox> SeenBoxes(const std::function<void()>& Show) {
     std::vector<TSeenBox> seen;
     QTimer watch;
@@ -44,6 +45,7 @@ const QString Markup = QStringLiteral("<b>BOLD</b> &amp; <img src=x.png> <a href
 
 // Both boxes show their text as it is, however much it looks like markup.
 TEST_F(TWindowTest, MessageBoxesShowPlainText) {
+    AllowRealDialogs();
     TMessageBoxDialogs boxes;
     const std::vector<TSeenBox> seen = SeenBoxes([&] {
         boxes.ShowMessage(Markup);
@@ -68,6 +70,7 @@ TEST_F(TWindowTest, StartUpBoxNamesAMarkupFolderLiterally) {
     // The slashes of the closing tags make it a few folders deep, as on a real disk.
     ASSERT_TRUE(QDir().mkpath(Markup));
     ASSERT_TRUE(QDir::setCurrent(Path(Markup)));
+    AllowRealDialogs();
     TMessageBoxDialogs boxes;
     std::unique_ptr<TForm1> window;
     const std::vector<TSeenBox> seen =
@@ -90,6 +93,9 @@ TEST_F(TWindowTest, RecoveryQuestionGivesTheItemsUpOnlyOnZahodit) {
                  {"Zahodit", TRecoveryAnswer::Discard},
                  {"Escape", TRecoveryAnswer::Later},
                  {"close", TRecoveryAnswer::Later}};
+    // The box is this test's to answer: the fixture's watch must not close it first on a slow
+    // machine.
+    AllowRealDialogs();
     TMessageBoxDialogs boxes;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Action);

@@ -2,7 +2,10 @@
 # "Graf regrese" in a real X server: the worked example's three items opened from a file, the
 # chart window opened with Ctrl+G over the main window, the middle marker dragged upward with the
 # mouse. While the button is held the main window shows the item as it was; on the release its
-# fields and its fit follow as after "Uložit položku", and the marker stays where it was dropped.
+# fields and its fit follow as after "Uložit položku", and the marker stays where it was dropped;
+# the drag, straight up, keeps X exactly. Then the keys: the arrows with nothing picked up change
+# nothing (a presentation clicker sends them); Enter picks the point up, Up moves it, Enter puts
+# it down, and Ctrl+Z in the chart window takes that step back.
 #
 #   chart.sh REGRESE TEXTS_DIR
 # No window manager: the newest window lies on top. A screenshot is kept in $E2E_SHOT_DIR/chart.png
@@ -74,7 +77,7 @@ values = dict(line.split("=", 1) for line in shown.splitlines())
 number = lambda name: float(values[name].replace(sep, "."))
 x, y = number("Hodnota položky X"), number("Hodnota položky Y")
 assert values["Položka číslo"] == "2 z 3", values["Položka číslo"]
-assert abs(x - 2) < 0.1 and y > 3.25, (x, y)
+assert x == 2 and y > 3.25, (x, y)
 xs, ys = [1, x, 3], [2, y, 5]
 n, sx, sy = 3, sum(xs), sum(ys)
 sxx, sxy, syy = sum(v * v for v in xs), sum(u * v for u, v in zip(xs, ys)), sum(v * v for v in ys)
@@ -94,4 +97,28 @@ read -r nx ny <<<"${found[1]}"
     fail "the marker is at $nx,$ny, not where it was dropped ($mx,$((my - 48)))"
 import -window root "$work/shot.png"
 [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/chart.png"
+
+echo "== the arrows with nothing picked up"
+xdotool windowfocus --sync "$chart" 2>/dev/null || true
+dragged=$(fields "${names[@]}")
+xdotool key --clearmodifiers Right Right Right Up Up Left Down Next Prior
+sleep 0.5
+[[ $(fields "${names[@]}") == "$dragged" ]] || fail "the arrows changed an item with nothing picked up"
+
+echo "== Enter, Up, Up, Enter; then Ctrl+Z in the chart window"
+xdotool key --clearmodifiers Return Up Up Return
+for _ in $(seq 50); do
+    shown=$(fields "${names[@]}")
+    [[ $shown != "$dragged" ]] && break
+    sleep 0.1
+done
+echo "$shown"
+[[ $(grep 'Hodnota položky X' <<<"$shown") == "Hodnota položky X=2" ]] || fail "moving up changed X"
+[[ $shown != "$dragged" ]] || fail "the point put down did not move"
+xdotool key --clearmodifiers ctrl+z
+for _ in $(seq 50); do
+    [[ $(fields "${names[@]}") == "$dragged" ]] && break
+    sleep 0.1
+done
+[[ $(fields "${names[@]}") == "$dragged" ]] || fail "Ctrl+Z in the chart window did not take the step back"
 echo PASS
