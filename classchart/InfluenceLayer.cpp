@@ -178,7 +178,8 @@ void PaintInfluenceLabels(QPainter& Painter, const TChartView& View, const TChar
         Painter.setBrush(QColor(255, 255, 255, 215));
         Painter.drawRoundedRect(*box, 3.0 * G.Unit, 3.0 * G.Unit);
         Painter.setPen(LabelColour);
-        Painter.drawText(*box, Qt::AlignCenter, label);
+        // At its baseline: the aligned form lays the text out anew each time, several times dearer.
+        Painter.drawText(QPointF(box->left() + 3.0 * G.Unit, box->top() + G.Unit + m.ascent()), label);
     }
     Painter.restore();
 }
