@@ -7,6 +7,7 @@
 #include "app/shared/Startup.h"
 #include "cli/ChartOutput.h"
 #include "cli/CommandLine.h"
+#include "cli/SheetOutput.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -168,6 +169,10 @@ int main(int argc, char* argv[]) {
         return RunFit(line, std::cout, std::cerr);
     case TCommandLine::TMode::Chart:
         return RunChartProgram(line, argv[0], std::cerr);
+    case TCommandLine::TMode::Worksheets:
+        return RunPaintingProgram(argv[0], RunWorksheets, line, std::cout, std::cerr);
+    case TCommandLine::TMode::Variant:
+        return RunVariant(line, std::cout, std::cerr);
     case TCommandLine::TMode::Window:
         break;
     }

@@ -35,6 +35,13 @@ void QuietQt(QtMsgType Type, const QMessageLogContext&, const QString& Text) {
 } // namespace
 
 int RunChartProgram(const TCommandLine& Line, char* ProgramName, std::ostream& Err) {
+    return RunPaintingProgram(
+        ProgramName, [](const TCommandLine& L, std::ostream&, std::ostream& E) { return RunChart(L, E); },
+        Line, Err, Err);
+}
+
+int RunPaintingProgram(char* ProgramName, int (*Run)(const TCommandLine&, std::ostream&, std::ostream&),
+                       const TCommandLine& Line, std::ostream& Out, std::ostream& Err) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QtMessageHandler previous = qInstallMessageHandler(QuietQt);
     int argc = 1;
@@ -42,7 +49,7 @@ int RunChartProgram(const TCommandLine& Line, char* ProgramName, std::ostream& E
     int code = 0;
     {
         const QGuiApplication application(argc, argv);
-        code = RunChart(Line, Err);
+        code = Run(Line, Out, Err);
     }
     qInstallMessageHandler(previous);
     return code;

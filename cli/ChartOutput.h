@@ -21,3 +21,7 @@ int RunChart(const TCommandLine& Line, std::ostream& Err);
 // with ProgramName as its only argument, and none of Qt's own messages on standard error (such as
 // its warning about XDG_RUNTIME_DIR); a fatal one ends the run with exit code 1 and its text.
 int RunChartProgram(const TCommandLine& Line, char* ProgramName, std::ostream& Err);
+
+// Run as a program of its own as RunChartProgram runs RunChart.
+int RunPaintingProgram(char* ProgramName, int (*Run)(const TCommandLine&, std::ostream&, std::ostream&),
+                       const TCommandLine& Line, std::ostream& Out, std::ostream& Err);

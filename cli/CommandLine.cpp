@@ -6,6 +6,7 @@
 #include "model/NumberEntry.h"
 #include "regression/Fit.h"
 #include "textfile/TextFile.h"
+#include "textfile/VisibleText.h"
 
 #include <cstdlib>
 #include <memory>
@@ -102,7 +103,7 @@ int PrintFitStatistics(const TCommandLine& Line, const TItemList& List, const TF
         const TStatistics stats = ComputeStatistics(List, Line.Origin, Fit, Line.Level);
         if (Line.Stats)
             PrintStatistics(stats, text);
-        if (Line.Items)
+        if (Line.ItemLines)
             PrintItems(List, stats, text);
         if (!Line.Stats)
             PrintFit(Fit, text);
@@ -128,20 +129,25 @@ namespace {
 // What the arguments have said so far, before their combination is checked.
 struct TParse {
     TCommandLine Line;
-    bool Fit = false, Chart = false, Origin = false, Stats = false, Items = false;
+    bool Fit = false, Chart = false, Origin = false, Stats = false;
+    bool Worksheets = false, Variant = false, Measured = false, SheetOptions = false;
+    bool ItemLines = false;                              // --items without a number
     bool Predicts = false, Sized = false, Ended = false; // --at or --level; --size; --help or --version
     std::vector<std::string> Files;
 };
 
 // An option: its name; a switch sets its Flag; one that takes a value takes the next argument,
 // even one that starts with a minus (Missing says what is wanted when there is none), or with
-// Joined also NAME=VALUE, and Apply returns why the value is refused, or nothing.
+// Joined also NAME=VALUE, and Apply returns why the value is refused, or nothing. With
+// OptionalNumber the next argument is the value only when it is a whole number; Apply then
+// gets an empty value for the option alone.
 struct TOption {
     std::string_view Name;
     bool TParse::*Flag = nullptr;
     std::string (*Apply)(TParse& Parse, const std::string& Value) = nullptr;
     std::string_view Missing = {};
     bool Joined = false;
+    bool OptionalNumber = false;
 };
 
 std::string ShowHelp(TParse& P, const std::string&) {
@@ -175,6 +181,72 @@ std::string ReadSizeOption(TParse& P, const std::string& Value) {
     return ReadSize(Value, P.Line) ? std::string() : std::string("--size needs WxH, each from 16 to 10000");
 }
 
+// A whole number from Lo to Hi written in decimal digits, else nothing.
+std::optional<unsigned long long> ReadWhole(const std::string& Text, unsigned long long Lo,
+                                            unsigned long long Hi) {
+    if (Text.empty() || Text.size() > 20)
+        return std::nullopt;
+    unsigned long long value = 0;
+    for (char c : Text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        const auto digit = static_cast<unsigned long long>(c - '0');
+        if (value > (Hi - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    if (value < Lo)
+        return std::nullopt;
+    return value;
+}
+
+std::string ReadSheetsOption(TParse& P, const std::string& Value) {
+    P.Worksheets = true;
+    const auto n = ReadWhole(Value, 1, 200);
+    if (!n)
+        return "--worksheets needs a number of sheets from 1 to 200, not " + VisibleBytes(Value);
+    P.Line.Sheets = static_cast<int>(*n);
+    return {};
+}
+
+std::string ReadSeedOption(TParse& P, const std::string& Value) {
+    P.SheetOptions = true;
+    const auto seed = ReadWhole(Value, 0, ~0ull);
+    if (!seed)
+        return "--seed needs a whole number from 0 to 18446744073709551615";
+    P.Line.Seed = *seed;
+    P.Line.SeedGiven = true;
+    return {};
+}
+
+std::string ReadItemsOption(TParse& P, const std::string& Value) {
+    if (Value.empty()) {
+        P.ItemLines = true;
+        return {};
+    }
+    P.SheetOptions = true;
+    const auto k = ReadWhole(Value, 5, 12);
+    if (!k)
+        return "--items needs a number of items from 5 to 12";
+    P.Line.Items = static_cast<int>(*k);
+    return {};
+}
+
+std::string ReadDigitsOption(TParse& P, const std::string& Value) {
+    P.SheetOptions = true;
+    const auto d = ReadWhole(Value, 3, 15);
+    if (!d)
+        return "--digits needs a number of significant digits from 3 to 15";
+    P.Line.Digits = static_cast<int>(*d);
+    return {};
+}
+
+std::string ReadCodeOption(TParse& P, const std::string& Value) {
+    P.Variant = true;
+    P.Line.Code = Value;
+    return {};
+}
+
 const TOption Options[] = {
     {"--help", nullptr, ShowHelp},
     {"-h", nullptr, ShowHelp},
@@ -183,10 +255,15 @@ const TOption Options[] = {
     {"--chart", &TParse::Chart},
     {"--origin", &TParse::Origin},
     {"--stats", &TParse::Stats},
-    {"--items", &TParse::Items},
     {"--at", nullptr, ReadAtOption, "--at needs a number"},
     {"--level", nullptr, ReadLevelOption, "--level needs a level"},
     {"--size", nullptr, ReadSizeOption, "--size needs WxH", true},
+    {"--worksheets", nullptr, ReadSheetsOption, "--worksheets needs a number of sheets and a folder"},
+    {"--seed", nullptr, ReadSeedOption, "--seed needs a number"},
+    {"--items", nullptr, ReadItemsOption, "--items needs a number", false, true},
+    {"--digits", nullptr, ReadDigitsOption, "--digits needs a number"},
+    {"--measured", &TParse::Measured},
+    {"--variant", nullptr, ReadCodeOption, "--variant needs a sheet's code"},
 };
 
 // The option Argument names, with its value joined to it when it has one ("--size=WxH").
@@ -208,11 +285,28 @@ TCommandLine Combine(TParse& P) {
     TCommandLine& line = P.Line;
     line.Origin = P.Origin;
     line.Stats = P.Stats;
-    line.Items = P.Items;
-    if (P.Items && !P.Stats)
-        return Usage("--items belongs to --stats");
-    if (P.Chart && P.Fit)
-        return Usage("--fit and --chart exclude each other");
+    line.ItemLines = P.ItemLines;
+    // --items alone asks for the items' lines of --stats; with a number, items on each sheet.
+    if (P.ItemLines && !P.Stats)
+        return Usage(P.Worksheets ? "--items needs a number of items from 5 to 12"
+                                  : "--items belongs to --stats");
+    if (P.Chart + P.Fit + P.Worksheets + P.Variant > 1)
+        return Usage("--fit, --chart, --worksheets and --variant exclude each other");
+    if ((P.SheetOptions || P.Measured) && !P.Worksheets)
+        return Usage("--seed, --items, --measured and --digits belong to --worksheets");
+    if (P.Worksheets || P.Variant) {
+        if (P.Stats || P.Predicts || P.Sized)
+            return Usage("--stats, --at, --level and --size belong to --fit or --chart");
+        if (P.Variant && (P.Origin || !P.Files.empty()))
+            return Usage("--variant takes only a sheet's code");
+        if (P.Worksheets && P.Files.size() != 1)
+            return Usage("--worksheets needs a number of sheets and a folder");
+        line.Mode = P.Worksheets ? TCommandLine::TMode::Worksheets : TCommandLine::TMode::Variant;
+        line.Measured = P.Measured;
+        if (P.Worksheets)
+            line.File = P.Files[0];
+        return line;
+    }
     if ((P.Stats || P.Predicts) && !P.Fit)
         return Usage("--stats, --at and --level belong to --fit");
     if (P.Chart) {
@@ -250,7 +344,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
             parse.*option->Flag = true;
         } else if (option) {
             std::string value = joined;
-            if (!option->Missing.empty() && a == option->Name) {
+            const bool number = i + 1 < Arguments.size() && !Arguments[i + 1].empty() &&
+                                Arguments[i + 1].find_first_not_of("0123456789") == std::string::npos;
+            if (!option->Missing.empty() && a == option->Name && (!option->OptionalNumber || number)) {
                 if (i + 1 >= Arguments.size())
                     return Usage(std::string(option->Missing));
                 value = Arguments[++i];
@@ -278,6 +374,9 @@ std::string UsageText() {
     return "Usage: regrese [FILE]\n"
            "       regrese --fit FILE [--origin] [--stats [--items]] [--level P] [--at X]...\n"
            "       regrese --chart FILE PICTURE [--origin] [--size WxH]\n"
+           "       regrese --worksheets N FOLDER [--seed S] [--items K] [--origin] [--measured]\n"
+           "                [--digits D]\n"
+           "       regrese --variant CODE\n"
            "       regrese --help | --version\n"
            "\n"
            "Without arguments, opens the window. With FILE, opens the window with the items of\n"
@@ -289,7 +388,8 @@ std::string UsageText() {
            "               draw the chart of the items of FILE into PICTURE (.png, .svg or .pdf)\n"
            "               without a window; exit codes as --fit, 2 for another extension\n"
            "  --size WxH   with --chart: the picture's size in pixels (default 1200x800)\n"
-           "  --origin     with --fit or --chart: the line passes through the origin (b = 0)\n"
+           "  --origin     with --fit, --chart or --worksheets: the line passes through the origin\n"
+           "               (b = 0)\n"
            "  --stats      with --fit: print n, a, b, R2, R2adj, r, SSE, s, the standard errors,\n"
            "               t, p, the confidence intervals, F and p_F instead of a, b and R2, then\n"
            "               the window's notes as lines starting with #; through the origin R2 is\n"
@@ -303,6 +403,19 @@ std::string UsageText() {
            "  --at X       with --fit: predict y at X, with the confidence interval of the mean\n"
            "               and the prediction interval; may be repeated; X is read as the window\n"
            "               reads it (a number below the double range is 0)\n"
+           "  --worksheets N FOLDER\n"
+           "               write a different worksheet for each of N pupils (1 to 200) into\n"
+           "               FOLDER: list-01.pdf ... list-NN.pdf, the key klic.pdf and klic.csv\n"
+           "               (kod;n;a;b;R2); prints the sheets' codes; exit code 2 for a bad N or\n"
+           "               FOLDER, 1 when a file cannot be written\n"
+           "  --seed S     with --worksheets: the same S gives the same sheets (default: random)\n"
+           "  --items K    with --worksheets: items on each sheet, 5 to 12 (default 8)\n"
+           "  --measured   with --worksheets: x and y with two decimals (default: whole x from 1\n"
+           "               to 10 and y with one decimal)\n"
+           "  --digits D   with --worksheets: significant digits of the key, 3 to 15 (default 4)\n"
+           "  --variant CODE\n"
+           "               print the data of the sheet with CODE as a data file; exit code 2\n"
+           "               for a code that is none\n"
            "  --help       show this help and exit\n"
            "  --version    show the version and exit\n";
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 struct TCommandLine {
-    enum class TMode { Window, Fit, Chart, Help, Version, Usage };
+    enum class TMode { Window, Fit, Chart, Worksheets, Variant, Help, Version, Usage };
     TMode Mode = TMode::Window;
     std::string File; // the items to open, or to fit
     bool Origin = false;
@@ -22,7 +22,14 @@ struct TCommandLine {
     bool Stats = false;             // --stats: the statistics of the fit
     double Level = 0.95;            // --level: of the confidence and prediction intervals
     std::vector<double> At;         // --at: where to predict, in the order given
-    bool Items = false;             // --items: with --stats, each item's line and influence
+    int Sheets = 0;                 // --worksheets N: how many sheets, into the folder File
+    bool SeedGiven = false;         // --seed S: the class's seed, else one drawn at random
+    unsigned long long Seed = 0;
+    int Items = 8;          // --items K: items on each sheet
+    bool Measured = false;  // --measured: values with two decimals instead of whole x
+    int Digits = 4;         // --digits D: significant digits of the key
+    std::string Code;       // --variant CODE
+    bool ItemLines = false; // --items without a number, with --stats: each item's line
 };
 
 // Arguments after the program's name.

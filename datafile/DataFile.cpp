@@ -168,6 +168,38 @@ void FormatLines(Text& Out, std::span<const double> X, std::span<const double> Y
     }
 }
 
+// A name as a field: quoted when it holds the separator, a tab or a quote, which the reader would
+// otherwise split at.
+std::u16string HeaderField(std::u16string_view Name, char16_t Separator) {
+    const bool quote =
+        Name.find_first_of(std::u16string{Separator, u'\t', u'"'}) != std::u16string_view::npos;
+    if (!quote)
+        return std::u16string(Name);
+    std::u16string field = u"\"";
+    for (char16_t c : Name) {
+        field += c;
+        if (c == u'"')
+            field += u'"';
+    }
+    return field + u'"';
+}
+
+bool ReadsAsNumber(std::u16string_view Name) {
+    return ParseNumber(Name, u',').Status != ParseStatus::Rejected;
+}
+
+// Names that would read back as data (a number) or not at all (empty, or a line break, which ends
+// a line whatever its quotes) give way to the plain header.
+std::string HeaderLine(std::u16string_view TitleX, std::u16string_view TitleY, char16_t Separator) {
+    const auto fit = [](std::u16string_view Name) {
+        return !TrimSpaces(Name).empty() && Name.find_first_of(u"\r\n") == std::u16string_view::npos &&
+               !ReadsAsNumber(Name);
+    };
+    if (!fit(TitleX) || !fit(TitleY))
+        return Separator == u';' ? "X;Y\r\n" : "X,Y\r\n";
+    return EncodeUtf8(HeaderField(TitleX, Separator) + Separator + HeaderField(TitleY, Separator)) + "\r\n";
+}
+
 // What one line holds: its first two fields, how many there are, whether all are empty and
 // whether any reads as a number.
 struct TLineFields {
@@ -268,9 +300,10 @@ TDataItems ReadDataFile(const std::string& Path, std::size_t MaxCount) {
     }
 }
 
-std::string FormatDataText(std::span<const double> X, std::span<const double> Y, char16_t DecimalSeparator) {
+std::string FormatDataText(std::span<const double> X, std::span<const double> Y, char16_t DecimalSeparator,
+                           std::u16string_view TitleX, std::u16string_view TitleY) {
     const bool comma = DecimalSeparator == u',';
-    std::string out = comma ? "X;Y\r\n" : "X,Y\r\n";
+    std::string out = HeaderLine(TitleX, TitleY, comma ? u';' : u',');
     FormatLines(out, X, Y, comma ? ';' : ',', comma ? ',' : '.');
     return out;
 }

@@ -46,10 +46,13 @@ TDataItems ParseDataText(std::u16string_view Text, std::size_t MaxCount);
 // names the file by its full path; a file that cannot be read keeps the system's reason.
 TDataItems ReadDataFile(const std::string& Path, std::size_t MaxCount);
 
-// The data file: UTF-8 without a mark, CR LF, the header "X;Y" and semicolons under a decimal
-// comma, "X,Y" and commas under a decimal point, then one item per line. Each value is the
-// shortest text that reads back as the same double, with the given decimal separator.
-std::string FormatDataText(std::span<const double> X, std::span<const double> Y, char16_t DecimalSeparator);
+// The data file: UTF-8 without a mark, CR LF, the header and semicolons under a decimal comma,
+// commas under a decimal point, then one item per line. The header is the column names given,
+// quoted where they need it, so that they read back as they are; "X;Y" ("X,Y") where none are
+// given or they would not read back as a header. Each value is the shortest text that reads back
+// as the same double, with the given decimal separator.
+std::string FormatDataText(std::span<const double> X, std::span<const double> Y, char16_t DecimalSeparator,
+                           std::u16string_view TitleX = {}, std::u16string_view TitleY = {});
 
 // The clipboard's form, which spreadsheets paste into two columns: a header "X<tab>Y", one item
 // per line separated by a tab, CR LF; values as in FormatDataText.

@@ -10,6 +10,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const QString OpenStepName = QStringLiteral("Otevřít položky");
+
 // Who says what changed, for as long as it is said, also when an observer throws.
 class TSaying {
 public:
@@ -205,8 +207,8 @@ void TDocument::SetCurrent(std::int32_t Index) {
     Announce();
 }
 
-void TDocument::Replace(const TDataItems& Items) {
-    const TDocumentStep step(*this, u"Otevřít položky"_s, TItemCommand::Open, nullptr, true);
+void TDocument::Replace(const TDataItems& Items, const QString& Path) {
+    const TDocumentStep step(*this, OpenStepName, TItemCommand::Open, nullptr, true);
     ItemList.Count = 0;
     ItemList.Current = 0;
     AppendItems(ItemList, Items);
@@ -215,6 +217,10 @@ void TDocument::Replace(const TDataItems& Items) {
     if (titleX != ItemTitleX || titleY != ItemTitleY) {
         ItemTitleX = titleX;
         ItemTitleY = titleY;
+        FilePending = true;
+    }
+    if (Path != ItemFile) {
+        ItemFile = Path;
         FilePending = true;
     }
     Announce();
@@ -302,6 +308,11 @@ void TDocument::TakeStep(bool Back) {
     History.End({}, ItemList);
     if (!(Back ? History.CanUndo() : History.CanRedo()))
         return;
+    // Across an open the list is no longer that file's: a save must not write it there.
+    if ((Back ? History.UndoName() : History.RedoName()) == OpenStepName && !ItemFile.isEmpty()) {
+        ItemFile.clear();
+        FilePending = true;
+    }
     RestoreItems(Back ? History.Undo() : History.Redo(), ItemList);
     emit HistoryChanged();
     Announce();
@@ -309,7 +320,9 @@ void TDocument::TakeStep(bool Back) {
     emit CommandDone(Back ? TItemCommand::Undo : TItemCommand::Redo);
 }
 
-void TDocument::MarkSaved() {
+void TDocument::MarkSaved(const QString& Path) {
+    if (!Path.isEmpty())
+        ItemFile = Path;
     History.MarkSaved(ItemList);
     FilePending = true;
     Announce();
@@ -317,6 +330,7 @@ void TDocument::MarkSaved() {
 
 void TDocument::ForgetHistory() {
     History = TItemHistory();
+    ItemFile.clear();
     Said = CaptureItems(ItemList, nullptr);
     Fitted = false;
     FitPending = false;

@@ -63,6 +63,8 @@ public:
     // The column names of the file the items came from, when it had a header.
     const QString& TitleX() const { return ItemTitleX; }
     const QString& TitleY() const { return ItemTitleY; }
+    // The file the items came from or were last saved to, as the user named it; empty when none.
+    const QString& FileName() const { return ItemFile; }
 
     // The statistics of the items as they are now, at the level, computed once per change when
     // first asked for and shared by every window. When FitResult is behind the list (after a
@@ -97,8 +99,9 @@ public:
     void RemoveAll();
     // The current item, as the arrows make it; no undo step.
     void SetCurrent(std::int32_t Index);
-    // The file's items replace the list ("Otevřít položky"); they are what the file holds.
-    void Replace(const TDataItems& Items);
+    // The file's items replace the list ("Otevřít položky"); they are what the file holds. Path
+    // names the file, empty for items that come from none the user could save to again.
+    void Replace(const TDataItems& Items, const QString& Path = QString());
     // Items appended at the end of the list, as pasted.
     void Append(const TDataItems& Items, const QString& StepName);
     // Values written into cells of the table: items past the end are added first.
@@ -116,10 +119,10 @@ public:
     void SetPredictionX(std::optional<double> X);
     void Undo();
     void Redo();
-    // The list has just been written to a file.
-    void MarkSaved();
+    // The list has just been written to a file, the one at Path when one is given.
+    void MarkSaved(const QString& Path = QString());
     // Starts afresh with the items as they are, as if the program had just started with them:
-    // no history, nothing saved, nothing said yet.
+    // no history, no file, nothing saved, nothing said yet.
     void ForgetHistory();
 
     // Who made the change being said now: the Origin of the step whose end says it, else null.
@@ -141,7 +144,7 @@ signals:
     void ModeChanged();
     void DigitsChanged(int Digits);
     void PredictionChanged();
-    // The file's column names, or whether the items are saved.
+    // The file, its column names, or whether the items are saved.
     void FileChanged();
     // What undo and redo can do.
     void HistoryChanged();
@@ -166,6 +169,7 @@ private:
     int Digits = MaxStatisticsDigits;
     std::optional<double> PredictionAt;
     QString ItemTitleX, ItemTitleY;
+    QString ItemFile;
     bool Fitted = false;
     bool WasModified = false;
     bool FilePending = false;

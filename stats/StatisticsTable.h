@@ -2,7 +2,7 @@
 // The statistics as a class reads them: one row per value, with a Czech name and a one-line Czech
 // explanation, the value written with the window's decimal separator and a chosen number of
 // significant digits. Shared by the statistics window, its copy for a spreadsheet and the
-// printed protocol.
+// worksheets' keys.
 
 #include "stats/Statistics.h"
 

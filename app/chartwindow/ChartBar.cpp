@@ -38,7 +38,7 @@ void TChartBar::AddLayerSwitches(TFlowLayout& Flow) {
         {&ResidualsAction, u"&Odchylky"_s},           {&SquaresAction, u"Č&tverce odchylek"_s},
         {&ConfidenceAction, u"Pás &spolehlivosti"_s}, {&PredictionAction, u"&Predikční pás"_s},
         {&OwnLineAction, u"&Vlastní přímka"_s},       {&ParabolaAction, u"Pa&rabola S"_s},
-        {&InfluenceAction, u"V&livné body"_s},
+        {&InfluenceAction, u"Vl&ivné body"_s},
     };
     for (const auto& [action, caption] : layers) {
         *action = AddButton(Flow, caption)->defaultAction();
@@ -90,8 +90,19 @@ void TChartBar::AddPictureCommands(TFlowLayout& Flow) {
     line->setFixedHeight(OwnSlopeEdit->sizeHint().height());
     CopyPictureAction = AddButton(Flow, u"&Kopírovat obrázek"_s)->defaultAction();
     connect(CopyPictureAction, &QAction::triggered, this, &TChartBar::CopyAsked);
-    ProtocolAction = AddButton(Flow, u"Protokol (P&DF)…"_s)->defaultAction();
-    connect(ProtocolAction, &QAction::triggered, this, &TChartBar::ProtocolAsked);
+    QToolButton* protocol = AddButton(Flow, u"Protokol (P&DF)…"_s);
+    protocol->setPopupMode(QToolButton::InstantPopup);
+    ProtocolAction = protocol->defaultAction();
+    auto* sheets = new QMenu(protocol);
+    connect(sheets->addAction(u"Pracovní &list…"_s), &QAction::triggered, this,
+            [this] { emit ProtocolAsked(false); });
+    connect(sheets->addAction(u"&Klíč k pracovnímu listu…"_s), &QAction::triggered, this,
+            [this] { emit ProtocolAsked(true); });
+    ProtocolAction->setMenu(sheets);
+    WorksheetsAction = AddButton(Flow, u"Pracovní list&y…"_s)->defaultAction();
+    connect(WorksheetsAction, &QAction::triggered, this, &TChartBar::WorksheetsAsked);
+    ExamplesAction = AddButton(Flow, u"Přík&lady dat…"_s)->defaultAction();
+    connect(ExamplesAction, &QAction::triggered, this, &TChartBar::ExamplesAsked);
 }
 
 TChartLayers TChartBar::Layers() const {

@@ -36,7 +36,9 @@ public:
     QAction* InfluenceAction; // "Vlivné body"
     QAction* SavePictureAction;
     QAction* CopyPictureAction;
-    QAction* ProtocolAction;
+    QAction* ProtocolAction; // its menu: the worksheet, the key
+    QAction* WorksheetsAction;
+    QAction* ExamplesAction;
     QLineEdit* OwnSlopeEdit;
     QLineEdit* OwnInterceptEdit;
 
@@ -46,7 +48,10 @@ signals:
     void OwnLineTyped();
     void PictureAsked(TPictureKind Kind);
     void CopyAsked();
-    void ProtocolAsked();
+    // The worksheet of the items (Key false) or its key.
+    void ProtocolAsked(bool Key);
+    void WorksheetsAsked();
+    void ExamplesAsked();
 
 private:
     void AddLayerSwitches(TFlowLayout& Flow);

@@ -3,11 +3,10 @@
 #include "app/shared/Dialogs.h"
 #include "classchart/ChartExport.h"
 #include "document/Document.h"
-#include "stats/StatisticsTable.h"
 #include "textfile/TextFile.h"
+#include "worksheets/Worksheet.h"
 
 #include <QClipboard>
-#include <QDate>
 #include <QFile>
 #include <QGuiApplication>
 
@@ -67,26 +66,21 @@ void TChartExporter::CopyPicture(const TChartView& View, QSize Size) {
     QGuiApplication::clipboard()->setImage(ChartImage(View, Size, 1.0).convertToFormat(QImage::Format_RGB32));
 }
 
-void TChartExporter::SaveProtocol(const TChartView& View) {
-    const QString name =
-        Dialogs.SaveFileName(u"Protokol (PDF)"_s, u"protokol.pdf"_s, u"Dokumenty PDF (*.pdf)"_s, u"pdf"_s);
+void TChartExporter::SaveProtocol(const TChartView& View, bool Key, int Digits) {
+    const QString name = Dialogs.SaveFileName(
+        Key ? u"Klíč k pracovnímu listu (PDF)"_s : u"Pracovní list (PDF)"_s,
+        Key ? u"klic.pdf"_s : u"pracovni-list.pdf"_s, u"Dokumenty PDF (*.pdf)"_s, u"pdf"_s);
     if (name.isEmpty())
         return;
-    TProtocol protocol;
-    const QDate today = QDate::currentDate();
-    protocol.Date = u"%1. %2. %3"_s.arg(today.day()).arg(today.month()).arg(today.year());
-    if (View.HasFit) {
-        try {
-            const std::shared_ptr<const TStatistics> stats = Document.Statistics();
-            for (const TStatisticsRow& r : StatisticsRows(*stats, View.Separator, 6))
-                protocol.Statistics.push_back({QString::fromStdU16String(r.Name),
-                                               QString::fromStdU16String(r.Value),
-                                               QString::fromStdU16String(r.Explanation)});
-            protocol.StatisticsTitle = u"Statistiky (hladina %1)"_s.arg(
-                QString::fromStdU16String(FormatLevel(View.Level, View.Separator)));
-        } catch (const EFloatingPointError&) {
-            // The protocol goes out without the table, as the window shows the fit without it.
-        }
-    }
-    SavePictureFile(name, [&] { return ProtocolPdf(View, protocol); });
+    TWorksheet sheet;
+    sheet.X = View.X;
+    sheet.Y = View.Y;
+    sheet.TitleX = Document.TitleX();
+    sheet.TitleY = Document.TitleY();
+    sheet.ThroughOrigin = View.ThroughOrigin;
+    sheet.HasFit = View.HasFit;
+    sheet.Fit = View.Fit;
+    sheet.Separator = View.Separator;
+    SavePictureFile(
+        name, [&] { return WorksheetPdf(sheet, Key ? TSheetKind::Key : TSheetKind::Worksheet, Digits); });
 }

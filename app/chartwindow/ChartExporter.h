@@ -19,8 +19,9 @@ public:
     // View as drawn at Size, the chart area's size.
     void SavePicture(TPictureKind Kind, const TChartView& View, QSize Size);
     void CopyPicture(const TChartView& View, QSize Size);
-    // The chart with the document's statistics and today's date.
-    void SaveProtocol(const TChartView& View);
+    // The worksheet of the items in View, or (Key) the same page filled in at Digits significant
+    // digits, the columns headed by the file's names.
+    void SaveProtocol(const TChartView& View, bool Key, int Digits);
 
 private:
     const TDocument& Document;

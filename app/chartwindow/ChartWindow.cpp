@@ -3,8 +3,12 @@
 #include "app/chartwindow/ChartBar.h"
 #include "app/chartwindow/InfluenceControl.h"
 #include "app/chartwindow/ParabolaPane.h"
+#include "app/exampleswindow/ExamplesWindow.h"
 #include "app/shared/DataPaths.h"
 #include "app/shared/Dialogs.h"
+#include "app/shared/ItemFiles.h"
+#include "app/shared/SideWindow.h"
+#include "app/sheetswindow/WorksheetsDialog.h"
 #include "chart/Shown.h"
 #include "document/Document.h"
 #include "model/NumberEntry.h"
@@ -137,7 +141,7 @@ bool TChartArea::focusNextPrevChild(bool Next) {
 
 TChartWindow::TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Parent)
     : QWidget(Parent, Qt::Window), Document(Data), Dialogs(DialogSink) {
-    setWindowTitle(u"Graf regrese"_s);
+    ShowDocumentInTitle(*this, u"Graf regrese"_s, Document);
     if (Parent)
         setWindowIcon(Parent->windowIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -206,7 +210,15 @@ void TChartWindow::ConnectBar() {
     connect(Bar, &TChartBar::PictureAsked, this,
             [this](TPictureKind Kind) { Guarded(Dialogs, [this, Kind] { SavePicture(Kind); }); });
     connect(Bar, &TChartBar::CopyAsked, this, [this] { Guarded(Dialogs, [this] { CopyPicture(); }); });
-    connect(Bar, &TChartBar::ProtocolAsked, this, [this] { Guarded(Dialogs, [this] { SaveProtocol(); }); });
+    connect(Bar, &TChartBar::ProtocolAsked, this,
+            [this](bool Key) { Guarded(Dialogs, [this, Key] { SaveProtocol(Key); }); });
+    connect(Bar, &TChartBar::WorksheetsAsked, this,
+            [this] { Guarded(Dialogs, [this] { OpenWorksheets(); }); });
+    connect(Bar, &TChartBar::ExamplesAsked, this, [this] {
+        Guarded(Dialogs, [this] {
+            ShowSideWindow<TExamplesWindow>(parentWidget() ? *parentWidget() : *this, Document, Dialogs);
+        });
+    });
     ShowOwnLineFields();
 }
 
@@ -370,8 +382,16 @@ void TChartWindow::CopyPicture() {
     Exporter.CopyPicture(View(), Area->size());
 }
 
-void TChartWindow::SaveProtocol() {
-    Exporter.SaveProtocol(View());
+void TChartWindow::SaveProtocol(bool Key) {
+    Exporter.SaveProtocol(View(), Key, Document.ShownDigits());
+}
+
+void TChartWindow::OpenWorksheets() {
+    if (!Worksheets)
+        Worksheets = new TWorksheetsDialog(Dialogs, this);
+    Worksheets->show();
+    Worksheets->raise();
+    Worksheets->activateWindow();
 }
 
 void TChartWindow::closeEvent(QCloseEvent* Event) {

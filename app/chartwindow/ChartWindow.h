@@ -17,6 +17,7 @@ class IDialogs;
 class QLabel;
 class TChartBar;
 class TChartWindow;
+class TWorksheetsDialog;
 class TDocument;
 class TInfluenceControl;
 class TParabolaPane;
@@ -92,7 +93,10 @@ public:
     // The picture commands, with the format picked beforehand.
     void SavePicture(TPictureKind Kind);
     void CopyPicture();
-    void SaveProtocol();
+    void SaveProtocol(bool Key);
+    // "Pracovní listy…": the dialog that writes a class's worksheets.
+    void OpenWorksheets();
+    TWorksheetsDialog* Worksheets = nullptr;
 
     TDocument& Document;
     IDialogs& Dialogs;

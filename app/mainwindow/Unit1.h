@@ -92,6 +92,9 @@ public:
     // Items in and out: the data file, the clipboard, the chart as a picture (Unit1Data.cpp).
     void OpenItemsClick();
     void SaveItemsClick();
+    void SaveItemsAsClick();
+    // "Příklady dat…": the example data sets with their stories.
+    void ExamplesClick();
     void PasteItemsClick();
     void CopyItemsClick();
     void SaveChartClick();

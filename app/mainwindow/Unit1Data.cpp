@@ -2,8 +2,10 @@
 // dropped onto the window. After new items the window shows them as after an Add.
 #include "app/mainwindow/Unit1.h"
 
-#include "app/shared/CzechCount.h"
+#include "app/exampleswindow/ExamplesWindow.h"
 #include "app/shared/DataPaths.h"
+#include "app/shared/ItemFiles.h"
+#include "app/shared/SideWindow.h"
 #include "datafile/DataFile.h"
 #include "model/ItemList.h"
 #include "model/NumberEntry.h"
@@ -27,7 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString ItemsFilter = u"Data (*.csv *.txt *.tsv);;Všechny soubory (*)"_s;
 const QString PictureFilter = u"Obrázky PNG (*.png)"_s;
 
 std::span<const double> ListX() {
@@ -36,12 +37,6 @@ std::span<const double> ListX() {
 
 std::span<const double> ListY() {
     return {ItemList.Y + 1, static_cast<std::size_t>(ItemList.Count)};
-}
-
-// "1 položku", "3 položky", "5 položek", thousands set apart as in the window's own messages.
-QString ItemCount(std::int32_t N) {
-    const auto n = static_cast<std::size_t>(N);
-    return GroupedCount(n) + CzechForm(n, u" položku"_s, u" položky"_s, u" položek"_s);
 }
 
 } // namespace
@@ -54,7 +49,9 @@ void TForm1::CreateDataActions() {
     };
     const TEntry entries[] = {
         {u"Otevřít položky…"_s, QKeySequence(u"Ctrl+O"_s), &TForm1::OpenItemsClick},
-        {u"Uložit položky…"_s, QKeySequence(u"Ctrl+S"_s), &TForm1::SaveItemsClick},
+        {u"Příklady dat…"_s, QKeySequence(), &TForm1::ExamplesClick},
+        {u"Uložit položky"_s, QKeySequence(u"Ctrl+S"_s), &TForm1::SaveItemsClick},
+        {u"Uložit položky jako…"_s, QKeySequence(u"Ctrl+Shift+S"_s), &TForm1::SaveItemsAsClick},
         {u"Vložit položky ze schránky"_s, QKeySequence(u"Ctrl+Shift+V"_s), &TForm1::PasteItemsClick},
         {u"Kopírovat položky"_s, QKeySequence(u"Ctrl+Shift+C"_s), &TForm1::CopyItemsClick},
         {u"Uložit graf jako obrázek…"_s, QKeySequence(), &TForm1::SaveChartClick},
@@ -97,30 +94,23 @@ void TForm1::OpenItemsFile(const QString& Path, bool Ask) {
 }
 
 void TForm1::OpenLocalItemsFile(const std::string& Path, bool Ask) {
-    const TDataItems items = ReadDataFile(Path, static_cast<std::size_t>(MaxItems));
-    RememberFolderOf(Path);
-    const QString name = QFileInfo(ShownName(Path)).fileName();
-    if (Ask && ItemList.Count > 0 &&
-        !Dialogs.AskYesNo(items.X.empty()
-                              ? u"Soubor „%1“ neobsahuje žádné položky. Vyprázdnit seznam?"_s.arg(name)
-                              : u"Nahradit %1 obsahem souboru „%2“?"_s.arg(ItemCount(ItemList.Count), name)))
-        return;
-    Document.Replace(items);
+    OpenItemsFromFile(Document, Dialogs, Path, Ask);
 }
 
 void TForm1::OpenItemsClick() {
-    const QString name = Dialogs.OpenFileName(u"Otevřít položky"_s, ItemsFilter);
-    if (!name.isEmpty())
-        OpenItemsFile(name, true);
+    OpenItems(Document, Dialogs);
 }
 
 void TForm1::SaveItemsClick() {
-    const QString name = Dialogs.SaveFileName(u"Uložit položky"_s, u"polozky.csv"_s, ItemsFilter, u"csv"_s);
-    if (name.isEmpty())
-        return;
-    WriteFileAtomically(LocalName(name), FormatDataText(ListX(), ListY(), DecimalSeparator));
-    RememberFolderOf(LocalName(name));
-    Document.MarkSaved();
+    SaveItems(Document, Dialogs);
+}
+
+void TForm1::SaveItemsAsClick() {
+    SaveItemsAs(Document, Dialogs);
+}
+
+void TForm1::ExamplesClick() {
+    ShowSideWindow<TExamplesWindow>(*this, Document, Dialogs);
 }
 
 void TForm1::PasteItemsClick() {

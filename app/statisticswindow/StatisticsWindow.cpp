@@ -1,6 +1,7 @@
 #include "app/statisticswindow/StatisticsWindow.h"
 
 #include "app/shared/Dialogs.h"
+#include "app/shared/ItemFiles.h"
 #include "app/shared/ItemMessages.h"
 #include "app/shared/TextLoading.h"
 #include "chart/Canvas.h"
@@ -174,7 +175,7 @@ void TResidualPlot::Draw() {
 
 TStatisticsWindow::TStatisticsWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Parent)
     : QWidget(Parent, Qt::Window), Document(Data), Dialogs(DialogSink), Residuals(this) {
-    setWindowTitle(u"Statistika regrese"_s);
+    ShowDocumentInTitle(*this, u"Statistika regrese"_s, Document);
     if (Parent)
         setFont(Parent->font());
     BuildControls();

@@ -3,6 +3,7 @@
 #include "app/shared/CzechCount.h"
 #include "app/shared/DataPaths.h"
 #include "app/shared/Dialogs.h"
+#include "app/shared/ItemFiles.h"
 #include "app/shared/ItemMessages.h"
 #include "chart/Shown.h"
 #include "datafile/DataFile.h"
@@ -245,7 +246,7 @@ void TItemTableView::keyPressEvent(QKeyEvent* Event) {
 
 TItemTableWindow::TItemTableWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Parent)
     : QWidget(Parent, Qt::Window), Document(Data), Dialogs(DialogSink) {
-    setWindowTitle(u"Tabulka položek"_s);
+    ShowDocumentInTitle(*this, u"Tabulka položek"_s, Document);
     if (Parent)
         setFont(Parent->font());
     ItemModel = new TItemTableModel(Document, Dialogs, this);

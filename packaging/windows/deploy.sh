@@ -11,6 +11,7 @@
 #                                      their licences; Qt's Czech texts (Windows has neither)
 #   uvod.txt ... statistika.txt        the texts, beside the program, where it reads them from its
 #                                      working folder: the shortcut's, or the folder of a double click
+#   priklady/                          the example data sets and their stories, beside the texts
 #   licenses/                          the program's licence and those of what it carries
 set -euo pipefail
 build=$(realpath "${1:?usage: deploy.sh BUILD_DIR QT_PREFIX OUT_DIR}")
@@ -22,7 +23,7 @@ strip=$triplet-strip
 runtime=$(dirname "$($triplet-g++-posix -print-file-name=libstdc++-6.dll)")
 
 rm -rf "$out"
-mkdir -p "$out"/{platforms,imageformats,styles,fonts,translations,licenses}
+mkdir -p "$out"/{platforms,imageformats,styles,fonts,translations,licenses,priklady}
 
 # The debug information stays in the build tree; the installed files are stripped.
 put() { # FILE DESTINATION_FOLDER
@@ -74,6 +75,7 @@ cp "$source_dir/fonts/README.fonts" "$out/fonts/README.fonts.txt"
 cp /usr/share/common-licenses/LGPL-2.1 "$out/fonts/LGPL-2.1.txt"
 cp "$build"/share/regrese/translations/*.qm "$out/translations/"
 cp "$source_dir"/texts/*.txt "$out/"
+cp "$source_dir"/texts/priklady/*.csv "$source_dir"/texts/priklady/*.txt "$out/priklady/"
 
 cp "$source_dir/LICENSE" "$out/licenses/regrese-LICENSE.txt"
 # Qt's licences and Debian's copyright files of qtbase and libjpeg-turbo (linked into the program).

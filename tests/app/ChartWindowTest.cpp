@@ -3,9 +3,11 @@
 #include "app/chartwindow/ChartWindow.h"
 #include "app/chartwindow/ChartBar.h"
 #include "app/shared/ProgramState.h"
+#include "app/sheetswindow/WorksheetsDialog.h"
 #include "model/NumberEntry.h"
 #include "regression/Fit.h"
 #include "tests/app/WindowFixture.h"
+#include "tests/classchart/RunTool.h"
 #include "tests/regression/SameBits.h"
 #include "tests/textfile/FileSizeLimit.h"
 
@@ -17,6 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -221,7 +227,7 @@ TEST_F(TChartWindowTest, TabStepsThroughThePointsAndOnThroughTheBar) {
     }
     EXPECT_GE(std::count_if(reached.begin(), reached.end(),
                             [&window](QWidget* W) { return W && window.Bar->isAncestorOf(W); }),
-              12);
+              13);
     ASSERT_EQ(reached.back(), window.Area);
     // Shift+Tab goes back through the points; Ctrl+Tab leaves the chart at once.
     QTest::keyClick(window.Area, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -246,7 +252,7 @@ TEST_F(TChartWindowTest, EveryBarButtonHasAnAltKeyOfItsOwn) {
             EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
             keys << QKeySequence::mnemonic(label->text()).toString();
         }
-    EXPECT_GE(keys.size(), 12);
+    EXPECT_GE(keys.size(), 14);
     // Alt with the letter presses the button (released by its own timer), or puts the focus into
     // the field the label names.
     window.Bar->OwnLineAction->setChecked(true);
@@ -351,8 +357,9 @@ TEST_F(TChartWindowTest, TheBarWrapsSoThatEveryEntryStaysWhole) {
         QCoreApplication::processEvents();
         const QList<QWidget*> entries =
             window.Bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-        // The seven layers, the student's line's a and b, a line, and the three picture commands.
-        ASSERT_EQ(entries.size(), 12);
+        // The seven layers, the student's line's a and b, a line, the three picture commands,
+        // "Pracovní listy…" and the examples.
+        ASSERT_EQ(entries.size(), 14);
         std::vector<QRect> places;
         for (QWidget* entry : entries) {
             SCOPED_TRACE(entry->metaObject()->className());
@@ -424,7 +431,7 @@ TEST_F(TChartWindowTest, PicturesKeepTheOldFileWhenTheirWriteFails) {
     TChartWindow& window = OpenChart();
     QList<QAction*> commands = window.Bar->SavePictureAction->menu()->actions();
     ASSERT_EQ(commands.size(), 5);
-    commands << window.Bar->ProtocolAction;
+    commands << window.Bar->ProtocolAction->menu()->actions();
     WriteFile(u"old.bin"_s, "old");
     const QString fifo = Path(u"fifo.svg"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -451,6 +458,65 @@ TEST_F(TChartWindowTest, PicturesKeepTheOldFileWhenTheirWriteFails) {
 }
 
 #endif
+// "Protokol (PDF)…": the worksheet of the items and its key, the columns headed by the file's
+// names, the key's values at the program's digits.
+TEST_F(TChartWindowTest, ProtocolIsTheWorksheetOrItsKeyUnderTheFilesNames) {
+#ifdef _WIN32
+    GTEST_SKIP() << "pdftotext reads the pages back: a Linux tool";
+#endif
+    if (QStringLiteral(REGRESE_PDFTOTEXT).isEmpty())
+        GTEST_FAIL() << "pdftotext missing: run scripts/install-deps.sh";
+    WriteFile(u"vysky.csv"_s, "výška (cm);hmotnost (kg)\r\n150;50\r\n160;57,5\r\n170;63\r\n");
+    Form().OpenLocalItemsFile(QFile::encodeName(Path(u"vysky.csv"_s)).toStdString(), false);
+    Document().SetShownDigits(4);
+    TChartWindow& window = OpenChart();
+    const QList<QAction*> kinds = window.Bar->ProtocolAction->menu()->actions();
+    ASSERT_EQ(kinds.size(), 2);
+    QStringList texts;
+    for (int i = 0; i < 2; ++i) {
+        Dialogs.FileName = Path(u"list-%1.pdf"_s.arg(i));
+        kinds[i]->trigger();
+        texts << RunTool(QStringLiteral(REGRESE_PDFTOTEXT), {Dialogs.FileName, u"-"_s});
+    }
+    ASSERT_TRUE(Dialogs.Boxes.back().Kind == TRecordedBox::SaveFile)
+        << Dialogs.Boxes.back().Text.toStdString();
+    for (const QString& text : texts) {
+        EXPECT_TRUE(text.contains(u"výška (cm)"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"hmotnost (kg)"_s));
+        EXPECT_TRUE(text.contains(u"Jméno:"_s));
+    }
+    // b = −47,1666…: the key has it at four digits, the worksheet only a blank.
+    const QRegularExpression b(u"−47[.,]17\\b"_s);
+    EXPECT_FALSE(texts[0].contains(b));
+    EXPECT_TRUE(texts[1].contains(b)) << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].contains(u"Klíč k pracovnímu listu"_s));
+}
+
+// "Pracovní listy…" writes the class's files as --worksheets does: the same seed gives the same
+// codes; a folder that cannot be one is said, and nothing is written.
+TEST_F(TChartWindowTest, WorksheetsDialogWritesTheClassFiles) {
+    TChartWindow& window = OpenChart();
+    window.Bar->WorksheetsAction->trigger();
+    auto* dialog = window.findChild<TWorksheetsDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->PupilsBox->setValue(2);
+    dialog->SeedEdit->setText(u"42"_s);
+    dialog->FolderEdit->setText(Path(u"listy"_s));
+    dialog->WriteButton->click();
+    for (const QString& name : {u"list-01.pdf"_s, u"list-02.pdf"_s, u"klic.pdf"_s, u"klic.csv"_s})
+        EXPECT_TRUE(QFile::exists(Path(u"listy/"_s + name))) << name.toStdString();
+    EXPECT_EQ(dialog->CodesView->toPlainText(), u"list-01.pdf  5DA-R5A\nlist-02.pdf  R9N-UQE\n"_s);
+    EXPECT_TRUE(dialog->StatusLabel->text().startsWith(u"Zapsány 2 listy"_s));
+    WriteFile(u"soubor"_s, "x");
+    dialog->FolderEdit->setText(Path(u"soubor"_s));
+    Dialogs.Boxes.clear();
+    dialog->WriteButton->click();
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Kind, TRecordedBox::Error);
+    EXPECT_TRUE(Dialogs.Boxes[0].Text.contains(u"Není to složka"_s)) << Dialogs.Boxes[0].Text.toStdString();
+}
+
 } // namespace
 
 namespace {

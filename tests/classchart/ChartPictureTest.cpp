@@ -3,6 +3,7 @@
 #include "classchart/ChartExport.h"
 #include "classchart/SvgPicture.h"
 #include "tests/classchart/GuiApplication.h"
+#include "tests/classchart/RunTool.h"
 
 #include <QFile>
 #include <QImage>
@@ -64,50 +65,6 @@ double DifferentShare(const QImage& A, const QImage& B, int Tolerance) {
                 ++different;
         }
     return static_cast<double>(different) / static_cast<double>(a.width() * a.height());
-}
-
-// The tool's standard output, or "failed" and how it ended; its error output goes to the test's.
-// Windows has no rsvg-convert or poppler; under wine a Linux tool could not open the Windows
-// paths the test hands it: the tests that read a picture back are left out there.
-// fork and exec rather than QProcess, whose clone with CLONE_PIDFD qemu-user refuses before 8.0,
-// and the cross builds run these tests there.
-QString RunTool(const QString& Program, const QStringList& Arguments) {
-#ifdef _WIN32
-    (void)Program;
-    (void)Arguments;
-    return u"failed: no rsvg-convert or poppler on Windows"_s;
-#else
-    std::vector<QByteArray> words{QFile::encodeName(Program)};
-    words.reserve(static_cast<std::size_t>(Arguments.size()) + 1);
-    for (const QString& argument : Arguments)
-        words.push_back(QFile::encodeName(argument));
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (QByteArray& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    int pipe[2];
-    if (::pipe(pipe) != 0)
-        return u"failed: pipe"_s;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(pipe[1], STDOUT_FILENO);
-        ::close(pipe[0]);
-        ::close(pipe[1]);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(pipe[1]);
-    QByteArray output;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, n);
-    ::close(pipe[0]);
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return u"failed: status %1"_s.arg(status);
-    return QString::fromUtf8(output);
-#endif
 }
 
 class TPictureTest : public ::testing::Test {
@@ -292,22 +249,6 @@ TEST(ExtremeValues, EveryMarkerIsDrawnWithinThePlot) {
     }
 }
 
-// The protocol's line under a cut table: the words follow the count, the thousands set apart.
-TEST(ProtocolText, MoreItemsInTheFormTheirCountTakes) {
-    struct Case {
-        std::size_t Count;
-        QString Text;
-    } const cases[] = {
-        {1, u"… a další 1 položka"_s},
-        {3, u"… a další 3 položky"_s},
-        {5, u"… a dalších 5 položek"_s},
-        {22, u"… a dalších 22 položek"_s},
-        {12345, u"… a dalších 12\u00a0345 položek"_s},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(MoreItemsText(c.Count), c.Text) << c.Count;
-}
-
 // On a device with more pixels to a point (a projector's 1.5 or 2) the chart is the drawing a
 // painter scaled as much makes, every layer and thousands of markers included: the many-item
 // drawing works in the device's pixels, not in points.
@@ -331,36 +272,6 @@ TEST_F(TPictureTest, ADevicePixelRatioDrawsAsAScaledPainter) {
         device.setDevicePixelRatio(1.0);
         EXPECT_EQ(DifferentShare(device, scaled, 0), 0.0);
     }
-}
-
-TEST_F(TPictureTest, ProtocolIsOneA4PageInCzech) {
-#ifdef _WIN32
-    GTEST_SKIP() << "poppler's pdfinfo and pdftotext read the protocol back: Linux tools";
-#endif
-    const QString pdfinfo = QStringLiteral(REGRESE_PDFINFO), pdftotext = QStringLiteral(REGRESE_PDFTOTEXT);
-    if (pdfinfo.isEmpty() || pdftotext.isEmpty())
-        GTEST_FAIL() << "pdfinfo or pdftotext missing: run scripts/install-deps.sh";
-    std::vector<double> x, y;
-    for (int i = 0; i < 300; ++i) {
-        x.push_back(i * 0.5);
-        y.push_back(i * 0.25 + (i % 7));
-    }
-    TChartView view = ExampleView();
-    view.X = x;
-    view.Y = y;
-    TProtocol protocol;
-    protocol.Date = u"15. 12. 2026"_s;
-    protocol.StatisticsTitle = u"Statistiky (hladina 95 %)"_s;
-    protocol.Statistics = {{u"n"_s, u"300"_s, u"počet položek"_s}};
-    Save(Path(u"protokol.pdf"_s), ProtocolPdf(view, protocol));
-    const QString info = RunTool(pdfinfo, {Path(u"protokol.pdf"_s)});
-    EXPECT_TRUE(info.contains(QRegularExpression(u"Pages: +1\\n"_s))) << info.toStdString();
-    EXPECT_TRUE(info.contains(u"pts (A4)"_s)) << info.toStdString();
-    const QString text = RunTool(pdftotext, {Path(u"protokol.pdf"_s), u"-"_s});
-    for (const QString& expected :
-         {u"Lineární regrese metodou nejmenších čtverců"_s, u"15. 12. 2026"_s, u"Položky"_s, u"a dalších"_s,
-          u"R² = "_s, u"počet položek"_s, u"Čas [h]"_s})
-        EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
 }
 
 } // namespace

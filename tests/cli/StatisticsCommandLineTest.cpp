@@ -207,6 +207,15 @@ TEST_F(TStatisticsFitTest, ItemsFollowTheStatistics) {
     // Without --stats there is nothing to add to: the usage.
     EXPECT_EQ(ParseCommandLine({"--fit", "d.csv", "--items"}).Mode, TMode::Usage);
     EXPECT_EQ(ParseCommandLine({"--items", "d.csv"}).Mode, TMode::Usage);
+    // Alone --items is this switch, before or after --stats; with a number it is the worksheets'
+    // items on each sheet.
+    EXPECT_TRUE(ParseCommandLine({"--fit", "d.csv", "--items", "--stats"}).ItemLines);
+    const TCommandLine sheets = ParseCommandLine({"--worksheets", "3", "out", "--items", "6"});
+    EXPECT_EQ(sheets.Mode, TMode::Worksheets);
+    EXPECT_EQ(sheets.Items, 6);
+    EXPECT_FALSE(sheets.ItemLines);
+    EXPECT_EQ(ParseCommandLine({"--worksheets", "3", "out", "--items"}).Mode, TMode::Usage);
+    EXPECT_EQ(ParseCommandLine({"--fit", "d.csv", "--stats", "--items", "6"}).Mode, TMode::Usage);
 }
 
 // Only a result beyond the double range is the fit's fault (exit code 1, nothing on standard

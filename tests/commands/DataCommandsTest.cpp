@@ -207,7 +207,7 @@ TEST_F(TDataCommandsTest, FailedSaveNamesThePathAndKeepsTheList) {
     AddTyped(u"1"_s, u"2"_s);
     QDir(Path({})).mkdir(u"folder"_s);
     Dialogs.FileName = Path(u"folder"_s);
-    Entry(u"Uložit položky…"_s)->trigger();
+    Entry(u"Uložit položky jako…"_s)->trigger();
     ASSERT_EQ(Dialogs.Boxes.size(), 2u);
     EXPECT_EQ(Dialogs.Boxes[1].Kind, TRecordedBox::Error);
     EXPECT_TRUE(Dialogs.Boxes[1].Text.startsWith(u"Soubor \"%1\" nelze uložit. "_s.arg(Path(u"folder"_s))))
@@ -271,19 +271,21 @@ TEST_F(TDataCommandsTest, ChartPictureIsTheSurfacePixelForPixel) {
     EXPECT_TRUE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32) == surface);
 }
 
-TEST_F(TDataCommandsTest, SixEntriesWithTheirShortcutsInTheContextMenu) {
+TEST_F(TDataCommandsTest, EightEntriesWithTheirShortcutsInTheContextMenu) {
     struct TEntry {
         QString Caption;
         QString Keys;
     } const entries[] = {
         {u"Otevřít položky…"_s, u"Ctrl+O"_s},
-        {u"Uložit položky…"_s, u"Ctrl+S"_s},
+        {u"Příklady dat…"_s, u""_s},
+        {u"Uložit položky"_s, u"Ctrl+S"_s},
+        {u"Uložit položky jako…"_s, u"Ctrl+Shift+S"_s},
         {u"Vložit položky ze schránky"_s, u"Ctrl+Shift+V"_s},
         {u"Kopírovat položky"_s, u"Ctrl+Shift+C"_s},
         {u"Uložit graf jako obrázek…"_s, u""_s},
         {u"Kopírovat graf"_s, u""_s},
     };
-    // A right click on the chart reaches the window, whose menu holds the six entries in its font.
+    // A right click on the chart reaches the window, whose menu holds the eight entries in its font.
     ShowActive();
     QStringList shown;
     QFont menuFont;
@@ -299,10 +301,11 @@ TEST_F(TDataCommandsTest, SixEntriesWithTheirShortcutsInTheContextMenu) {
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, Form().Controls().Image1->mapToGlobal(at),
                             Qt::NoModifier);
     QApplication::sendEvent(Form().Controls().Image1, &click);
-    // The six come first, in this order; the entries of the item history follow them.
-    EXPECT_EQ(shown.mid(0, 7), QStringList({u"Otevřít položky…"_s, u"Uložit položky…"_s,
-                                            u"Vložit položky ze schránky"_s, u"Kopírovat položky"_s, u""_s,
-                                            u"Uložit graf jako obrázek…"_s, u"Kopírovat graf"_s}));
+    // The eight come first, in this order; the entries of the item history follow them.
+    EXPECT_EQ(shown.mid(0, 9),
+              QStringList({u"Otevřít položky…"_s, u"Příklady dat…"_s, u"Uložit položky"_s,
+                           u"Uložit položky jako…"_s, u"Vložit položky ze schránky"_s, u"Kopírovat položky"_s,
+                           u""_s, u"Uložit graf jako obrázek…"_s, u"Kopírovat graf"_s}));
     EXPECT_EQ(menuFont, Form().font());
     for (const TEntry& e : entries) {
         SCOPED_TRACE(e.Caption.toStdString());

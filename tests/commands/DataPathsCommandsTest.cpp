@@ -133,7 +133,7 @@ TEST_F(TDataPathsCommandsTest, DialogsStartInTheFolderUsedLast) {
     Form().OpenItemsFile(Path(u"opened/items.csv"_s), false);
     EXPECT_EQ(RecentFolder(), Path(u"opened"_s));
     Dialogs.FileName = Path(u"saved/polozky.csv"_s);
-    Form().SaveItemsClick();
+    Form().SaveItemsAsClick();
     EXPECT_EQ(RecentFolder(), Path(u"saved"_s));
 
     AllowRealDialogs();

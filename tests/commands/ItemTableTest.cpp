@@ -60,7 +60,8 @@ protected:
 };
 
 TEST_F(TItemTableTest, RowsColumnsAndTheCurrentItemFollowTheMainWindow) {
-    EXPECT_EQ(Table().windowTitle(), u"Tabulka položek"_s);
+    // The typed items are in no file yet.
+    EXPECT_EQ(Table().windowTitle(), u"Tabulka položek *"_s);
     EXPECT_FALSE(Table().isModal());
     ASSERT_EQ(Model().rowCount(), 3);
     ASSERT_EQ(Model().columnCount(), 8);

@@ -3,6 +3,7 @@
 #include "datafile/DataFile.h"
 
 #include "model/ItemList.h"
+#include "textfile/TextFile.h"
 
 #include "tests/datafile/DataMessages.h"
 #include "tests/textfile/FolderTest.h"
@@ -130,6 +131,37 @@ TEST(DataFileFormat, AHeaderOfTwoFieldsNamesTheColumns) {
         EXPECT_EQ(items.TitleX, c.TitleX);
         EXPECT_EQ(items.TitleY, c.TitleY);
         EXPECT_EQ(items.X.size(), 1U);
+    }
+}
+
+// Saving keeps the column names the items came with, and they read back as they were.
+TEST(DataFileFormat, ColumnNamesAreWrittenAsTheHeader) {
+    struct Case {
+        const char* Name;
+        std::u16string TitleX, TitleY;
+        char16_t Separator;
+        std::string Header;
+    } const cases[] = {
+        {"decimal comma", u"výška (cm)", u"hmotnost (kg)", u',', "výška (cm);hmotnost (kg)"},
+        {"decimal point", u"výška (cm)", u"hmotnost (kg)", u'.', "výška (cm),hmotnost (kg)"},
+        {"the separator quoted", u"a;b", u"c\"d", u',', "\"a;b\";\"c\"\"d\""},
+        {"a tab quoted", u"a\tb", u"c", u'.', "\"a\tb\",c"},
+        {"a name that reads as a number", u"2020", u"y", u',', "X;Y"},
+        {"one name missing", u"", u"y", u',', "X;Y"},
+        {"a line break", u"a\nb", u"y", u'.', "X,Y"},
+    };
+    const double x[] = {1.5}, y[] = {-2};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string text = FormatDataText(x, y, c.Separator, c.TitleX, c.TitleY);
+        EXPECT_EQ(text.substr(0, text.find("\r\n")), c.Header);
+        const TDataItems back = ParseDataText(DecodeTextBytes(text), 10);
+        ASSERT_EQ(back.X.size(), 1U);
+        EXPECT_EQ(back.X[0], 1.5);
+        if (c.Header != "X;Y" && c.Header != "X,Y") {
+            EXPECT_EQ(back.TitleX, c.TitleX);
+            EXPECT_EQ(back.TitleY, c.TitleY);
+        }
     }
 }
 

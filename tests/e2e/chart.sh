@@ -38,7 +38,8 @@ wait_fields $'Položka číslo=3 z 3\nParametr a=1'"$sep"5 "Položka číslo" "P
 
 echo "== Ctrl+G"
 xdotool key --clearmodifiers ctrl+g
-chart=$(find_window '^Graf regrese$') || fail "Ctrl+G opened no window titled Graf regrese"
+# Titled with the file the items came from.
+chart=$(find_window '^Graf regrese .* items\.csv$') || fail "Ctrl+G opened no window titled Graf regrese – items.csv"
 read -r cx cy cw ch < <(geometry "$chart")
 sleep 0.5
 markers() { "$python" "$e2e_dir/chart_markers.py" "$cx" "$cy" "$cw" "$ch"; }
@@ -61,6 +62,8 @@ wait_fields "$held" "Položka číslo" "Hodnota položky X" "Hodnota položky Y"
 xdotool mouseup 1
 
 echo "== released: the main window follows"
+# The dragged item is in no file yet: the title says so.
+find_window '^Graf regrese .* items\.csv \*$' >/dev/null || fail "the chart window's title has no mark of unsaved items"
 names=("Položka číslo" "Hodnota položky X" "Hodnota položky Y" "Parametr a" "Parametr b" "Koeficient determinace R²")
 for _ in $(seq 50); do
     shown=$(fields "${names[@]}")

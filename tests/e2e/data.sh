@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Items in and out of the real window: `regrese FILE` shows the file's items, the clipboard (set
-# with xclip) is pasted with Ctrl+Shift+V, Ctrl+S saves through the real file dialog and
-# `regrese --fit` reads the saved file back to the window's own a, b and R². A bad file gives its
-# box and an empty list; Qt's own options are refused; the program ends cleanly when its X server
+# with xclip) is pasted with Ctrl+Shift+V, Ctrl+S writes the file again under its own column
+# names, Ctrl+Shift+S saves through the real file dialog and `regrese --fit` reads the saved file
+# back to the window's own a, b and R². A bad file gives its box and an empty list; Qt's own options are refused; the program ends cleanly when its X server
 # goes away.
 #
 #   data.sh REGRESE TEXTS_DIR
@@ -23,7 +23,7 @@ mkdir -p "$HOME"
 "$python" -c 'import pyatspi; pyatspi.Registry.getDesktop(0)'
 
 echo "== regrese FILE"
-printf 'X;Y\r\n1;2\r\n2;3\r\n3;5\r\n' >"$work/example.csv"
+printf 'výška (cm);hmotnost (kg)\r\n1;2\r\n2;3\r\n3;5\r\n' >"$work/example.csv"
 (cd "$texts" && exec "$program" "$work/example.csv") &
 app=$!
 started $app
@@ -54,15 +54,21 @@ xdotool key --clearmodifiers ctrl+shift+v
 wait_fields $'Položka číslo=4 z 4\nHodnota položky X=4\nHodnota položky Y=6' \
     "Položka číslo" "Hodnota položky X" "Hodnota položky Y" || fail "the clipboard was not pasted"
 
-echo "== Ctrl+S through the file dialog"
+echo "== Ctrl+S into the file the items came from"
+saved=$(printf 'výška (cm),hmotnost (kg)\r\n1,2\r\n2,3\r\n3,5\r\n4,6\r\n')
 xdotool key --clearmodifiers ctrl+s
+for _ in $(seq 50); do [[ $(<"$work/example.csv") == "$saved" ]] && break; sleep 0.1; done
+[[ $(<"$work/example.csv") == "$saved" ]] || fail "Ctrl+S wrote: $(od -c "$work/example.csv")"
+
+echo "== Ctrl+Shift+S through the file dialog"
+xdotool key --clearmodifiers ctrl+shift+s
 dialog=$(find_window '^Ulo.*it polo.*ky$') || fail "no file dialog"
 sleep 0.5
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "$work/saved.csv"
 xdotool key --clearmodifiers Return
 for _ in $(seq 50); do [[ -s $work/saved.csv ]] && break; sleep 0.1; done
-cmp -s "$work/saved.csv" <(printf 'X,Y\r\n1,2\r\n2,3\r\n3,5\r\n4,6\r\n') ||
+cmp -s "$work/saved.csv" "$work/example.csv" ||
     fail "saved file: $(od -c "$work/saved.csv")"
 shown=$(fields "Parametr a" "Parametr b" "Koeficient determinace R²")
 fitted=$("$program" --fit "$work/saved.csv")

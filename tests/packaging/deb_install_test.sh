@@ -121,7 +121,7 @@ exec_line=$(entry_value Exec)
 echo "Path=$path"
 echo "Exec=$exec_line"
 [ -d "$path" ] || fail "Path= $path is not a folder"
-for text in "${texts[@]}"; do
+for text in "${texts[@]}" $(cd "$source_dir/texts" && ls priklady/*); do
     [ -f "$path/$text" ] || fail "$text is not installed in $path"
     cmp -s "$path/$text" "$source_dir/texts/$text" || fail "$path/$text differs from texts/$text"
 done

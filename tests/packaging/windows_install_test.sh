@@ -47,7 +47,7 @@ for mode in AllUsers CurrentUser; do
     installed=$(unix_path "$folder")
     for f in regrese.exe regrese-cli.exe uninstall.exe qt.conf uvod.txt statistika.txt Qt6Widgets.dll \
         platforms/qwindows.dll platforms/qoffscreen.dll fonts/RegreseTahoma.ttf translations/qtbase_cs.qm \
-        licenses/regrese-LICENSE.txt; do
+        licenses/regrese-LICENSE.txt priklady/05-cars.csv priklady/05-cars.txt; do
         [ -f "$installed/$f" ] || fail "$mode: $folder\\$f is not installed"
     done
     link=$(unix_path "$menu")/$shortcut_name
