@@ -35,7 +35,8 @@ before=$(fields "${names[@]}")
 echo "$before"
 
 xdotool key --clearmodifiers ctrl+g
-chart=$(find_window '^Graf regrese$') || fail "Ctrl+G opened no window titled Graf regrese"
+# Titled with the file the items came from.
+chart=$(find_window '^Graf regrese .* items\.csv$') || fail "Ctrl+G opened no window titled Graf regrese – items.csv"
 read -r cx cy cw ch < <(geometry "$chart")
 sleep 0.5
 mapfile -t found < <("$python" "$e2e_dir/chart_markers.py" "$cx" "$cy" "$cw" "$ch")
@@ -66,6 +67,8 @@ import -window root "$work/shot.png"
 [[ -n ${E2E_SHOT_DIR:-} ]] && cp "$work/shot.png" "$E2E_SHOT_DIR/leave_out.png"
 after=$(fields "${names[@]}")
 [[ $after == "$before" ]] || fail "the main window changed: $after"
+# Nothing unsaved either: the title has no mark.
+find_window '^Graf regrese .* items\.csv$' >/dev/null || fail "the chart window's title marks unsaved items"
 
 echo "== back to the line of every item"
 xdotool mousemove "$mx" "$my" click 3
