@@ -173,15 +173,31 @@ std::vector<double> TickValues(const TAxisScale& Scale) {
 
 namespace {
 
-// Tick labels of values below 10^-5 or from 10^15 up are written with an exponent ("5E−324",
-// "1,5E+305"): three hundred zeros are no number a class can read.
-constexpr int SmallestPlainExponent = -5;
-constexpr int LargestPlainExponent = 14;
+// Tick labels of an axis below 10^-4 or from 10^9 up are written as a number times a power of ten
+// ("5·10⁻³²⁴", "1,5·10³⁰⁵"): three hundred zeros, or twelve, are no number a class can read.
+constexpr int SmallestPlainExponent = -4;
+constexpr int LargestPlainExponent = 8;
 
 void AppendDigits(std::u16string& Label, const char* First, const char* Last, char16_t Separator) {
     for (const char* c = First; c != Last; ++c)
         Label += *c == '.' ? Separator : *c == '-' ? u'\u2212' : static_cast<char16_t>(*c);
 }
+
+// The whole part in groups of three from five digits on, set apart by a no-break space
+// ("600 000 000", "12 500", but "2024"), as Czech writes numbers.
+void AppendGrouped(std::u16string& Label, const char* First, const char* Last, char16_t Separator) {
+    const char* point = std::find(First, Last, '.');
+    const auto whole = point - First;
+    for (const char* c = First; c != point; ++c) {
+        const auto left = whole - (c - First);
+        if (c != First && whole >= 5 && left % 3 == 0)
+            Label += u'\u00a0';
+        Label += static_cast<char16_t>(*c);
+    }
+    AppendDigits(Label, point, Last, Separator);
+}
+
+constexpr char16_t Superscripts[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
 
 // The decimal exponent of a value other than zero: 2 for 123, -3 for 0.005.
 int ExponentOf(double Magnitude) {
@@ -204,7 +220,7 @@ std::u16string TickLabel(double Value, const TAxisScale& Scale, char16_t Separat
         const int decimals = Scale.Power < 0 ? -Scale.Power : 0;
         const auto result =
             std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals);
-        AppendDigits(label, buffer, result.ptr, Separator);
+        AppendGrouped(label, buffer, result.ptr, Separator);
         return label;
     }
     if (magnitude == 0.0)
@@ -215,13 +231,23 @@ std::u16string TickLabel(double Value, const TAxisScale& Scale, char16_t Separat
         std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, digits);
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     const std::size_t e = text.find('e');
-    AppendDigits(label, text.data(), text.data() + e, Separator);
-    label += u'E';
-    label += text[e + 1] == '-' ? u'\u2212' : u'+';
+    // A power of ten whole reads 1·10¹³, not 1,0·10¹³, beside 9·10¹².
+    std::size_t last = e;
+    if (text.substr(0, e).find('.') != std::string_view::npos) {
+        while (text[last - 1] == '0')
+            --last;
+        if (text[last - 1] == '.')
+            --last;
+    }
+    AppendDigits(label, text.data(), text.data() + last, Separator);
+    label += u"·10";
+    if (text[e + 1] == '-')
+        label += u'⁻';
     std::string_view power = text.substr(e + 2);
     while (power.size() > 1 && power.front() == '0')
         power.remove_prefix(1);
-    AppendDigits(label, power.data(), power.data() + power.size(), Separator);
+    for (char c : power)
+        label += Superscripts[c - '0'];
     return label;
 }
 
@@ -238,6 +264,17 @@ double SnapToStep(double Value, const TAxisScale& Scale) {
     if (!std::isfinite(units) || std::fabs(units) > 0x1p52 || !std::isfinite(snapped))
         return Value;
     return snapped;
+}
+
+double SnapToDigits(double Value, const TAxisScale& Scale, int Digits) {
+    const double end = std::fmax(std::fabs(Scale.Min), std::fabs(Scale.Max));
+    if (!(end > 0.0) || !std::isfinite(end))
+        return SnapToStep(Value, Scale);
+    const int power = ExponentOf(end) - std::max(Digits, 1) + 1;
+    if (power <= Scale.Power - 2)
+        return SnapToStep(Value, Scale);
+    const double snapped = Decimal(std::nearbyint(Decimal(Value, -power)), power);
+    return std::isfinite(snapped) ? snapped : Value;
 }
 
 double SumOfSquares(std::span<const double> X, std::span<const double> Y, double Slope, double Intercept) {

@@ -23,12 +23,18 @@ TAxisScale NiceScale(double Lo, double Hi, int Ticks);
 std::vector<double> TickValues(const TAxisScale& Scale);
 
 // A tick's label: only the digits the step needs, the given decimal separator, a minus sign
-// (U+2212) before negative values.
+// (U+2212) before negative values, the whole part grouped by threes from five digits on; on an
+// axis of very large or very small values a number times a power of ten ("1,5·10¹²", the
+// exponent in superscript digits and minus).
 std::u16string TickLabel(double Value, const TAxisScale& Scale, char16_t Separator);
 
 // A value on the axis rounded to a hundredth of its step, so that a dragged point reads 2,35 and
 // not 2,3478261.
 double SnapToStep(double Value, const TAxisScale& Scale);
+
+// A value on the axis at Digits significant digits of the axis's larger end, where that is coarser
+// than a hundredth of its step: at 3 digits on an axis up to 250, a handle stops at whole numbers.
+double SnapToDigits(double Value, const TAxisScale& Scale, int Digits);
 
 // S, the sum of the squared vertical deviations of the points from y = Slope·x + Intercept, in
 // extended precision.

@@ -39,6 +39,8 @@ const QColor ZeroAxis(110, 110, 110);
 const QColor Frame(60, 60, 60);
 const QColor Confidence(220, 0, 0, 38);
 const QColor Prediction(150, 0, 150);
+const QColor PredictionMarkColour(200, 90, 0);
+const QColor WarningColour(190, 0, 0);
 
 // A face of the chart's text at a size, with its metrics. Made once per size: every redraw measures
 // each tick label, and a font's metrics in pixels do not depend on the screen.
@@ -79,51 +81,145 @@ std::pair<double, double> RangeOf(std::span<const double> Values) {
     return {a, b};
 }
 
+// What a row of the legend stands for, drawn as a short sample before it in its line's colour.
+enum class TKey { None, Best, Own, ConfidenceArea, PredictionEdges, PredictedPoint };
+
 struct TLegend {
     QStringList Lines;
     std::vector<QColor> Colours;
+    std::vector<TKey> Keys;
+    void Add(const QString& Line, QColor Colour, TKey Key = TKey::None) {
+        Lines << Line;
+        Colours.push_back(Colour);
+        Keys.push_back(Key);
+    }
 };
+
+// The colours of text in a legend: the line's own, opaque.
+QColor Opaque(QColor Colour) {
+    Colour.setAlpha(255);
+    return Colour;
+}
+
+QString LevelText(const TChartView& View) {
+    return QString::number(View.Level * 100.0, 'g', 4).replace(u'.', QChar(View.Separator)) + u"\u00a0%"_s;
+}
+
+bool ShowsPrediction(const TChartView& View) {
+    return View.Prediction && View.HasFit && !View.X.empty() && !View.Layers.HideBest;
+}
+
+// Whether the predicted x lies outside the measured x: the line is then extrapolated.
+bool Extrapolated(const TChartView& View) {
+    const auto [lo, hi] = std::minmax_element(View.X.begin(), View.X.end());
+    return View.Prediction->X < *lo || View.Prediction->X > *hi;
+}
+
+void AddPredictionRows(TLegend& Legend, const TChartView& View) {
+    if (!ShowsPrediction(View))
+        return;
+    const TPredictionMark& p = *View.Prediction;
+    const auto n = [&](double Value) { return ShownInChart(Value, View.Separator, View.Digits); };
+    Legend.Add(u"Předpověď při x = %1: ŷ = %2"_s.arg(n(p.X), n(p.Y)), Opaque(PredictionMarkColour),
+               TKey::PredictedPoint);
+    if (std::isfinite(p.CiLo) && std::isfinite(p.PiLo))
+        Legend.Add(u"střední hodnota (%1; %2), nové měření (%3; %4)"_s.arg(n(p.CiLo), n(p.CiHi), n(p.PiLo),
+                                                                           n(p.PiHi)),
+                   Opaque(PredictionMarkColour));
+    if (Extrapolated(View)) {
+        const auto [lo, hi] = std::minmax_element(View.X.begin(), View.X.end());
+        Legend.Add(
+            u"Pozor: x leží mimo naměřený rozsah %1 až %2, přímka tam nemusí platit"_s.arg(n(*lo), n(*hi)),
+            WarningColour);
+    }
+}
 
 TLegend LegendOf(const TChartView& View) {
     TLegend legend;
     if (!View.HasFit || View.X.empty())
         return legend;
     const double a = View.Fit.Slope, b = View.ThroughOrigin ? 0.0 : View.Fit.Intercept;
-    legend.Lines << EquationText(View.Fit.Slope, View.Fit.Intercept, View.ThroughOrigin, View.Separator);
-    legend.Colours.push_back(BestLine.darker(120));
-    legend.Lines << u"R² = "_s + Shown(View.Fit.RSquared, View.Separator);
-    legend.Colours.push_back(Qt::black);
-    const double best = SumOfSquares(View.X, View.Y, a, b);
+    const bool best = !View.Layers.HideBest;
+    const char16_t sep = View.Separator;
+    if (best)
+        legend.Add(EquationText(View.Fit.Slope, View.Fit.Intercept, View.ThroughOrigin, sep, View.Digits),
+                   BestLine, TKey::Best);
+    legend.Add(u"R² = "_s + ShownInChart(View.Fit.RSquared, sep, View.Digits), Qt::black);
+    const double bestSum = SumOfSquares(View.X, View.Y, a, b);
     if (View.Layers.OwnLine) {
         const double own = SumOfSquares(View.X, View.Y, View.Own.Slope(), View.Own.Intercept());
-        legend.Lines << u"Vaše přímka: S = %1 · Nejlepší přímka: S = %2"_s.arg(SumText(own, View.Separator),
-                                                                               SumText(best, View.Separator));
-        legend.Colours.push_back(OwnColour.darker(130));
-        legend.Lines << EquationText(View.Own.Slope(), View.Own.Intercept(), false, View.Separator)
-                            .replace(u"y = "_s, u"vaše: y = "_s);
-        legend.Colours.push_back(OwnColour.darker(130));
-    } else if (View.Layers.Squares) {
-        legend.Lines << u"Součet čtverců odchylek: S = %1"_s.arg(SumText(best, View.Separator));
-        legend.Colours.push_back(BestLine.darker(120));
+        QString sums = u"Vaše přímka: S = %1"_s.arg(SumText(own, sep, View.Digits));
+        if (best)
+            sums += u" · Nejlepší přímka: S = %1"_s.arg(SumText(bestSum, sep, View.Digits));
+        legend.Add(sums, OwnColour);
+        // A zero intercept of the own line is left out, as a pupil would write the line.
+        legend.Add(EquationText(View.Own.Slope(), View.Own.Intercept(), View.Own.Intercept() == 0.0, sep,
+                                View.Digits)
+                       .replace(u"y = "_s, u"vaše: y = "_s),
+                   OwnColour, TKey::Own);
+    } else if (View.Layers.Squares && best) {
+        legend.Add(u"Součet čtverců reziduí: S = %1"_s.arg(SumText(bestSum, sep, View.Digits)), BestLine);
     }
-    if (View.LeftOut) {
-        for (const QString& line : LeftOutText(*View.LeftOut, View.ThroughOrigin, View.Separator)) {
-            legend.Lines << line;
-            legend.Colours.push_back(LeftOutLegendColour());
-        }
-    }
-    if (View.Bands && (View.Layers.ConfidenceBand || View.Layers.PredictionBand)) {
-        const QString level =
-            QString::number(View.Level * 100.0, 'g', 4).replace(u'.', QChar(View.Separator));
-        QStringList bands;
+    if (View.LeftOut)
+        for (const QString& line : LeftOutText(*View.LeftOut, View.ThroughOrigin, View.Separator))
+            legend.Add(line, LeftOutLegendColour());
+    if (View.Layers.Repeats && !View.Faint.empty())
+        legend.Add(u"opakovaná měření: %1 simulovaných přímek"_s.arg(View.Faint.size()), QColor(30, 60, 140));
+    if (View.Bands && !View.Layers.HideBest) {
         if (View.Layers.ConfidenceBand)
-            bands << u"pás spolehlivosti"_s;
+            legend.Add(u"pás spolehlivosti, spolehlivost %1"_s.arg(LevelText(View)),
+                       Opaque(Confidence).darker(130), TKey::ConfidenceArea);
         if (View.Layers.PredictionBand)
-            bands << u"predikční pás (čárkovaně)"_s;
-        legend.Lines << bands.join(u", "_s) + u" na hladině %1 %"_s.arg(level);
-        legend.Colours.push_back(Prediction);
+            legend.Add(u"predikční pás (čárkovaně), spolehlivost %1"_s.arg(LevelText(View)), Prediction,
+                       TKey::PredictionEdges);
     }
+    AddPredictionRows(legend, View);
     return legend;
+}
+
+// Superscript digits and minus, which the chart's face lacks, drawn as small raised ones.
+constexpr char16_t SuperscriptDigits[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
+
+int SuperscriptValue(QChar C) {
+    if (C == QChar(0x207B))
+        return -1;
+    for (int d = 0; d < 10; ++d)
+        if (C == QChar(SuperscriptDigits[d]))
+            return d;
+    return -2;
+}
+
+// The label split into its plain part and its exponent, written in normal characters.
+std::pair<QString, QString> SplitPower(const QString& Label) {
+    qsizetype at = Label.size();
+    while (at > 0 && SuperscriptValue(Label[at - 1]) >= -1)
+        --at;
+    QString power;
+    for (qsizetype i = at; i < Label.size(); ++i) {
+        const int v = SuperscriptValue(Label[i]);
+        power += v < 0 ? QChar(0x2212) : QChar(u'0' + v);
+    }
+    return {Label.left(at), power};
+}
+
+double LabelAdvance(const QString& Label, double PixelSize) {
+    const auto [plain, power] = SplitPower(Label);
+    const double w = ChartFont(PixelSize).Metrics.horizontalAdvance(plain);
+    return power.isEmpty() ? w : w + ChartFont(PixelSize * 0.7).Metrics.horizontalAdvance(power);
+}
+
+void DrawLabel(QPainter& Painter, QPointF At, const QString& Label, double PixelSize) {
+    const auto [plain, power] = SplitPower(Label);
+    const TChartFont& font = ChartFont(PixelSize);
+    Painter.setFont(font.Font);
+    Painter.drawText(At, plain);
+    if (power.isEmpty())
+        return;
+    Painter.setFont(ChartFont(PixelSize * 0.7).Font);
+    Painter.drawText(
+        QPointF(At.x() + font.Metrics.horizontalAdvance(plain), At.y() - 0.42 * font.Metrics.ascent()),
+        power);
+    Painter.setFont(font.Font);
 }
 
 void PaintAxes(QPainter& Painter, const TChartView& View, const TChartGeometry& G) {
@@ -149,20 +245,20 @@ void PaintAxes(QPainter& Painter, const TChartView& View, const TChartGeometry& 
     Painter.setBrush(Qt::NoBrush);
     Painter.drawRect(plot);
 
-    const TChartFont& labels = ChartFont(13.0 * u);
-    Painter.setFont(labels.Font);
-    const QFontMetricsF& m = labels.Metrics;
+    const double size = 13.0 * u;
+    const QFontMetricsF& m = ChartFont(size).Metrics;
     Painter.setPen(Qt::black);
     for (double x : xs) {
         const QString text = QString::fromStdU16String(TickLabel(x, G.XAxis, View.Separator));
-        const double w = m.horizontalAdvance(text);
-        Painter.drawText(QPointF(G.PixelX(x) - w / 2.0, plot.bottom() + 5.0 * u + m.ascent()), text);
+        const double w = LabelAdvance(text, size);
+        DrawLabel(Painter, QPointF(G.PixelX(x) - w / 2.0, plot.bottom() + 5.0 * u + m.ascent()), text, size);
     }
     for (double y : ys) {
         const QString text = QString::fromStdU16String(TickLabel(y, G.YAxis, View.Separator));
-        const double w = m.horizontalAdvance(text);
-        Painter.drawText(
-            QPointF(plot.left() - 6.0 * u - w, G.PixelY(y) + m.ascent() / 2.0 - m.descent() / 2.0), text);
+        const double w = LabelAdvance(text, size);
+        DrawLabel(Painter,
+                  QPointF(plot.left() - 6.0 * u - w, G.PixelY(y) + m.ascent() / 2.0 - m.descent() / 2.0),
+                  text, size);
     }
     const TChartFont& titles = ChartFont(14.0 * u, true);
     Painter.setFont(titles.Font);
@@ -251,6 +347,19 @@ void PaintLine(QPainter& Painter, const TChartGeometry& G, double Slope, double 
         Painter.drawLine(line);
 }
 
+// Many lines at once: each the fainter the more there are, so that where they crowd the picture
+// darkens as a density does.
+void PaintFaintLines(QPainter& Painter, const TChartView& View, const TChartGeometry& G) {
+    if (!View.Layers.Repeats || View.Faint.empty())
+        return;
+    const int alpha = std::clamp(static_cast<int>(4000 / View.Faint.size()), 12, 120);
+    const double x1 = G.XAxis.Min, x2 = G.XAxis.Max;
+    Painter.setPen(QPen(QColor(30, 60, 140, alpha), 1.2 * G.Unit));
+    for (const TFaintLine& line : View.Faint)
+        Painter.drawLine(QPointF(G.PixelX(x1), G.PixelY(line.Slope * x1 + line.Intercept)),
+                         QPointF(G.PixelX(x2), G.PixelY(line.Slope * x2 + line.Intercept)));
+}
+
 void PaintBands(QPainter& Painter, const TChartView& View, const TChartGeometry& G) {
     if (!View.Bands || !View.HasFit)
         return;
@@ -283,6 +392,31 @@ void PaintBands(QPainter& Painter, const TChartView& View, const TChartGeometry&
         Painter.drawPolyline(piLo);
         Painter.drawPolyline(piHi);
     }
+}
+
+// The prediction at its x: the prediction interval as a thin bar with caps, the confidence
+// interval of the mean as a wide one over it, and ŷ as a diamond on the line.
+void PaintPrediction(QPainter& Painter, const TPredictionMark& P, const TChartGeometry& G) {
+    const double u = G.Unit;
+    const double px = G.PixelX(P.X);
+    if (std::isfinite(P.PiLo) && std::isfinite(P.PiHi)) {
+        const double lo = G.PixelY(P.PiLo), hi = G.PixelY(P.PiHi);
+        Painter.setPen(QPen(Prediction, 2.0 * u, Qt::SolidLine, Qt::FlatCap));
+        Painter.drawLine(QLineF(px, lo, px, hi));
+        Painter.drawLine(QLineF(px - 7.0 * u, lo, px + 7.0 * u, lo));
+        Painter.drawLine(QLineF(px - 7.0 * u, hi, px + 7.0 * u, hi));
+    }
+    if (std::isfinite(P.CiLo) && std::isfinite(P.CiHi)) {
+        const double lo = G.PixelY(P.CiLo), hi = G.PixelY(P.CiHi);
+        Painter.setPen(QPen(Opaque(Confidence).darker(130), 1.2 * u));
+        Painter.setBrush(QColor(220, 0, 0, 90));
+        Painter.drawRect(QRectF(px - 5.0 * u, std::min(lo, hi), 10.0 * u, std::fabs(lo - hi)));
+    }
+    const double py = G.PixelY(P.Y), r = 7.0 * u;
+    Painter.setPen(QPen(Qt::white, 1.5 * u));
+    Painter.setBrush(PredictionMarkColour);
+    const QPointF diamond[] = {{px, py - r}, {px + r, py}, {px, py + r}, {px - r, py}};
+    Painter.drawPolygon(diamond, 4);
 }
 
 void PaintMarkers(QPainter& Painter, const TChartView& View, const TChartGeometry& G) {
@@ -334,6 +468,43 @@ void PaintHandles(QPainter& Painter, const TChartView& View, const TChartGeometr
     }
 }
 
+// A row's sample: a stroke of its line as the plot draws it, a patch of its band, the diamond of
+// the prediction.
+void PaintKey(QPainter& Painter, TKey Key, const QRectF& Room, double U) {
+    const double y = Room.center().y();
+    const QLineF stroke(Room.left(), y, Room.right(), y);
+    Painter.setBrush(Qt::NoBrush);
+    switch (Key) {
+    case TKey::None:
+        return;
+    case TKey::Best:
+        Painter.setPen(QPen(BestLine, 3.0 * U, Qt::SolidLine, Qt::RoundCap));
+        Painter.drawLine(stroke);
+        return;
+    case TKey::Own:
+        Painter.setPen(QPen(OwnColour, 2.5 * U, Qt::SolidLine, Qt::RoundCap));
+        Painter.drawLine(stroke);
+        return;
+    case TKey::ConfidenceArea:
+        Painter.setPen(QPen(Confidence.darker(150), 1.0 * U));
+        Painter.setBrush(Confidence);
+        Painter.drawRect(QRectF(Room.left(), y - 5.0 * U, Room.width(), 10.0 * U));
+        return;
+    case TKey::PredictionEdges:
+        Painter.setPen(QPen(Prediction, 1.8 * U, Qt::DashLine));
+        Painter.drawLine(stroke);
+        return;
+    case TKey::PredictedPoint: {
+        const double r = 6.0 * U, x = Room.center().x();
+        Painter.setPen(QPen(Qt::white, 1.5 * U));
+        Painter.setBrush(PredictionMarkColour);
+        const QPointF diamond[] = {{x, y - r}, {x + r, y}, {x, y + r}, {x - r, y}};
+        Painter.drawPolygon(diamond, 4);
+        return;
+    }
+    }
+}
+
 // The legend goes into the corner of the plot that the fewest points fall into; returns where (an
 // empty rectangle without a legend).
 QRectF PaintLegend(QPainter& Painter, const TChartView& View, const TChartGeometry& G) {
@@ -343,9 +514,11 @@ QRectF PaintLegend(QPainter& Painter, const TChartView& View, const TChartGeomet
     const double u = G.Unit;
     const TChartFont& text = ChartFont(15.0 * u);
     const QFontMetricsF& m = text.Metrics;
+    const double key = 26.0 * u; // room for a row's sample of its line
     double width = 0.0;
     for (const QString& line : legend.Lines)
         width = std::max(width, m.horizontalAdvance(line));
+    width += key;
     const QSizeF box(width + 16.0 * u, m.height() * static_cast<double>(legend.Lines.size()) + 12.0 * u);
     const QRectF inner = G.Plot.adjusted(8.0 * u, 8.0 * u, -8.0 * u, -8.0 * u);
     const std::array<QRectF, 4> corners = {
@@ -366,6 +539,14 @@ QRectF PaintLegend(QPainter& Painter, const TChartView& View, const TChartGeomet
             counts[c] += x >= left && x <= right && y >= top && y <= bottom ? 1U : 0U;
         }
     }
+    // The prediction weighs more than all the points: the legend never hides it where a corner is free.
+    if (ShowsPrediction(View)) {
+        const double x = G.PixelX(View.Prediction->X), y = G.PixelY(View.Prediction->Y);
+        for (std::size_t c = 0; c < corners.size(); ++c) {
+            const auto& [left, right, top, bottom] = bounds[c];
+            counts[c] += x >= left && x <= right && y >= top && y <= bottom ? View.X.size() + 1 : 0U;
+        }
+    }
     const auto best =
         static_cast<std::size_t>(std::min_element(counts.begin(), counts.end()) - counts.begin());
     const QRectF at = corners[best];
@@ -374,10 +555,11 @@ QRectF PaintLegend(QPainter& Painter, const TChartView& View, const TChartGeomet
     Painter.drawRoundedRect(at, 4.0 * u, 4.0 * u);
     Painter.setFont(text.Font);
     for (qsizetype i = 0; i < legend.Lines.size(); ++i) {
-        Painter.setPen(legend.Colours[static_cast<std::size_t>(i)]);
-        Painter.drawText(QPointF(at.left() + 8.0 * u,
-                                 at.top() + 6.0 * u + m.ascent() + m.height() * static_cast<double>(i)),
-                         legend.Lines[i]);
+        const auto k = static_cast<std::size_t>(i);
+        const double top = at.top() + 6.0 * u + m.height() * static_cast<double>(i);
+        PaintKey(Painter, legend.Keys[k], QRectF(at.left() + 8.0 * u, top, key - 6.0 * u, m.height()), u);
+        Painter.setPen(legend.Colours[k]);
+        Painter.drawText(QPointF(at.left() + 8.0 * u + key, top + m.ascent()), legend.Lines[i]);
     }
     return at;
 }
@@ -442,17 +624,29 @@ TChartGeometry ChartGeometry(const TChartView& View, QSizeF Size) {
     // set the left margin.
     const double guessW = std::max(50.0, Size.width() - 90.0 * u);
     const double guessH = std::max(50.0, Size.height() - 70.0 * u);
-    const auto [xLo, xHi] = RangeOf(View.X);
-    const auto [yLo, yHi] = RangeOf(View.Y);
+    auto [xLo, xHi] = RangeOf(View.X);
+    auto [yLo, yHi] = RangeOf(View.Y);
+    // A prediction beyond the items widens the axes, so that its point and bars are seen.
+    if (ShowsPrediction(View)) {
+        const TPredictionMark& p = *View.Prediction;
+        xLo = std::min(xLo, p.X);
+        xHi = std::max(xHi, p.X);
+        for (double y : {p.Y, p.PiLo, p.PiHi})
+            if (std::isfinite(y)) {
+                yLo = std::min(yLo, y);
+                yHi = std::max(yHi, y);
+            }
+    }
     int xTicks = static_cast<int>(guessW / (90.0 * u));
     g.XAxis = View.FixedX ? *View.FixedX : NiceScale(xLo, xHi, xTicks);
     g.YAxis = View.FixedY ? *View.FixedY : NiceScale(yLo, yHi, static_cast<int>(guessH / (55.0 * u)));
     double labelWidth = 0.0;
     for (double y : TickValues(g.YAxis))
-        labelWidth = std::max(labelWidth, labels.horizontalAdvance(QString::fromStdU16String(
-                                              TickLabel(y, g.YAxis, View.Separator))));
+        labelWidth = std::max(
+            labelWidth,
+            LabelAdvance(QString::fromStdU16String(TickLabel(y, g.YAxis, View.Separator)), 13.0 * u));
     const auto labelOf = [&](double X) {
-        return labels.horizontalAdvance(QString::fromStdU16String(TickLabel(X, g.XAxis, View.Separator)));
+        return LabelAdvance(QString::fromStdU16String(TickLabel(X, g.XAxis, View.Separator)), 13.0 * u);
     };
     std::vector<double> xs = TickValues(g.XAxis);
     // Labels wider than the room between their ticks (many digits, an exponent) ask for fewer.
@@ -490,10 +684,11 @@ void PaintClassChart(QPainter& Painter, const TChartView& View, QSizeF Size) {
 
     Painter.save();
     Painter.setClipRect(g.Plot);
-    const bool fit = View.HasFit && !View.X.empty();
+    const bool fit = View.HasFit && !View.X.empty() && !View.Layers.HideBest;
     const double a = View.Fit.Slope, b = View.ThroughOrigin ? 0.0 : View.Fit.Intercept;
     if (fit)
         PaintBands(Painter, View, g);
+    PaintFaintLines(Painter, View, g);
     if (fit && View.Layers.Squares)
         PaintSquares(Painter, View, g, a, b, true, BestSquare, BestSquareEdge);
     if (View.Layers.OwnLine && View.Layers.Squares)
@@ -509,6 +704,8 @@ void PaintClassChart(QPainter& Painter, const TChartView& View, QSizeF Size) {
         PaintLeftOut(Painter, View, g);
     if (fit)
         PaintLine(Painter, g, a, b, BestLine, 3.0);
+    if (ShowsPrediction(View))
+        PaintPrediction(Painter, *View.Prediction, g);
     PaintMarkers(Painter, View, g);
     PaintInfluential(Painter, View, g);
     if (View.Layers.OwnLine)
@@ -520,23 +717,22 @@ void PaintClassChart(QPainter& Painter, const TChartView& View, QSizeF Size) {
     Painter.restore();
 }
 
-QString EquationText(double Slope, double Intercept, bool ThroughOrigin, char16_t Separator) {
-    QString text = u"y = "_s + Shown(Slope, Separator) + u"·x"_s;
+QString EquationText(double Slope, double Intercept, bool ThroughOrigin, char16_t Separator, int Digits) {
+    QString text = u"y = "_s + ShownInChart(Slope, Separator, Digits) + u"·x"_s;
     if (ThroughOrigin)
         return text;
     if (std::signbit(Intercept) && Intercept != 0.0)
-        return text + u" − "_s + Shown(-Intercept, Separator);
-    return text + u" + "_s + Shown(Intercept, Separator);
+        return text + u" − "_s + ShownInChart(-Intercept, Separator, Digits);
+    return text + u" + "_s + ShownInChart(Intercept, Separator, Digits);
 }
 
-QString SumText(double S, char16_t Separator) {
+QString SumText(double S, char16_t Separator, int Digits) {
     if (!std::isfinite(S))
         return u"∞"_s;
-    // Three significant digits, never an exponent below a million: a class reads 1240, not 1,24e+03.
-    const int digits = S == 0.0 ? 1 : static_cast<int>(std::floor(std::log10(std::fabs(S)))) + 1;
-    QString text =
-        std::fabs(S) >= 1e6 ? QString::number(S, 'g', 3) : QString::number(S, 'f', std::max(0, 3 - digits));
-    return text.replace(u'.', QChar(Separator));
+    // Whole numbers below a million keep every digit, whatever the digits: 1235 at three of them
+    // reads 1235, not 1,24E3.
+    const int whole = S == 0.0 ? 1 : static_cast<int>(std::floor(std::log10(std::fabs(S)))) + 1;
+    return ShownInChart(S, Separator, std::fabs(S) >= 1e6 ? Digits : std::max(Digits, whole));
 }
 
 QString ChartFontFamily() {
@@ -562,4 +758,57 @@ TOwnLine DefaultOwnLine(const TChartView& View, const TChartGeometry& Geometry) 
                                         : static_cast<double>(sum / static_cast<long double>(View.Y.size()));
     const double span = Geometry.XAxis.Max - Geometry.XAxis.Min;
     return {QPointF(Geometry.XAxis.Min + 0.2 * span, level), QPointF(Geometry.XAxis.Min + 0.8 * span, level)};
+}
+
+bool HandlesInside(const TOwnLine& Own, const TChartGeometry& Geometry, bool ThroughOrigin) {
+    const auto inside = [&](QPointF P) {
+        return P.x() >= Geometry.XAxis.Min && P.x() <= Geometry.XAxis.Max && P.y() >= Geometry.YAxis.Min &&
+               P.y() <= Geometry.YAxis.Max;
+    };
+    return (ThroughOrigin || inside(Own.First)) && inside(Own.Second);
+}
+
+TOwnLine HandlesKeptInside(const TOwnLine& Own, const TChartGeometry& Geometry, bool ThroughOrigin) {
+    const double a = Own.Slope(), b = ThroughOrigin ? 0.0 : Own.Intercept();
+    const TAxisScale &x = Geometry.XAxis, &y = Geometry.YAxis;
+    const auto at = [&](double Share) {
+        const double px = x.Min + Share * (x.Max - x.Min);
+        return QPointF(px, std::clamp(a * px + b, y.Min, y.Max));
+    };
+    return {ThroughOrigin ? Own.First : at(0.2), at(0.8)};
+}
+
+QString ChartDescription(const TChartView& View) {
+    const std::size_t n = View.X.size();
+    QString text = u"Graf regrese: %1 %2"_s.arg(QString::fromStdU16String(FormatCount(n)),
+                                                CzechForm(n, u"položka"_s, u"položky"_s, u"položek"_s));
+    if (View.HasFit && n > 0) {
+        if (!View.Layers.HideBest)
+            text += u", "_s + EquationText(View.Fit.Slope, View.Fit.Intercept, View.ThroughOrigin,
+                                           View.Separator, View.Digits);
+        text += u", R² = "_s + ShownInChart(View.Fit.RSquared, View.Separator, View.Digits);
+    }
+    QStringList on;
+    const std::pair<bool, QString> layers[] = {
+        {View.Layers.Residuals, u"rezidua"_s},
+        {View.Layers.Squares, u"čtverce reziduí"_s},
+        {View.Layers.ConfidenceBand, u"pás spolehlivosti"_s},
+        {View.Layers.PredictionBand, u"predikční pás"_s},
+        {View.Layers.OwnLine, u"vlastní přímka "_s + EquationText(View.Own.Slope(), View.Own.Intercept(),
+                                                                  false, View.Separator, View.Digits)},
+        {View.Layers.HideBest, u"nejlepší přímka skryta"_s},
+    };
+    for (const auto& [shown, name] : layers)
+        if (shown)
+            on << name;
+    text += on.isEmpty() ? u"; vrstvy vypnuty"_s : u"; zapnuto: "_s + on.join(u", "_s);
+    if (ShowsPrediction(View)) {
+        const TLegend rows = [&] {
+            TLegend l;
+            AddPredictionRows(l, View);
+            return l;
+        }();
+        text += u"; "_s + rows.Lines.join(u"; "_s);
+    }
+    return text + u"."_s;
 }

@@ -214,8 +214,12 @@ public:
             Out += " font-weight=\"" + std::to_string(font.weight()) + "\"";
         if (font.italic())
             Out += " font-style=\"italic\"";
-        Out += Paint("fill", Pen.color()) + " stroke=\"none\" xml:space=\"preserve\">" +
-               XmlText(text).toStdString() + "</text>\n";
+        Out += Paint("fill", Pen.color());
+        // The group's fill-opacity, a translucent brush's, would carry over to an opaque text.
+        if (Brush.style() != Qt::NoBrush && Brush.color().alpha() < 255 && Pen.color().alpha() == 255)
+            Out += " fill-opacity=\"1\"";
+        Out += std::string(" stroke=\"none\" xml:space=\"preserve\">") + XmlText(text).toStdString() +
+               "</text>\n";
     }
 
     void drawImage(const QRectF& Target, const QImage& Image, const QRectF& Source,

@@ -74,7 +74,7 @@ void CheckAxis(const std::vector<double>& Values, int Ticks) {
             Fail("the ticks do not strictly increase", Values);
         const std::u16string label = TickLabel(ticks[i], scale, u',');
         if (label.empty() || label.size() > 30 ||
-            label.find_first_not_of(u"0123456789,E+\u2212") != std::u16string::npos)
+            label.find_first_not_of(u"0123456789,\u2212\u00a0·⁰¹²³⁴⁵⁶⁷⁸⁹⁻") != std::u16string::npos)
             Fail("a label that cannot be read", Values);
     }
     for (double v : Values) {

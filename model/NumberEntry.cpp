@@ -269,3 +269,50 @@ std::u16string FormatCount(std::size_t Count) {
         digits.insert(at - 3, 1, u'\u00a0');
     return digits;
 }
+
+std::u16string FormatDigits(double Value, char16_t Separator, int Digits) {
+    if (!std::isfinite(Value) || Digits >= 15)
+        return FormatNumber(Value, Separator);
+    Digits = std::max(Digits, 1);
+    char text[64];
+    const auto written =
+        std::to_chars(text, text + sizeof text, std::fabs(Value), std::chars_format::scientific, Digits - 1);
+    // text is "d.ddde[+-]xx" (or "de[+-]xx" for one digit).
+    char* e = std::find(text, written.ptr, 'e');
+    std::string digits(1, text[0]);
+    if (e - text > 2)
+        digits.append(text + 2, e);
+    int exponent = 0;
+    std::from_chars(*(e + 1) == '+' ? e + 2 : e + 1, written.ptr, exponent);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    const int count = static_cast<int>(digits.size());
+    const int point = exponent + 1; // digits before the decimal separator
+    std::u16string out;
+    if (Value < 0)
+        out += u'-';
+    if (point >= -3 && point <= 0) {
+        out += u'0';
+        out += Separator;
+        out.append(static_cast<std::size_t>(-point), u'0');
+        out.append(digits.begin(), digits.end());
+    } else if (point >= 1 && point <= Digits) {
+        for (int k = 0; k < point; ++k)
+            out += k < count ? static_cast<char16_t>(digits[static_cast<std::size_t>(k)]) : u'0';
+        if (count > point) {
+            out += Separator;
+            out.append(digits.begin() + point, digits.end());
+        }
+    } else {
+        out += static_cast<char16_t>(digits[0]);
+        if (count > 1) {
+            out += Separator;
+            out.append(digits.begin() + 1, digits.end());
+        }
+        out += u'E';
+        char power[8];
+        const auto end = std::to_chars(power, power + sizeof power, exponent).ptr;
+        out.append(power, end);
+    }
+    return out;
+}

@@ -33,6 +33,9 @@ ParseOutcome ParseNumber(std::u16string_view Text, char16_t DecimalSeparator);
 
 // General format with 15 significant digits: fixed from 0.0001 to below 1E15, else scientific.
 std::u16string FormatNumber(double Value, char16_t DecimalSeparator);
+// The same with fewer significant digits (1 … 15, 15 and more as FormatNumber): fixed from 0.0001
+// up to below 10^Digits, else scientific with an E; no trailing zeros.
+std::u16string FormatDigits(double Value, char16_t Separator, int Digits);
 
 // A count as the program's messages write it, thousands set apart by a no-break space: "10 000".
 std::u16string FormatCount(std::size_t Count);

@@ -10,9 +10,9 @@ root=$PWD
 build=$1
 shift
 folders=("$@")
-[ ${#folders[@]} -gt 0 ] || folders=(model regression stats textfile chartscale datafile cli document fonts chart classchart worksheets app tests bench fuzz tools)
+[ ${#folders[@]} -gt 0 ] || folders=(model regression stats activities textfile chartscale datafile cli document fonts chart classchart worksheets app tests bench fuzz tools)
 [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json" >&2; exit 1; }
 list=$(IFS='|'; echo "${folders[*]}")
 run-clang-tidy -quiet -p "$build" -j "${REGRESE_TIDY_JOBS:-2}" \
-    -header-filter="^$root/(model|regression|stats|textfile|chartscale|datafile|cli|document|fonts|chart|classchart|worksheets|app|tests|bench|fuzz|tools)/" \
+    -header-filter="^$root/(model|regression|stats|activities|textfile|chartscale|datafile|cli|document|fonts|chart|classchart|worksheets|app|tests|bench|fuzz|tools)/" \
     "^$root/($list)/.*\.cpp\$"

@@ -19,50 +19,6 @@ std::u16string Integer(std::int64_t Value) {
     return Widen(text, written.ptr);
 }
 
-// The general format of the main window with fewer digits: fixed from 0.0001 up to below
-// 10^Digits, else scientific with an E; no trailing zeros.
-std::u16string FormatDigits(double Value, char16_t Separator, int Digits) {
-    char text[64];
-    const auto written =
-        std::to_chars(text, text + sizeof text, std::fabs(Value), std::chars_format::scientific, Digits - 1);
-    // text is "d.ddde[+-]xx" (or "de[+-]xx" for one digit).
-    char* e = std::find(text, written.ptr, 'e');
-    std::string digits(1, text[0]);
-    if (e - text > 2)
-        digits.append(text + 2, e);
-    int exponent = 0;
-    std::from_chars(*(e + 1) == '+' ? e + 2 : e + 1, written.ptr, exponent);
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-    const int count = static_cast<int>(digits.size());
-    const int point = exponent + 1; // digits before the decimal separator
-    std::u16string out;
-    if (Value < 0)
-        out += u'-';
-    if (point >= -3 && point <= 0) {
-        out += u'0';
-        out += Separator;
-        out.append(static_cast<std::size_t>(-point), u'0');
-        out.append(digits.begin(), digits.end());
-    } else if (point >= 1 && point <= Digits) {
-        for (int k = 0; k < point; ++k)
-            out += k < count ? static_cast<char16_t>(digits[static_cast<std::size_t>(k)]) : u'0';
-        if (count > point) {
-            out += Separator;
-            out.append(digits.begin() + point, digits.end());
-        }
-    } else {
-        out += static_cast<char16_t>(digits[0]);
-        if (count > 1) {
-            out += Separator;
-            out.append(digits.begin() + 1, digits.end());
-        }
-        out += u'E';
-        out += Integer(exponent);
-    }
-    return out;
-}
-
 // Why a value reads "---", in place of its explanation.
 constexpr const char16_t* SlopeOfEqualX =
     u"Nelze určit: všechna x jsou stejná, přímka může mít jakýkoli sklon";
@@ -126,8 +82,10 @@ void SumRows(TRowBuilder& B) {
         B.Number(u"Determinant D", s.D, u"D = n·Σx² − (Σx)², jmenovatel ve vzorcích pro a a b");
     B.Number(u"Průměr x", s.MeanX, u"Aritmetický průměr všech x");
     B.Number(u"Průměr y", s.MeanY, u"Aritmetický průměr všech y");
-    B.Number(u"Směrodatná odchylka x", s.SdX, u"Výběrová: √(Σ(x − průměr)² / (n − 1)), typický rozptyl x");
-    B.Number(u"Směrodatná odchylka y", s.SdY, u"Výběrová: √(Σ(y − průměr)² / (n − 1)), typický rozptyl y");
+    B.Number(u"Směrodatná odchylka x", s.SdX,
+             u"Výběrová: √(Σ(x − průměr)² / (n − 1)), jak daleko typicky leží x od průměru");
+    B.Number(u"Směrodatná odchylka y", s.SdY,
+             u"Výběrová: √(Σ(y − průměr)² / (n − 1)), jak daleko typicky leží y od průměru");
     if (s.Intercept)
         B.Number(u"Korelační koeficient r", s.R,
                  s.SlopeUndetermined   ? SlopeReason(s)
@@ -153,9 +111,9 @@ void LineRows(TRowBuilder& B) {
                  s.RSquaredUndefined ? RSquaredOfEqualY
                                      : u"R² opravený o počet parametrů: 1 − (1 − R²)·(n − 1) / df");
     B.Number(u"Reziduální součet čtverců SSE", s.Sse,
-             s.Intercept ? u"Σ(y − a·x − b)²: součet čtverců odchylek bodů od přímky"
-                         : u"Σ(y − a·x)²: součet čtverců odchylek bodů od přímky");
-    B.Number(u"Směrodatná chyba odhadu s", s.S, u"s = √(SSE / df): typická odchylka bodu od přímky");
+             s.Intercept ? u"Σ(y − a·x − b)²: součet čtverců reziduí (svislých odchylek bodů od přímky)"
+                         : u"Σ(y − a·x)²: součet čtverců reziduí (svislých odchylek bodů od přímky)");
+    B.Number(u"Směrodatná chyba odhadu s", s.S, u"s = √(SSE / df): typická velikost rezidua");
 }
 
 void InferenceRows(TRowBuilder& B) {
@@ -169,12 +127,12 @@ void InferenceRows(TRowBuilder& B) {
     if (s.Intercept)
         B.Number(u"t-statistika pro b", s.TB, u"t = b / se(b): kolikrát je b větší než jeho chyba");
     B.PValue(u"p-hodnota testu a = 0", s.PA,
-             B.OfSlope(u"Pravděpodobnost tak velkého |t|, kdyby přímka ve skutečnosti neměla sklon"));
+             B.OfSlope(u"Pravděpodobnost alespoň tak velkého |t|, kdyby přímka ve skutečnosti neměla sklon"));
     if (s.Intercept)
         B.PValue(u"p-hodnota testu b = 0", s.PB,
-                 u"Pravděpodobnost tak velkého |t|, kdyby přímka ve skutečnosti procházela počátkem");
-    B.Number(u"Kvantil t (" + level + u")", s.TQuantile,
-             u"Kritická hodnota Studentova rozdělení s df stupni volnosti pro intervaly");
+                 u"Pravděpodobnost alespoň tak velkého |t|, kdyby přímka ve skutečnosti procházela počátkem");
+    B.Number(u"Kritická hodnota t (" + level + u")", s.TQuantile,
+             u"Kvantil Studentova rozdělení s df stupni volnosti, kterým se v intervalech násobí chyba");
     B.Interval(u"Interval spolehlivosti pro a (" + level + u")", s.CiALo, s.CiAHi,
                B.OfSlope(u"a ± t·se(a): s touto spolehlivostí obsahuje skutečnou směrnici"));
     if (s.Intercept)
@@ -185,7 +143,7 @@ void InferenceRows(TRowBuilder& B) {
                            ? u"F = (SST − SSE) / (SSE / df): vysvětluje přímka víc než samotný průměr?"
                            : u"F = t², jak ho počítá i R: u jediného parametru totéž jako test a = 0"));
     B.PValue(u"p-hodnota testu F", s.PF,
-             B.OfSlope(u"Pravděpodobnost tak velkého F, kdyby na x vůbec nezáleželo"));
+             B.OfSlope(u"Pravděpodobnost alespoň tak velkého F, kdyby na x vůbec nezáleželo"));
 }
 
 } // namespace

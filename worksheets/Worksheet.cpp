@@ -402,6 +402,7 @@ void TSheetPage::Chart() {
     view.Fit = S.Fit;
     view.ThroughOrigin = S.ThroughOrigin;
     view.Separator = S.Separator;
+    view.Digits = Digits;
     view.TitleX = S.TitleX.isEmpty() ? u"x"_s : S.TitleX;
     view.TitleY = S.TitleY.isEmpty() ? u"y"_s : S.TitleY;
     const QSizeF design(900.0, 900.0 * height / Width);

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 TChartBar::TChartBar(QWidget* Parent) : QWidget(Parent) {
@@ -35,10 +37,15 @@ QToolButton* TChartBar::AddButton(TFlowLayout& Flow, const QString& Caption) {
 
 void TChartBar::AddLayerSwitches(TFlowLayout& Flow) {
     const std::pair<QAction**, QString> layers[] = {
-        {&ResidualsAction, u"&Odchylky"_s},           {&SquaresAction, u"Č&tverce odchylek"_s},
-        {&ConfidenceAction, u"Pás &spolehlivosti"_s}, {&PredictionAction, u"&Predikční pás"_s},
-        {&OwnLineAction, u"&Vlastní přímka"_s},       {&ParabolaAction, u"Pa&rabola S"_s},
-        {&InfluenceAction, u"Vl&ivné body"_s},
+        {&ResidualsAction, u"&Rezidua"_s},
+        {&SquaresAction, u"Č&tverce reziduí"_s},
+        {&ConfidenceAction, u"Pás &spolehlivosti"_s},
+        {&PredictionAction, u"&Predikční pás"_s},
+        {&OwnLineAction, u"&Vlastní přímka"_s},
+        {&HideBestAction, u"Skrýt &nejlepší přímku"_s},
+        {&RepeatsAction, u"Opakovaná &měření"_s},
+        {&ParabolaAction, u"Parab&ola S"_s},
+        {&InfluenceAction, u"Vlivn&é body"_s},
     };
     for (const auto& [action, caption] : layers) {
         *action = AddButton(Flow, caption)->defaultAction();
@@ -60,10 +67,11 @@ void TChartBar::AddOwnLineFields(TFlowLayout& Flow) {
         row->addWidget(label);
         row->addWidget(edit);
     }
-    for (QLineEdit* edit : {OwnSlopeEdit, OwnInterceptEdit}) {
-        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(u"−0,000000000"_s) + 12);
+    OwnSlopeEdit->setAccessibleName(u"Směrnice a vlastní přímky"_s);
+    OwnInterceptEdit->setAccessibleName(u"Úsek b vlastní přímky"_s);
+    for (QLineEdit* edit : {OwnSlopeEdit, OwnInterceptEdit})
         connect(edit, &QLineEdit::editingFinished, this, &TChartBar::OwnLineTyped);
-    }
+    FitFieldWidths(15);
     Flow.addWidget(ownFields);
 }
 
@@ -112,13 +120,26 @@ TChartLayers TChartBar::Layers() const {
     layers.ConfidenceBand = ConfidenceAction->isChecked();
     layers.PredictionBand = PredictionAction->isChecked();
     layers.OwnLine = OwnLineAction->isChecked();
+    layers.HideBest = HideBestAction->isChecked();
+    layers.Repeats = RepeatsAction->isChecked();
     layers.Parabola = ParabolaAction->isChecked();
     layers.Influence = InfluenceAction->isChecked();
     return layers;
 }
 
+// The longest text a field shows at Digits: a sign, the digits, the separator and an exponent
+// ("-1,23456789012345E-100").
+void TChartBar::FitFieldWidths(int Digits) {
+    const QString longest = u"-8,"_s + QString(std::max(Digits - 1, 1), u'8') + u"E-308"_s;
+    for (QLineEdit* edit : {OwnSlopeEdit, OwnInterceptEdit}) {
+        const QMargins m = edit->textMargins();
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(longest) + m.left() + m.right() + 14);
+    }
+}
+
 void TChartBar::ShowOwnLine(const QString& Slope, const QString& Intercept, bool Enabled,
-                            bool InterceptEnabled) {
+                            bool InterceptEnabled, int Digits) {
+    FitFieldWidths(Digits);
     OwnSlopeEdit->setText(Slope);
     OwnInterceptEdit->setText(Intercept);
     OwnSlopeEdit->setEnabled(Enabled);

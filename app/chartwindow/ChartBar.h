@@ -22,8 +22,10 @@ public:
 
     // The layers as the switches have them.
     TChartLayers Layers() const;
-    // The own line's a and b in its fields; b only where the line may leave the origin.
-    void ShowOwnLine(const QString& Slope, const QString& Intercept, bool Enabled, bool InterceptEnabled);
+    // The own line's a and b in its fields, wide enough for a sign and Digits digits; b only where
+    // the line may leave the origin.
+    void ShowOwnLine(const QString& Slope, const QString& Intercept, bool Enabled, bool InterceptEnabled,
+                     int Digits);
     QString SlopeText() const;
     QString InterceptText() const;
 
@@ -32,6 +34,8 @@ public:
     QAction* ConfidenceAction;
     QAction* PredictionAction;
     QAction* OwnLineAction;
+    QAction* HideBestAction;
+    QAction* RepeatsAction;
     QAction* ParabolaAction;  // the pane of S beside the own line
     QAction* InfluenceAction; // "Vlivné body"
     QAction* SavePictureAction;
@@ -58,4 +62,5 @@ private:
     void AddOwnLineFields(TFlowLayout& Flow);
     void AddPictureCommands(TFlowLayout& Flow);
     QToolButton* AddButton(TFlowLayout& Flow, const QString& Caption);
+    void FitFieldWidths(int Digits);
 };

@@ -1,5 +1,7 @@
 #include "app/chartwindow/ChartWindow.h"
 
+#include "app/activities/ActivitiesMenu.h"
+#include "app/activities/RepeatedLines.h"
 #include "app/chartwindow/ChartBar.h"
 #include "app/chartwindow/InfluenceControl.h"
 #include "app/chartwindow/ParabolaPane.h"
@@ -23,8 +25,11 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSettings>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -45,6 +50,17 @@ void AddBands(TChartView& View, std::shared_ptr<const TStatistics> Stats) {
     };
 }
 
+// The statistics window's prediction, on the line the chart shows; one that cannot be computed is
+// left out.
+void AddPrediction(TChartView& View, const TStatistics& Stats, double X) {
+    try {
+        const TPrediction p = Predict(Stats, X);
+        if (std::isfinite(p.Y))
+            View.Prediction = TPredictionMark{X, p.Y, p.CiLo, p.CiHi, p.PiLo, p.PiHi};
+    } catch (const EFloatingPointError&) {
+    }
+}
+
 } // namespace
 
 // A child of the window from the start, so that it comes first in the focus chain and has the
@@ -54,6 +70,7 @@ TChartArea::TChartArea(TChartWindow& Window) : QWidget(&Window), Owner(Window) {
     setMouseTracking(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(320, 220);
+    setAccessibleName(u"Graf regrese"_s);
 }
 
 // Painted straight onto the window's surface, so lines and text stay sharp at any device pixel
@@ -171,6 +188,13 @@ TChartWindow::TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Paren
     layout->addWidget(HoldNote);
     Influence = new TInfluenceControl(*this, *Parabola);
     ConnectBar();
+    auto* activities = new QToolButton(Bar);
+    activities->setText(u"Akt&ivity"_s);
+    activities->setAutoRaise(true);
+    activities->setPopupMode(QToolButton::InstantPopup);
+    activities->setMenu(CreateActivitiesMenu(*this, Document, Dialogs));
+    Bar->layout()->addWidget(activities);
+    connect(&TRepeatedLines::Of(Document), &TRepeatedLines::Changed, Area, qOverload<>(&QWidget::update));
 
     const QByteArray geometry = ProgramSettings()->value(u"ChartWindow/Geometry"_s).toByteArray();
     if (geometry.isEmpty() || !restoreGeometry(geometry)) {
@@ -185,10 +209,24 @@ TChartWindow::TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Paren
         connect(&Document, change, this, [this] {
             // The list changed under a drag (another window's command): the copy is stale.
             Drag.Cancel();
+            KeepHandlesInside();
             Refresh();
         });
-    for (auto change : {&TDocument::CurrentChanged, &TDocument::ModeChanged, &TDocument::FileChanged})
+    for (auto change : {&TDocument::CurrentChanged, &TDocument::ModeChanged, &TDocument::FileChanged,
+                        &TDocument::PredictionChanged})
         connect(&Document, change, this, [this] { Refresh(); });
+    connect(&Document, &TDocument::DigitsChanged, this, [this] {
+        ShowOwnLineFields();
+        Refresh();
+    });
+    // New data, a new line to guess: the old one may lie far off the new items' axes.
+    connect(&Document, &TDocument::CommandDone, this, [this](TItemCommand Command) {
+        if (Command == TItemCommand::Open || Command == TItemCommand::Paste ||
+            Command == TItemCommand::RemoveAll) {
+            OwnPlaced = false;
+            Refresh();
+        }
+    });
 }
 
 TChartWindow::~TChartWindow() = default;
@@ -200,8 +238,12 @@ void TChartWindow::ConnectBar() {
         Refresh();
     });
     connect(Bar, &TChartBar::OwnLineTyped, this, [this] {
-        const ParseOutcome a = ParseNumber(Bar->SlopeText().toStdU16String(), Document.DecimalSeparator);
-        const ParseOutcome b = ParseNumber(Bar->InterceptText().toStdU16String(), Document.DecimalSeparator);
+        // The chart's own minus sign, copied from its legend, reads as a minus too.
+        const auto read = [this](QString Text) {
+            return ParseNumber(Text.replace(QChar(0x2212), u'-').toStdU16String(), Document.DecimalSeparator);
+        };
+        const ParseOutcome a = read(Bar->SlopeText());
+        const ParseOutcome b = read(Bar->InterceptText());
         if (a.Status == ParseStatus::Accepted && b.Status == ParseStatus::Accepted)
             SetOwnLine(a.Value, b.Value);
         else
@@ -250,6 +292,11 @@ TChartView TChartWindow::View() const {
         view.FixedX = Drag.FixedX();
         view.FixedY = Drag.FixedY();
     }
+    view.Digits = Document.ShownDigits();
+    if (view.HasFit && Document.PredictionX())
+        if (std::shared_ptr<const TStatistics> stats = BandStatistics())
+            AddPrediction(view, *stats, *Document.PredictionX());
+    view.Faint = TRepeatedLines::Of(Document).Lines();
     view.Own = Own;
     if (view.ThroughOrigin)
         view.Own.First = QPointF(0.0, 0.0);
@@ -280,7 +327,20 @@ void TChartWindow::Refresh() {
         OwnPlaced = true;
         ShowOwnLineFields();
     }
+    const TChartView view = View();
+    Area->setAccessibleDescription(ChartDescription(view));
     Area->update();
+}
+
+// Other items give other axes: the line stays, its handles come back into view.
+void TChartWindow::KeepHandlesInside() {
+    if (!Layers.OwnLine || !OwnPlaced)
+        return;
+    const TChartGeometry g = Geometry();
+    if (!HandlesInside(Own, g, Document.ThroughOrigin())) {
+        Own = HandlesKeptInside(Own, g, Document.ThroughOrigin());
+        ShowOwnLineFields();
+    }
 }
 
 void TChartWindow::ShowOwnLineFields() {
@@ -289,9 +349,11 @@ void TChartWindow::ShowOwnLineFields() {
         OwnPlaced = true;
     }
     const TChartView view = View();
-    Bar->ShowOwnLine(Shown(view.Own.Slope(), Document.DecimalSeparator),
-                     Shown(view.Own.Intercept(), Document.DecimalSeparator), Layers.OwnLine,
-                     Layers.OwnLine && !view.ThroughOrigin);
+    const int digits = Document.ShownDigits();
+    Bar->ShowOwnLine(Shown(view.Own.Slope(), Document.DecimalSeparator, digits),
+                     Shown(view.Own.Intercept(), Document.DecimalSeparator, digits), Layers.OwnLine,
+                     Layers.OwnLine && !view.ThroughOrigin, digits);
+    Area->setAccessibleDescription(ChartDescription(view));
 }
 
 void TChartWindow::SetOwnLine(double Slope, double Intercept) {
@@ -325,8 +387,21 @@ void TChartWindow::Press(QPointF At) {
 void TChartWindow::MoveTo(QPointF At) {
     if (!Drag.Active() || Drag.Held())
         return;
-    if (Drag.MoveTo(At, Geometry(), Own))
+    const TOwnLine before = Own;
+    const TChartGeometry g = Geometry();
+    if (Drag.MoveTo(At, g, Own)) {
+        // The handle stays on the axes and stops at round values of the shown digits.
+        const int digits = Document.ShownDigits();
+        const auto round = [&](QPointF P) {
+            return QPointF(SnapToDigits(std::clamp(P.x(), g.XAxis.Min, g.XAxis.Max), g.XAxis, digits),
+                           SnapToDigits(std::clamp(P.y(), g.YAxis.Min, g.YAxis.Max), g.YAxis, digits));
+        };
+        if (Own.First != before.First)
+            Own.First = round(Own.First);
+        if (Own.Second != before.Second)
+            Own.Second = round(Own.Second);
         ShowOwnLineFields();
+    }
     Area->update();
 }
 

@@ -110,6 +110,7 @@ private:
     void Refresh();
     void ShowHold();
     void ShowOwnLineFields();
+    void KeepHandlesInside();
     TChartDrag Drag{Document};
     TChartExporter Exporter{Document, Dialogs};
 };

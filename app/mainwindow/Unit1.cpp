@@ -1,5 +1,7 @@
 #include "app/mainwindow/Unit1.h"
 
+#include "app/mainwindow/LayoutScroller.h"
+#include "app/mainwindow/ScaledCaptions.h"
 #include "app/shared/Pictures.h"
 #include "app/shared/TextLoading.h"
 #include "fonts/WindowFonts.h"
@@ -59,6 +61,8 @@ TForm1::TForm1(TDocument& Data, IDialogs& DialogSink, QWidget* Parent)
 
     ApplyFonts();
     SetPictures();
+    // The layout's extent and the window's outer size.
+    Scroller = new TLayoutScroller(*this, QSize(792, 566), QSize(800, 600));
     Memo1->setTabStopDistance(8 * QFontMetricsF(Memo1->font()).averageCharWidth());
 
     const std::pair<QTimer*, int> timers[] = {{Timer1, 100}, {Timer2, 500}, {Timer3, 100}};
@@ -93,6 +97,7 @@ void TForm1::ApplyFonts() {
         s.Label->setFont(WindowFont(s.PixelSize, true));
     for (QLabel* bold : {Label6, Label7, Label9, Label10})
         bold->setFont(WindowFont(11, true));
+    FitCaptionsToControls(*this);
 }
 
 void TForm1::SetPictures() {
@@ -191,6 +196,10 @@ void TForm1::SetHints() {
 // The frame is not known until the window manager has framed the window: the client gets the
 // whole size first and gives up the frame's share once it appears.
 void TForm1::SetOuterSize(int Width, int Height) {
+    // Scaled beyond a small screen, the window opens as large as the screen and scrolls.
+    const QSize outer = Scroller->OnScreen(QSize(Width, Height));
+    Width = outer.width();
+    Height = outer.height();
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     resize(Width - frame.left() - frame.right(), Height - frame.top() - frame.bottom());
     PendingOuterSize = frame.isNull() ? QSize(Width, Height) : QSize();

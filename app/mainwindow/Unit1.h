@@ -40,6 +40,7 @@
 class QAction;
 class QPainter;
 class QSessionManager;
+class TLayoutScroller;
 
 class TForm1 : public QWidget, private Ui::TForm1 {
     Q_OBJECT
@@ -203,6 +204,7 @@ private:
     TButtonDimmer Dimmer;
     // Outer size asked for before the window manager's frame was known.
     QSize PendingOuterSize;
+    TLayoutScroller* Scroller = nullptr;
     bool FirstShown = false;
     // Whether RecoveryFile is this run's: only that one goes with a clean save or close.
     bool WroteRecovery = false;

@@ -1,6 +1,8 @@
 #include "app/statisticswindow/StatisticsWindow.h"
 
+#include "app/activities/ActivitiesMenu.h"
 #include "app/shared/Dialogs.h"
+#include "app/shared/FontZoom.h"
 #include "app/shared/ItemFiles.h"
 #include "app/shared/ItemMessages.h"
 #include "app/shared/TextLoading.h"
@@ -100,6 +102,9 @@ QVariant TResidualModel::data(const QModelIndex& Index, int Role) const {
 }
 
 QVariant TResidualModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
+    // A screen reader names each row by its item, as the hidden row header would.
+    if (Orientation == Qt::Vertical && Role == Qt::AccessibleTextRole && Section >= 0 && Section < rowCount())
+        return u"Položka %1"_s.arg(Section + 1);
     if (Orientation != Qt::Horizontal || Section < 0 || Section >= 9)
         return {};
     if (Role == Qt::ToolTipRole && Section >= 6) {
@@ -217,15 +222,21 @@ void TStatisticsWindow::BuildControls() {
     layout->addLayout(top);
     layout->addWidget(Note);
     layout->addWidget(Tabs, 1);
-    resize(960, 600);
+    resize(DesignSize);
+    NameControls();
+    Zoom = new TFontZoom(*this, DesignSize, u"StatisticsWindow/FontSteps"_s);
+    connect(Zoom, &TFontZoom::Zoomed, this, [this](double Factor) { FitToFont(Factor); });
+    FitToFont(Zoom->Factor());
     ConnectControls();
     Guarded(Dialogs, [this] { LoadTextFile(*Explanation, u"statistika.txt"_s); });
 }
 
 QHBoxLayout* TStatisticsWindow::BuildTopRow() {
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(u"Hladina spolehlivosti:"_s, this));
+    auto* levelCaption = new QLabel(u"Spolehlivost:"_s, this);
+    top->addWidget(levelCaption);
     LevelBox = new QComboBox(this);
+    levelCaption->setBuddy(LevelBox);
     for (double level : Levels)
         LevelBox->addItem(Text(FormatLevel(level, Document.DecimalSeparator)));
     const auto current = std::find(std::begin(Levels), std::end(Levels), Document.Level());
@@ -233,12 +244,17 @@ QHBoxLayout* TStatisticsWindow::BuildTopRow() {
                                                           : static_cast<int>(current - std::begin(Levels)));
     top->addWidget(LevelBox);
     top->addSpacing(16);
-    top->addWidget(new QLabel(u"Platných číslic:"_s, this));
+    auto* digitsCaption = new QLabel(u"Platných číslic:"_s, this);
+    top->addWidget(digitsCaption);
     DigitsBox = new QSpinBox(this);
+    digitsCaption->setBuddy(DigitsBox);
     DigitsBox->setRange(MinStatisticsDigits, MaxStatisticsDigits);
     DigitsBox->setValue(Document.ShownDigits());
     top->addWidget(DigitsBox);
     top->addStretch();
+    auto* activities = new QPushButton(u"Aktivity"_s, this);
+    activities->setMenu(CreateActivitiesMenu(*this, Document, Dialogs));
+    top->addWidget(activities);
     CopyButton = new QPushButton(u"Kopírovat"_s, this);
     CopyButton->setToolTip(u"Tabulku do schránky: název a hodnota, oddělené tabulátorem"_s);
     top->addWidget(CopyButton);
@@ -252,9 +268,6 @@ QWidget* TStatisticsWindow::BuildOverviewPage(int RowHeight) {
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->horizontalHeader()->setStretchLastSection(true);
     Table->setWordWrap(false);
-    // Widths set once: measuring the texts after every fit would cost more than the statistics.
-    Table->setColumnWidth(0, 250);
-    Table->setColumnWidth(1, 270);
     Table->verticalHeader()->setDefaultSectionSize(RowHeight);
     return Table;
 }
@@ -282,7 +295,8 @@ QWidget* TStatisticsWindow::BuildPredictionPage() {
     hint->setWordWrap(true);
     grid->addWidget(hint, 4, 0, 1, 3);
     grid->setRowStretch(5, 1);
-    grid->setColumnStretch(1, 1);
+    // The room to spare goes right of the values, which stay beside their captions.
+    grid->setColumnStretch(3, 1);
     return prediction;
 }
 
@@ -315,6 +329,36 @@ void TStatisticsWindow::ConnectControls() {
     connect(&Document, &TDocument::DigitsChanged, this,
             [this](int Digits) { Guarded(Dialogs, [this, Digits] { DigitsChange(Digits); }); });
     connect(&Document, &TDocument::PredictionChanged, this, guarded([this] { ShowPrediction(); }));
+}
+
+void TStatisticsWindow::NameControls() {
+    const struct {
+        QWidget* Control;
+        QString Name;
+        QString Description;
+    } names[] = {
+        {LevelBox, u"Spolehlivost"_s, u"Spolehlivost intervalů a kritické hodnoty t"_s},
+        {DigitsBox, u"Platných číslic"_s, u"Na kolik platných číslic jsou čísla zaokrouhlena"_s},
+        {PredictionX, u"x pro předpověď"_s, u"Hodnota x, pro kterou se předpoví y; Enter předpoví"_s},
+        {Table, u"Přehled statistik"_s, u"Každý řádek: veličina, její hodnota a co znamená"_s},
+        {ResidualTable, u"Tabulka reziduí"_s,
+         u"Každý řádek jedna položka: x, y, hodnota přímky ŷ, reziduum e = y − ŷ a jeho čtverec"_s},
+        {Plot, u"Graf reziduí"_s, u"Rezidua e proti x s nulovou čárou"_s},
+    };
+    for (const auto& n : names) {
+        n.Control->setAccessibleName(n.Name);
+        n.Control->setAccessibleDescription(n.Description);
+    }
+}
+
+// Rows as tall as the font needs, the overview's columns as wide as their texts at this size: set
+// with the font, since measuring the texts after every fit would cost more than the statistics.
+void TStatisticsWindow::FitToFont(double Factor) {
+    const int rowHeight = QFontMetrics(font()).height() + 6;
+    Table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    ResidualTable->verticalHeader()->setDefaultSectionSize(rowHeight);
+    Table->setColumnWidth(0, static_cast<int>(std::lround(250 * Factor)));
+    Table->setColumnWidth(1, static_cast<int>(std::lround(270 * Factor)));
 }
 
 // Only a complete result replaces what the window shows.
@@ -388,6 +432,13 @@ void TStatisticsWindow::ShowStatistics() {
             item->setText(cells[column]);
         }
         Table->item(i, 1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // The row is read by the name of its quantity.
+        QTableWidgetItem* header = Table->verticalHeaderItem(i);
+        if (!header) {
+            header = new QTableWidgetItem;
+            Table->setVerticalHeaderItem(i, header);
+        }
+        header->setData(Qt::AccessibleTextRole, cells[0]);
     }
     Table->setUpdatesEnabled(true);
     const bool enough = Stats->N < 1 || HasInference(*Stats);

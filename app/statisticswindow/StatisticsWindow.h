@@ -25,6 +25,7 @@ class QSpinBox;
 class QTableView;
 class QTableWidget;
 class QTabWidget;
+class TFontZoom;
 class IDialogs;
 class TDocument;
 
@@ -104,6 +105,10 @@ public:
     QPlainTextEdit* Explanation;
 
     const TStatistics& Statistics() const { return *Stats; }
+    TFontZoom& FontZoom() const { return *Zoom; }
+
+    // The size the window opens at, at which its font is the main window's.
+    static constexpr QSize DesignSize{960, 600};
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -115,6 +120,8 @@ private:
     QWidget* BuildPredictionPage();
     QWidget* BuildResidualPage(int RowHeight);
     void ConnectControls();
+    void NameControls();
+    void FitToFont(double Factor);
     void ShowStatistics();
     void ShowPrediction();
     void ShowResiduals();
@@ -128,4 +135,5 @@ private:
     bool Outdated = false; // a fit came while the window was closed
     bool ResidualsOutdated = false;
     QWidget* ResidualPage = nullptr;
+    TFontZoom* Zoom = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/shared/CzechCount.h"
 #include "app/shared/DataPaths.h"
 #include "app/shared/Dialogs.h"
+#include "app/shared/FontZoom.h"
 #include "app/shared/ItemFiles.h"
 #include "app/shared/ItemMessages.h"
 #include "chart/Shown.h"
@@ -14,12 +15,14 @@
 #include <QBrush>
 #include <QClipboard>
 #include <QColor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <set>
@@ -48,13 +51,18 @@ int TItemTableModel::columnCount(const QModelIndex& Parent) const {
 }
 
 QVariant TItemTableModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
+    // A screen reader names each row by its item, as the hidden row header would.
+    if (Orientation == Qt::Vertical && Role == Qt::AccessibleTextRole && Section >= 0 && Section < Rows)
+        return u"Položka %1"_s.arg(Section + 1);
+    if (Orientation == Qt::Horizontal && Role == Qt::ToolTipRole && Section == ResidualColumn)
+        return u"Reziduum: svislá odchylka bodu od přímky, y − ŷ"_s;
     if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole)
         return {};
     static const QString captions[] = {u"Číslo"_s,
                                        u"X"_s,
                                        u"Y"_s,
                                        u"ŷ"_s,
-                                       u"Odchylka"_s,
+                                       u"Reziduum"_s,
                                        u"Páka"_s,
                                        u"Stand. reziduum"_s,
                                        u"Cookova vzdálenost"_s};
@@ -255,9 +263,6 @@ TItemTableWindow::TItemTableWindow(TDocument& Data, IDialogs& DialogSink, QWidge
     Table->verticalHeader()->hide();
     // One height for every row, so that scrolling 10 000 rows measures none of them.
     Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    Table->horizontalHeader()->setDefaultSectionSize(125);
-    Table->setColumnWidth(TItemTableModel::NumberColumn, 60);
     Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
@@ -265,12 +270,26 @@ TItemTableWindow::TItemTableWindow(TDocument& Data, IDialogs& DialogSink, QWidge
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(Table);
-    resize(600, 420);
+    Table->setAccessibleName(u"Tabulka položek"_s);
+    Table->setAccessibleDescription(
+        u"Každý řádek jedna položka: číslo, X, Y, hodnota přímky ŷ a reziduum y − ŷ; "
+        u"X a Y lze přepsat"_s);
+    resize(DesignSize);
+    Zoom = new TFontZoom(*this, DesignSize, u"ItemTableWindow/FontSteps"_s);
+    connect(Zoom, &TFontZoom::Zoomed, this, [this](double Factor) { FitToFont(Factor); });
+    FitToFont(Zoom->Factor());
     for (auto change : {&TDocument::ItemsChanged, &TDocument::CurrentChanged, &TDocument::FitChanged})
         connect(&Document, change, this, [this] { Follow(); });
     connect(Table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& Index) { MakeCurrent(Index); });
     Follow();
+}
+
+// Row height and column widths follow the font.
+void TItemTableWindow::FitToFont(double Factor) {
+    Table->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
+    Table->horizontalHeader()->setDefaultSectionSize(static_cast<int>(std::lround(125 * Factor)));
+    Table->setColumnWidth(TItemTableModel::NumberColumn, static_cast<int>(std::lround(60 * Factor)));
 }
 
 // Rows going away move the grid's current cell by themselves; that is no choice of the user's.

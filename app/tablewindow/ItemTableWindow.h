@@ -19,6 +19,7 @@
 #include <vector>
 
 class IDialogs;
+class TFontZoom;
 class TDocument;
 
 class TItemTableModel final : public QAbstractTableModel {
@@ -88,6 +89,10 @@ public:
 
     TItemTableModel* Model() const { return ItemModel; }
     TItemTableView* View() const { return Table; }
+    TFontZoom& FontZoom() const { return *Zoom; }
+
+    // The size the window opens at, at which its font is the main window's.
+    static constexpr QSize DesignSize{600, 420};
 
     // Delete: the selected rows (asked first when more than one), the new row among them; Insert: a
     // new row, whose X cell takes the typing; Ctrl+V: a block of cells from the clipboard.
@@ -100,11 +105,13 @@ private:
     void Follow();
     void MakeCurrent(const QModelIndex& Index);
     bool Key(QKeyEvent* Event);
+    void FitToFont(double Factor);
 
     TDocument& Document;
     IDialogs& Dialogs;
     TItemTableModel* ItemModel;
     TItemTableView* Table;
+    TFontZoom* Zoom = nullptr;
     // The window is moving the selection itself; the main window already shows that item.
     bool Following = false;
 };

@@ -57,16 +57,6 @@ protected:
         }
     }
 
-    TChartWindow& OpenChart() {
-        ShowActive();
-        QTest::keyClick(&Form(), Qt::Key_G, Qt::ControlModifier);
-        auto* window = Form().findChild<TChartWindow*>();
-        EXPECT_NE(window, nullptr);
-        window->resize(900, 640);
-        QCoreApplication::processEvents();
-        return *window;
-    }
-
     TWritten Written() {
         TWritten w{
             std::make_unique<TItemList>(ItemList), FitResult, {}, MemoTextOf(Form()), Form().ChartSurface()};
@@ -106,7 +96,7 @@ TEST_F(TChartWindowTest, CtrlGOpensTheChartWindowFromTheContextMenusEntry) {
         EXPECT_TRUE(a->isCheckable());
         EXPECT_FALSE(a->isChecked());
     }
-    EXPECT_EQ(layers, QStringList({u"Odchylky"_s, u"Čtverce odchylek"_s, u"Pás spolehlivosti"_s,
+    EXPECT_EQ(layers, QStringList({u"Rezidua"_s, u"Čtverce reziduí"_s, u"Pás spolehlivosti"_s,
                                    u"Predikční pás"_s, u"Vlastní přímka"_s}));
     // A second Ctrl+G shows the same window.
     QTest::keyClick(&Form(), Qt::Key_G, Qt::ControlModifier);
@@ -227,7 +217,7 @@ TEST_F(TChartWindowTest, TabStepsThroughThePointsAndOnThroughTheBar) {
     }
     EXPECT_GE(std::count_if(reached.begin(), reached.end(),
                             [&window](QWidget* W) { return W && window.Bar->isAncestorOf(W); }),
-              13);
+              14);
     ASSERT_EQ(reached.back(), window.Area);
     // Shift+Tab goes back through the points; Ctrl+Tab leaves the chart at once.
     QTest::keyClick(window.Area, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -357,9 +347,10 @@ TEST_F(TChartWindowTest, TheBarWrapsSoThatEveryEntryStaysWhole) {
         QCoreApplication::processEvents();
         const QList<QWidget*> entries =
             window.Bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-        // The seven layers, the student's line's a and b, a line, the three picture commands,
-        // "Pracovní listy…" and the examples.
-        ASSERT_EQ(entries.size(), 14);
+        // The layers' switches and "Skrýt nejlepší přímku", the student's line's a and b, a line, the
+        // picture commands, "Pracovní listy…", the examples, the activities, "Parabola S" and
+        // "Vlivné body".
+        ASSERT_EQ(entries.size(), 17);
         std::vector<QRect> places;
         for (QWidget* entry : entries) {
             SCOPED_TRACE(entry->metaObject()->className());
@@ -380,8 +371,9 @@ TEST_F(TChartWindowTest, TheBarWrapsSoThatEveryEntryStaysWhole) {
             rows += place.top() > bottom ? 1U : 0U;
             bottom = place.top() > bottom ? place.bottom() : std::max(bottom, place.bottom());
         }
+        // A wide window holds every entry in two rows at most.
         if (width == 1600)
-            EXPECT_EQ(rows, 1U);
+            EXPECT_LE(rows, 2U);
         else
             EXPECT_GE(rows, previousRows);
         previousRows = rows;

@@ -4,6 +4,7 @@
 
 #include <QAction>
 
+#include "app/chartwindow/ChartWindow.h"
 #include "app/shared/ProgramState.h"
 #include "app/shared/Startup.h"
 #include "app/shared/TextLoading.h"
@@ -95,6 +96,16 @@ void TWindowTest::ShowActive() {
     Form().show();
     Form().activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Form()));
+}
+
+TChartWindow& TWindowTest::OpenChart() {
+    ShowActive();
+    QTest::keyClick(&Form(), Qt::Key_G, Qt::ControlModifier);
+    auto* window = Form().findChild<TChartWindow*>();
+    EXPECT_NE(window, nullptr);
+    window->resize(900, 640);
+    QCoreApplication::processEvents();
+    return *window;
 }
 
 QAction* TWindowTest::Entry(const QString& Caption) {

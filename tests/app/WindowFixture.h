@@ -6,6 +6,8 @@
 #include "app/shared/Dialogs.h"
 #include "document/Document.h"
 
+class TChartWindow;
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -79,6 +81,8 @@ protected:
     }
     // Shows the window and waits until it is active, as after start-up.
     void ShowActive();
+    // "Graf regrese" opened by Ctrl+G from the active window, 900 × 640.
+    TChartWindow& OpenChart();
     // Path of a file in the test's working directory.
     QString Path(const QString& Name) const;
     // The same as the program's messages show it, the system's way: with backslashes on Windows.

@@ -306,12 +306,19 @@ TEST_F(TWindowTest, EditFieldsAndCheckBoxesAreNamedForScreenReaders) {
         {form.Controls().Edit7, "Koeficient determinace R²"},
         {form.Controls().CheckBox1, "Průchod nulou"},
         {form.Controls().CheckBox2, "Zobrazit fragment programu"},
+        {form.Controls().BitBtn1, "Nahoru"},
+        {form.Controls().BitBtn2, "Dolu"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Control->objectName().toStdString());
         QAccessibleInterface* item = QAccessible::queryAccessibleInterface(c.Control);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->text(QAccessible::Name), QString::fromUtf8(c.Name));
+    }
+    // A caption's padding is not read aloud.
+    for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+        const QString name = QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+        EXPECT_EQ(name, name.trimmed()) << button->objectName().toStdString();
     }
 }
 

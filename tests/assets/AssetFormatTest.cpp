@@ -316,4 +316,24 @@ TEST(AssetFormat, IntroductionIsUtf8WithTheWorkedExample) {
     }
 }
 
+// The guide names the side windows with their menu captions and keys, and says what closing does
+// now that unsaved items are asked about and kept for recovery.
+TEST(AssetFormat, IntroductionGuidesThroughEveryWindow) {
+    const QString text = QString::fromUtf8(ReadSource("texts/uvod.txt"));
+    const char* expected[] = {"„Zvětšit graf…“ (Ctrl+G)",
+                              "„Tabulka položek…“ (Ctrl+L)",
+                              "„Statistika regrese…“ (Ctrl+T)",
+                              "„Zpět“ (Ctrl+Z)",
+                              "„Odebrat všechny položky“",
+                              "„Uložit položky jako…“ (Ctrl+Shift+S)",
+                              "„Příklady dat…“",
+                              "Ctrl+plus",
+                              "reziduum, tj. svislou odchylku"};
+    for (const char* piece : expected) {
+        SCOPED_TRACE(piece);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(piece)));
+    }
+    EXPECT_FALSE(text.contains(QString::fromUtf8("se po zavření okna ztratí")));
+}
+
 } // namespace

@@ -56,19 +56,19 @@ TEST(ChartScale, ExtremeRangesGetAxesThatEncloseThemWithReadableTicks) {
         std::u16string First, Last;
         std::size_t Count;
     } const cases[] = {
-        {"the smallest denormal alone", 0x1p-1074, 0x1p-1074, 6, u"0", u"5E\u2212323", 2},
-        {"all below 4e-308", 1e-310, 3e-308, 6, u"\u22125E\u2212309", u"3,5E\u2212308", 9},
-        {"zero and 1e-308", 0.0, 1e-308, 6, u"\u22122E\u2212309", u"1,2E\u2212308", 8},
-        {"a span of 1e-310 at 1e-300", 1e-300, 1e-300 + 1e-310, 6, u"9,9999999998E\u2212301",
-         u"1,00000000012E\u2212300", 8},
-        {"1e301 alone", 1e301, 1e301, 6, u"4E+300", u"1,6E+301", 7},
-        {"all beyond 1e300", 2e300, 3e300, 6, u"1,8E+300", u"3,2E+300", 8},
-        {"the largest double alone", largest, largest, 6, u"8E+307", u"1,6E+308", 5},
-        {"the whole range", -largest, largest, 6, u"\u22121,5E+308", u"1,5E+308", 7},
+        {"the smallest denormal alone", 0x1p-1074, 0x1p-1074, 6, u"0", u"5·10⁻³²³", 2},
+        {"all below 4e-308", 1e-310, 3e-308, 6, u"\u22125·10⁻³⁰⁹", u"3,5·10⁻³⁰⁸", 9},
+        {"zero and 1e-308", 0.0, 1e-308, 6, u"\u22122·10⁻³⁰⁹", u"1,2·10⁻³⁰⁸", 8},
+        {"a span of 1e-310 at 1e-300", 1e-300, 1e-300 + 1e-310, 6, u"9,9999999998·10⁻³⁰¹",
+         u"1,00000000012·10⁻³⁰⁰", 8},
+        {"1e301 alone", 1e301, 1e301, 6, u"4·10³⁰⁰", u"1,6·10³⁰¹", 7},
+        {"all beyond 1e300", 2e300, 3e300, 6, u"1,8·10³⁰⁰", u"3,2·10³⁰⁰", 8},
+        {"the largest double alone", largest, largest, 6, u"8·10³⁰⁷", u"1,6·10³⁰⁸", 5},
+        {"the whole range", -largest, largest, 6, u"\u22121,5·10³⁰⁸", u"1,5·10³⁰⁸", 7},
         {"two ulps above 1", 1.0, twoUp, 6, u"1,000000000000000", u"1,000000000000002", 2},
         {"one ulp above 0.1", 0.1, std::nextafter(0.1, 1.0), 6, u"0,1000000000000000", u"0,1000000000000002",
          2},
-        {"millionths", 1e-6, 3e-6, 6, u"5E\u22127", u"3,5E\u22126", 7},
+        {"millionths", 1e-6, 3e-6, 6, u"5·10⁻⁷", u"3,5·10⁻⁶", 7},
         {"forty ticks asked", 0.0, 10.0, 40, u"\u22122", u"12", 8},
     };
     for (const Case& c : cases) {
@@ -98,6 +98,23 @@ TEST(ChartScale, TicksAndLabelsReadAsDecimals) {
         {"tenths with a comma", {0.0, 0.3, 0x1.999999999999ap-4, -1}, u',', {u"0,0", u"0,1", u"0,2", u"0,3"}},
         {"negative with a minus sign", {-4.0, 2.0, 2.0, 0}, u'.', {u"\u22124", u"\u22122", u"0", u"2"}},
         {"fifties", {-50.0, 50.0, 50.0, 1}, u',', {u"\u221250", u"0", u"50"}},
+        // Thousands set apart from five digits on, so that a year stays 2024.
+        {"hundred millions",
+         {0.0, 6e8, 2e8, 8},
+         u',',
+         {u"0", u"200\u00a0000\u00a0000", u"400\u00a0000\u00a0000", u"600\u00a0000\u00a0000"}},
+        {"years", {2020.0, 2024.0, 2.0, 0}, u',', {u"2020", u"2022", u"2024"}},
+        {"tens of thousands",
+         {-20000.0, 20000.0, 20000.0, 4},
+         u',',
+         {u"\u221220\u00a0000", u"0", u"20\u00a0000"}},
+        // From a billion up, and below a ten-thousandth, a power of ten.
+        {"billions", {0.0, 2e9, 1e9, 9}, u',', {u"0", u"1·10⁹", u"2·10⁹"}},
+        {"a power of ten among its steps",
+         {9e12, 1.1e13, 1e12, 12},
+         u',',
+         {u"9·10¹²", u"1·10¹³", u"1,1·10¹³"}},
+        {"hundred-thousandths", {0.0, 2e-5, 1e-5, -5}, u'.', {u"0", u"1·10⁻⁵", u"2·10⁻⁵"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -131,6 +148,29 @@ TEST(ChartScale, DraggedValuesSnapToAHundredthOfTheStep) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(SnapToStep(c.Value, c.Scale), c.Snapped);
     }
+}
+
+TEST(ChartScale, HandlesSnapToTheShownDigits) {
+    struct Case {
+        const char* Name;
+        int Digits;
+        double Value, Snapped;
+    } const cases[] = {
+        // The axis from 0 to 250 by 50: at 3 digits whole numbers, at 2 tens.
+        {"three digits", 3, 123.456, 123.0},
+        {"two digits", 2, 123.456, 120.0},
+        {"one digit", 1, 123.456, 100.0},
+        {"negative", 2, -17.5, -20.0},
+        // Finer than a hundredth of the step, the step's hundredth holds.
+        {"fifteen digits", 15, 123.456, 123.5},
+    };
+    const TAxisScale axis{0.0, 250.0, 50.0, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(SnapToDigits(c.Value, axis, c.Digits), c.Snapped);
+    }
+    // On an axis to 1 two digits are tenths, each the double nearest its decimal.
+    EXPECT_EQ(SnapToDigits(0.333, {0.0, 1.0, 0x1.999999999999ap-4, -1}, 2), 0.3);
 }
 
 // The property the chart teaches: no line has a smaller sum of squared deviations than the fit's.

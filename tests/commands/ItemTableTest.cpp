@@ -2,16 +2,19 @@
 // as the main window's commands change them.
 #include "tests/commands/CommandTest.h"
 
+#include "app/shared/FontZoom.h"
 #include "app/shared/ItemMessages.h"
 #include "app/tablewindow/ItemTableWindow.h"
 #include "document/ItemHistory.h"
 #include "model/ItemList.h"
 #include "regression/Fit.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -68,7 +71,7 @@ TEST_F(TItemTableTest, RowsColumnsAndTheCurrentItemFollowTheMainWindow) {
     QStringList headers;
     for (int c = 0; c < 8; ++c)
         headers << Model().headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(headers, QStringList({u"Číslo"_s, u"X"_s, u"Y"_s, u"ŷ"_s, u"Odchylka"_s, u"Páka"_s,
+    EXPECT_EQ(headers, QStringList({u"Číslo"_s, u"X"_s, u"Y"_s, u"ŷ"_s, u"Reziduum"_s, u"Páka"_s,
                                     u"Stand. reziduum"_s, u"Cookova vzdálenost"_s}));
     // a = 1.5, b = 1/3: ŷ(2) = 3.33…, its residual −1/3; h = 1/3 + (x − 2)²/2, s² = 1/6, so
     // r = ±1 and D = 1/4 in the middle, 5/2 at the ends.
@@ -276,6 +279,31 @@ TEST_F(TItemTableTest, PasteKeepsTheClipboardsBoundAndQuotesABadCellShort) {
         EXPECT_EQ(ItemList.Count, 3);
         EXPECT_EQ(ItemList.X[1], 0x1p+0);
     }
+}
+
+// Each row is read by its item; the grid says what its columns are, and its text grows with the
+// window and Ctrl+plus as the statistics window's does.
+TEST_F(TItemTableTest, RowsAreNamedAndTheTextGrows) {
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Table().View());
+    EXPECT_EQ(grid->text(QAccessible::Name), u"Tabulka položek"_s);
+    EXPECT_FALSE(grid->text(QAccessible::Description).isEmpty());
+    const QList<QAccessibleInterface*> headers =
+        grid->tableInterface()->cellAt(2, 1)->tableCellInterface()->rowHeaderCells();
+    ASSERT_EQ(headers.size(), 1);
+    EXPECT_EQ(headers.front()->text(QAccessible::Name), u"Položka 3"_s);
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Table()));
+    EXPECT_EQ(Table().font().pixelSize(), 11);
+    Table().resize(TItemTableWindow::DesignSize * 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Table().font().pixelSize(), 22);
+    EXPECT_EQ(Table().View()->columnWidth(TItemTableModel::XColumn), 250);
+    QTest::keyClick(Table().View(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(Table().View()->font().pixelSize(), 25);
+    EXPECT_EQ(Table().View()->verticalHeader()->defaultSectionSize(),
+              QFontMetrics(Table().font()).height() + 6);
+    EXPECT_EQ(Table().FontZoom().Steps(), 1);
+    EXPECT_EQ(Cell(2, TItemTableModel::XColumn), u"3"_s) << "the key wrote into a cell";
 }
 
 } // namespace

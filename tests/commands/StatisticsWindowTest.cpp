@@ -2,15 +2,21 @@
 // own controls.
 #include "tests/commands/CommandTest.h"
 
+#include "app/shared/DataPaths.h"
+#include "app/shared/FontZoom.h"
 #include "app/statisticswindow/StatisticsWindow.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
@@ -139,7 +145,7 @@ TEST_F(TStatisticsWindowTest, LevelAndDigitsAreTheProgramsOwn) {
     w.LevelBox->setCurrentIndex(2);
     EXPECT_EQ(Document().Level(), 0.99);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(Value(w, u"Kvantil t (99\u00a0%)"_s), u"63.6567411628715"_s);
+    EXPECT_EQ(Value(w, u"Kritická hodnota t (99\u00a0%)"_s), u"63.6567411628715"_s);
     w.DigitsBox->setValue(3);
     w.Tabs->setCurrentIndex(2);
     EXPECT_EQ(Value(w, u"Interval spolehlivosti pro a (99\u00a0%)"_s),
@@ -208,6 +214,119 @@ TEST_F(TStatisticsWindowTest, ResidualPlotAndExplanation) {
     // The middle item, below the line by the largest residual, sits at the bottom of its range.
     EXPECT_EQ(plot.pixel(171, 172), qRgb(0, 128, 0));
     EXPECT_TRUE(w.Explanation->toPlainText().startsWith(u"CO TATO ČÍSLA ZNAMENAJÍ"_s));
+}
+
+// In a window as wide as a projector's screen the prediction's values stand next to their captions.
+TEST_F(TStatisticsWindowTest, PredictionValuesStandBesideTheirCaptions) {
+    AddWorkedExample();
+    TStatisticsWindow& w = Open();
+    w.Tabs->setCurrentIndex(1);
+    w.resize(1900, 1000);
+    QCoreApplication::processEvents();
+    w.PredictionX->setText(u"2"_s);
+    w.PredictClick();
+    QCoreApplication::processEvents();
+    int captionsRight = 0;
+    for (QLabel* label : w.Tabs->widget(1)->findChildren<QLabel*>())
+        if (label->text().endsWith(u':'))
+            captionsRight =
+                std::max(captionsRight, label->x() + label->fontMetrics().horizontalAdvance(label->text()));
+    for (QLabel* value : {w.PredictionY, w.PredictionCi, w.PredictionPi}) {
+        SCOPED_TRACE(value->text().toStdString());
+        EXPECT_NE(value->text(), u"---"_s);
+        EXPECT_GT(value->x(), captionsRight);
+        EXPECT_LT(value->x() - captionsRight, 40);
+    }
+}
+
+TEST(FontZoom, GrowsWithTheWindowAndTheSteps) {
+    struct Case {
+        QSize Window;
+        int Steps;
+        int Expected;
+    } const cases[] = {
+        {{960, 600}, 0, 11},   // the design size: the main window's font
+        {{640, 400}, 0, 11},   // smaller windows keep it
+        {{1920, 1080}, 0, 20}, // maximized on a 1080p projector: the height sets 1,8×
+        {{1920, 1080}, 1, 23}, {{1920, 1080}, -2, 15}, {{9600, 6000}, 0, 44}, // at most four times
+        {{960, 600}, -12, 6}, // never below 6 px, whatever the steps
+        {{960, 600}, 99, 59}, // the steps are bounded
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Window.width() * 100 + c.Steps);
+        EXPECT_EQ(TFontZoom::PixelSizeFor(c.Window, {960, 600}, c.Steps), c.Expected);
+    }
+}
+
+// Ctrl+plus, Ctrl+minus and Ctrl+0 set the text larger, smaller and back, remembered for the next
+// window; the rows grow with the text.
+TEST_F(TStatisticsWindowTest, TextGrowsWithTheWindowAndTheKeys) {
+    AddWorkedExample();
+    TStatisticsWindow& w = Open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(w.font().pixelSize(), 11);
+    w.resize(1920, 1200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.font().pixelSize(), 22);
+    const struct {
+        Qt::Key Key;
+        int Pixels;
+        int Steps;
+    } keys[] = {{Qt::Key_Plus, 25, 1}, {Qt::Key_Equal, 29, 2}, {Qt::Key_0, 22, 0}, {Qt::Key_Minus, 19, -1}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.Pixels);
+        QTest::keyClick(w.Table, k.Key, Qt::ControlModifier);
+        EXPECT_EQ(w.font().pixelSize(), k.Pixels);
+        EXPECT_EQ(w.Table->font().pixelSize(), k.Pixels);
+        EXPECT_EQ(w.FontZoom().Steps(), k.Steps);
+        EXPECT_EQ(ProgramSettings()->value(u"StatisticsWindow/FontSteps"_s).toInt(), k.Steps);
+        EXPECT_EQ(w.Table->verticalHeader()->defaultSectionSize(), QFontMetrics(w.font()).height() + 6);
+        EXPECT_EQ(w.Note->font().pixelSize(), k.Pixels);
+        EXPECT_TRUE(w.Note->font().bold());
+    }
+    w.resize(TStatisticsWindow::DesignSize);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.font().pixelSize(), 10);
+    EXPECT_EQ(w.Table->columnWidth(1), 245); // 270 at 11 px
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+}
+
+QString AccessibleName(QWidget* Control) {
+    return QAccessible::queryAccessibleInterface(Control)->text(QAccessible::Name);
+}
+
+// Each row of a table is read with its header cell: the quantity, or the item.
+QString RowHeaderName(QWidget* Table, int Row, int Column) {
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(Table)->tableInterface();
+    if (!table || !table->cellAt(Row, Column))
+        return {};
+    const QList<QAccessibleInterface*> headers =
+        table->cellAt(Row, Column)->tableCellInterface()->rowHeaderCells();
+    return headers.isEmpty() ? QString() : headers.front()->text(QAccessible::Name);
+}
+
+TEST_F(TStatisticsWindowTest, ControlsAndTablesAreNamedForScreenReaders) {
+    AddWorkedExample();
+    TStatisticsWindow& w = Open();
+    w.Tabs->setCurrentIndex(2);
+    const struct {
+        QWidget* Control;
+        QString Name;
+    } cases[] = {{w.LevelBox, u"Spolehlivost"_s},         {w.DigitsBox, u"Platných číslic"_s},
+                 {w.PredictionX, u"x pro předpověď"_s},   {w.Table, u"Přehled statistik"_s},
+                 {w.ResidualTable, u"Tabulka reziduí"_s}, {w.Plot, u"Graf reziduí"_s}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name.toStdString());
+        // On Linux a combo box reads its choice as its name and its caption through the label.
+        EXPECT_EQ(c.Control == w.LevelBox ? c.Control->accessibleName() : AccessibleName(c.Control), c.Name);
+        EXPECT_FALSE(
+            QAccessible::queryAccessibleInterface(c.Control)->text(QAccessible::Description).isEmpty());
+    }
+    const auto labels = QAccessible::queryAccessibleInterface(w.LevelBox)->relations(QAccessible::Label);
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels.front().first->text(QAccessible::Name), u"Spolehlivost:"_s);
+    EXPECT_EQ(RowHeaderName(w.Table, 0, 1), u"Počet položek n"_s);
+    EXPECT_EQ(RowHeaderName(w.ResidualTable, 1, 4), u"Položka 2"_s);
 }
 
 } // namespace

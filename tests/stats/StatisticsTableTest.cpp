@@ -109,11 +109,16 @@ TEST(StatisticsTable, RowsOfBothKindsOfLine) {
     }
 }
 
-TEST(StatisticsTable, WorkedExampleReadsAsAClassWouldCheckIt) {
+// The worked example's table at 95 % and four digits, as a class checks it by hand.
+std::vector<TStatisticsRow> WorkedRows() {
     const auto list = WorkedExample();
     TFitResult fit{};
     ComputeFit(*list, false, fit);
-    const auto rows = StatisticsRows(ComputeStatistics(*list, false, fit, 0.95), u',', 4);
+    return StatisticsRows(ComputeStatistics(*list, false, fit, 0.95), u',', 4);
+}
+
+TEST(StatisticsTable, WorkedExampleReadsAsAClassWouldCheckIt) {
+    const auto rows = WorkedRows();
     struct Case {
         const char* Name;
         const char* Value;
@@ -127,7 +132,7 @@ TEST(StatisticsTable, WorkedExampleReadsAsAClassWouldCheckIt) {
         {"Reziduální součet čtverců SSE", "0,1667"},
         {"Směrodatná chyba odhadu s", "0,4082"},
         {"Směrodatná chyba parametru a", "0,2887"},
-        {"Kvantil t (95\u00a0%)", "12,71"},
+        {"Kritická hodnota t (95\u00a0%)", "12,71"},
         {"Interval spolehlivosti pro a (95\u00a0%)", "(-2,168; 5,168)"},
         {"F-statistika", "27"},
     };
@@ -152,6 +157,35 @@ const TStatisticsRow* Row(const std::vector<TStatisticsRow>& Rows, const char* N
         if (Utf8(row.Name) == Name)
             return &row;
     return nullptr;
+}
+
+// The words a teacher would sign: the standard deviation is no variance, the p-value counts every
+// |t| at least as large, and y − ŷ is the residual everywhere.
+TEST(StatisticsTable, ExplanationsUseTheTermsOfTheLesson) {
+    const auto rows = WorkedRows();
+    const struct {
+        const char* Name;
+        const char* Piece;
+    } cases[] = {
+        {"Směrodatná odchylka x", "jak daleko typicky leží x od průměru"},
+        {"p-hodnota testu a = 0", "alespoň tak velkého |t|"},
+        {"p-hodnota testu b = 0", "alespoň tak velkého |t|"},
+        {"p-hodnota testu F", "alespoň tak velkého F"},
+        {"Reziduální součet čtverců SSE", "součet čtverců reziduí"},
+        {"Směrodatná chyba odhadu s", "rezidua"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TStatisticsRow* row = Row(rows, c.Name);
+        ASSERT_NE(row, nullptr);
+        EXPECT_NE(Utf8(row->Explanation).find(c.Piece), std::string::npos) << Utf8(row->Explanation);
+    }
+    EXPECT_NE(Row(rows, "Kritická hodnota t (95\u00a0%)"), nullptr);
+    for (const TStatisticsRow& row : rows) {
+        SCOPED_TRACE(Utf8(row.Name));
+        for (const char* wrong : {"rozptyl x", "rozptyl y", "Kvantil t", "Pravděpodobnost tak", "hladin"})
+            EXPECT_EQ((Utf8(row.Name) + Utf8(row.Explanation)).find(wrong), std::string::npos) << wrong;
+    }
 }
 
 // A value that cannot be determined reads "---", and its explanation says why; the notes say it
