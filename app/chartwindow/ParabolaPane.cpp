@@ -34,7 +34,8 @@ TParabolaPane::TParabolaPane(TChartWindow& Window) : QWidget(&Window), Owner(Win
 std::vector<TParabolaView> TParabolaPane::Views() const {
     std::vector<TParabolaView> views;
     const TChartView view = Owner.View();
-    if (!view.HasFit)
+    // Its minimum is the best line: hidden with it, so that a class guesses first.
+    if (!view.HasFit || view.Layers.HideBest)
         return views;
     std::shared_ptr<const TStatistics> stats = Owner.BandStatistics();
     if (!stats || stats->SlopeUndetermined || std::isnan(stats->A) || std::isnan(stats->Sse))
@@ -73,7 +74,9 @@ void TParabolaPane::paintEvent(QPaintEvent*) {
     if (views.empty()) {
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignTop | Qt::TextWordWrap,
-                         u"Parabolu S nelze nakreslit: přímku těchto položek nelze určit."_s);
+                         Owner.Layers.HideBest
+                             ? u"Parabola S je skrytá spolu s nejlepší přímkou."_s
+                             : u"Parabolu S nelze nakreslit: přímku těchto položek nelze určit."_s);
         return;
     }
     // Each chart a share of the height, no taller than its width.

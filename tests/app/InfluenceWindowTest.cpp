@@ -140,6 +140,10 @@ TEST_F(TInfluenceWindowTest, TheParabolaHasItsMinimumAtTheBestLineAndFollowsTheO
     EXPECT_DOUBLE_EQ(views[1].Own, 4.0);
     EXPECT_EQ(views[0].Caption, u"S podle sklonu a (b nejlepší pro každé a)"_s);
     EXPECT_EQ(views[1].Caption, u"S podle úseku b (a nejlepší, pevné)"_s);
+    // Its minimum would give the best line away.
+    w.Bar->HideBestAction->setChecked(true);
+    EXPECT_TRUE(w.Parabola->Views().empty());
+    w.Bar->HideBestAction->setChecked(false);
     w.Bar->OwnLineAction->setChecked(false);
     EXPECT_FALSE(w.Parabola->isVisible());
 }
