@@ -4,6 +4,7 @@
 #include "app/shared/DataPaths.h"
 #include "app/shared/Dialogs.h"
 #include "app/shared/Endings.h"
+#include "app/shared/ModelBox.h"
 #include "app/shared/Startup.h"
 #include "cli/ChartOutput.h"
 #include "cli/CommandLine.h"
@@ -201,6 +202,7 @@ int main(int argc, char* argv[]) {
     TMessageBoxDialogs dialogs;
     TDocument document;
     RememberShownDigits(document);
+    RestoreModel(document);
     TForm1 form(document, dialogs);
     KeptWindow = &form;
     std::atexit(KeepItemsOfWindow);

@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +54,17 @@ TChartView EveryLayer(const TItemList& List, std::int32_t N, const TFitResult& F
     return view;
 }
 
+// The whole chart at a projector's size, once an iteration.
+void RedrawEach(benchmark::State& State, const TChartView& View) {
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : State) {
+        QPainter painter(&image);
+        PaintClassChart(painter, View, QSizeF(1920.0, 1080.0));
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 void BM_RedrawAt1920x1080(benchmark::State& State) {
     Application();
     const auto n = static_cast<std::int32_t>(State.range(0));
@@ -62,15 +74,30 @@ void BM_RedrawAt1920x1080(benchmark::State& State) {
     TFitResult fit{};
     ComputeFit(*part, false, fit);
     const TChartView view = EveryLayer(*part, n, fit);
-    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : State) {
-        QPainter painter(&image);
-        PaintClassChart(painter, view, QSizeF(1920.0, 1080.0));
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    RedrawEach(State, view);
 }
 BENCHMARK(BM_RedrawAt1920x1080)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A curve in place of the line, with its bands, at the data's own axes: the layers that a curve
+// keeps there (the deviations, squares and own line are the linearised axes', which draw as the
+// line above).
+void BM_RedrawCurveAt1920x1080(benchmark::State& State) {
+    Application();
+    const auto n = static_cast<std::int32_t>(State.range(0));
+    auto part = std::make_unique<TItemList>(BenchItems());
+    part->Count = n;
+    TFitResult fit{};
+    ComputeFit(*part, false, fit);
+    TChartView view = EveryLayer(*part, n, fit);
+    view.Layers.Residuals = view.Layers.Squares = view.Layers.OwnLine = false;
+    auto model = std::make_shared<TChartModel>();
+    model->Curve = [](double X) { return 200.0 * std::exp(X / 800.0) - 300.0; };
+    model->Legend << QStringLiteral("y = 200·e^(0,00125·x)") << QStringLiteral("R² = 0,9");
+    model->Note = QStringLiteral("Minimalizuje se Σ(ln y − ln ŷ)², ne Σ(y − ŷ)².");
+    view.Model = std::move(model);
+    RedrawEach(State, view);
+}
+BENCHMARK(BM_RedrawCurveAt1920x1080)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_DragStepAt1920x1080(benchmark::State& State) {
     Application();

@@ -10,12 +10,14 @@
 #include "bench/BenchItems.h"
 #include "bench/WindowBench.h"
 #include "document/Document.h"
+#include "stats/ModelFit.h"
 #include "stats/Statistics.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -55,6 +57,22 @@ void Sizes(benchmark::internal::Benchmark* B) {
 }
 BENCHMARK(BM_ComputeFit)->Apply(Sizes);
 BENCHMARK(BM_ComputeStatistics)->Apply(Sizes);
+
+// A curve: the items carried into ln y (every y made positive first), fitted and described, c, k
+// and both R²; what the side windows compute once a change, and the chart once a drag step.
+void BM_FitModel(benchmark::State& State) {
+    auto list = std::make_unique<TItemList>(BenchItems());
+    list->Count = static_cast<std::int32_t>(State.range(0));
+    for (std::int32_t i = 1; i <= list->Count; ++i)
+        list->Y[i] = std::fabs(list->Y[i]) + 1.0;
+    for (auto _ : State) {
+        TModelFit fit = FitModel(*list, TModel::Exponential, false, 0.95);
+        benchmark::DoNotOptimize(fit.RSquaredOrig);
+        benchmark::ClobberMemory();
+    }
+    State.SetItemsProcessed(State.iterations() * list->Count);
+}
+BENCHMARK(BM_FitModel)->Arg(10)->Arg(1000)->Arg(10000);
 
 TCountingDialogs Dialogs;
 TDocument Data;

@@ -134,17 +134,33 @@ void AddPredictionRows(TLegend& Legend, const TChartView& View) {
     }
 }
 
+// A model's note says what is minimised, or why it cannot be fitted.
+void AddModelNote(const TChartView& View, TLegend& Legend) {
+    if (View.Model && !View.Model->Note.isEmpty())
+        Legend.Add(View.Model->Note, QColor(80, 80, 80));
+}
+
 TLegend LegendOf(const TChartView& View) {
     TLegend legend;
-    if (!View.HasFit || View.X.empty())
+    if (!View.HasFit || View.X.empty()) {
+        AddModelNote(View, legend);
         return legend;
+    }
     const double a = View.Fit.Slope, b = View.ThroughOrigin ? 0.0 : View.Fit.Intercept;
     const bool best = !View.Layers.HideBest;
     const char16_t sep = View.Separator;
-    if (best)
-        legend.Add(EquationText(View.Fit.Slope, View.Fit.Intercept, View.ThroughOrigin, sep, View.Digits),
-                   BestLine, TKey::Best);
-    legend.Add(u"R² = "_s + ShownInChart(View.Fit.RSquared, sep, View.Digits), Qt::black);
+    if (View.Model) {
+        // The curve's equation first, then its R² values.
+        for (qsizetype i = 0; i < View.Model->Legend.size(); ++i)
+            if (i > 0 || best)
+                legend.Add(View.Model->Legend[i], i == 0 ? BestLine : QColor(Qt::black),
+                           i == 0 ? TKey::Best : TKey::None);
+    } else {
+        if (best)
+            legend.Add(EquationText(View.Fit.Slope, View.Fit.Intercept, View.ThroughOrigin, sep, View.Digits),
+                       BestLine, TKey::Best);
+        legend.Add(u"R² = "_s + ShownInChart(View.Fit.RSquared, sep, View.Digits), Qt::black);
+    }
     const double bestSum = SumOfSquares(View.X, View.Y, a, b);
     if (View.Layers.OwnLine) {
         const double own = SumOfSquares(View.X, View.Y, View.Own.Slope(), View.Own.Intercept());
@@ -174,6 +190,7 @@ TLegend LegendOf(const TChartView& View) {
                        TKey::PredictionEdges);
     }
     AddPredictionRows(legend, View);
+    AddModelNote(View, legend);
     return legend;
 }
 
@@ -702,7 +719,9 @@ void PaintClassChart(QPainter& Painter, const TChartView& View, QSizeF Size) {
         PaintLine(Painter, g, View.Own.Slope(), View.Own.Intercept(), OwnColour, 2.5);
     if (fit)
         PaintLeftOut(Painter, View, g);
-    if (fit)
+    if (fit && View.Model && View.Model->Curve)
+        PaintCurve(Painter, *View.Model, g, BestLine, 3.0);
+    else if (fit)
         PaintLine(Painter, g, a, b, BestLine, 3.0);
     if (ShowsPrediction(View))
         PaintPrediction(Painter, *View.Prediction, g);

@@ -8,6 +8,7 @@
 // projector shows them as large as the window does.
 
 #include "chartscale/ChartScale.h"
+#include "classchart/ModelLayer.h"
 #include "regression/Fit.h"
 
 #include <QFont>
@@ -35,7 +36,7 @@ struct TChartLayers {
     bool HideBest = false;
     bool Repeats = false;   // "Opakovaná měření": the lines in Faint
     bool Influence = false; // "Vlivné body"
-    bool Parabola = false;  // "Parabola S", beside the own line
+    bool Parabola = false;  // "Parabola čtverců", beside the own line
 };
 
 // A line y = Slope·x + Intercept drawn faintly, one of many (simulated measurements).
@@ -99,6 +100,8 @@ struct TChartView {
     std::optional<TAxisScale> FixedX, FixedY;
     std::vector<TInfluentialItem> Influential; // with Layers.Influence, in the list's order
     std::optional<TLeftOutLine> LeftOut;
+    // A curve in place of the straight line, or the line of a curve in the linearised axes.
+    std::shared_ptr<const TChartModel> Model;
 };
 
 // Where the chart puts things at one size: the plotting area and both axes.

@@ -1,5 +1,5 @@
 #pragma once
-// "Parabola S": S, the sum of squared deviations, as a function of one parameter of the line, in
+// "Parabola čtverců": S, the sum of squared deviations, as a function of one parameter of the line, in
 // a small chart beside the class chart. Its lowest point is the best line; the own line's point
 // sits on the curve and moves with it. The curves come from the statistics (as functions), so
 // that this painter computes no statistics of its own.

@@ -8,6 +8,7 @@
 #include "textfile/TextFile.h"
 #include "textfile/VisibleText.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -94,27 +95,75 @@ void PrintFit(const TFitResult& Fit, std::ostream& Out) {
         << "R2 = " << EncodeUtf8(FormatNumber(Fit.RSquared, u'.')) << '\n';
 }
 
-// The statistics are computed only when asked for. They are all computed before anything is
-// printed, so that a fault leaves standard output empty, as a fault of the fit does.
-int PrintFitStatistics(const TCommandLine& Line, const TItemList& List, const TFitResult& Fit,
-                       std::ostream& Out, std::ostream& Err) {
+// Print writes into a text of its own, which reaches Out only when Print succeeded (returned 0):
+// everything is computed before anything is printed, so that a fault leaves standard output
+// empty, as a fault of the fit does.
+template <typename TPrint> int PrintWhole(std::ostream& Out, std::ostream& Err, TPrint Print) {
     std::ostringstream text;
     try {
-        const TStatistics stats = ComputeStatistics(List, Line.Origin, Fit, Line.Level);
-        if (Line.Stats)
-            PrintStatistics(stats, text);
-        if (Line.ItemLines)
-            PrintItems(List, stats, text);
-        if (!Line.Stats)
-            PrintFit(Fit, text);
-        for (double x : Line.At)
-            PrintPrediction(x, Predict(stats, x), text);
+        if (const int code = Print(text))
+            return code;
     } catch (const EFloatingPointError& e) {
         Err << e.what() << '\n';
         return 1;
     }
     Out << text.str();
     return 0;
+}
+
+// The statistics are computed only when asked for.
+int PrintFitStatistics(const TCommandLine& Line, const TItemList& List, const TFitResult& Fit,
+                       std::ostream& Out, std::ostream& Err) {
+    return PrintWhole(Out, Err, [&](std::ostream& Text) {
+        const TStatistics stats = ComputeStatistics(List, Line.Origin, Fit, Line.Level);
+        if (Line.Stats)
+            PrintStatistics(stats, Text);
+        else
+            PrintFit(Fit, Text);
+        if (Line.ItemLines)
+            PrintItems(List, stats, Text);
+        for (double x : Line.At)
+            PrintPrediction(x, Predict(stats, x), Text);
+        return 0;
+    });
+}
+
+// A model's value as the line's lines print theirs: with --stats in the shortest form, else as the
+// main window writes numbers; what is no plain number reads as --stats writes it.
+std::string ModelNumber(double Value, bool Shortest) {
+    if (Shortest || KindOf(Value) != TValueKind::Number || !std::isfinite(Value))
+        return ShortestText(Value);
+    return EncodeUtf8(FormatNumber(Value, u'.'));
+}
+
+// model = NAME, the line in the model's coordinates, the model's own values and the predictions
+// in the original units; an item or an x the model cannot take is exit code 2.
+int PrintModelFit(const TCommandLine& Line, const TItemList& List, std::ostream& Out, std::ostream& Err) {
+    return PrintWhole(Out, Err, [&](std::ostream& Text) {
+        const TModelFit fit = FitModel(List, Line.Model, false, Line.Level);
+        if (fit.Refused) {
+            Err << EncodeUtf8(RefusalText(Line.Model, *fit.Refused, u'.')) << '\n';
+            return 2;
+        }
+        Text << "model = " << ModelName(Line.Model) << '\n';
+        if (Line.Stats)
+            PrintStatistics(fit.Stats, Text);
+        else
+            PrintFit(fit.Line, Text);
+        if (LogOfY(Line.Model))
+            Text << "c = " << ModelNumber(fit.C, Line.Stats) << '\n'
+                 << "k = " << ModelNumber(fit.K, Line.Stats) << '\n';
+        Text << "R2_orig = " << ModelNumber(fit.RSquaredOrig, Line.Stats) << '\n';
+        for (double x : Line.At) {
+            if (std::isnan(CarriedX(Line.Model, x))) {
+                Err << "--at " << ShortestText(x) << ": " << EncodeUtf8(NeedsPositiveText(Line.Model, true))
+                    << '\n';
+                return 2;
+            }
+            PrintPrediction(x, PredictModel(fit, x), Text);
+        }
+        return 0;
+    });
 }
 
 bool IsSet(const char* Name) {
@@ -133,6 +182,7 @@ struct TParse {
     bool Worksheets = false, Variant = false, Measured = false, SheetOptions = false;
     bool ItemLines = false;                              // --items without a number
     bool Predicts = false, Sized = false, Ended = false; // --at or --level; --size; --help or --version
+    bool Modelled = false;                               // --model
     std::vector<std::string> Files;
 };
 
@@ -174,6 +224,15 @@ std::string ReadAtOption(TParse& P, const std::string& Value) {
 std::string ReadLevelOption(TParse& P, const std::string& Value) {
     P.Predicts = true;
     return ReadLevel(Value, P.Line.Level);
+}
+
+std::string ReadModelOption(TParse& P, const std::string& Value) {
+    const std::optional<TModel> model = ModelNamed(Value);
+    if (!model)
+        return "--model needs linear, exp, power or log";
+    P.Line.Model = *model;
+    P.Modelled = true;
+    return {};
 }
 
 std::string ReadSizeOption(TParse& P, const std::string& Value) {
@@ -258,6 +317,7 @@ const TOption Options[] = {
     {"--at", nullptr, ReadAtOption, "--at needs a number"},
     {"--level", nullptr, ReadLevelOption, "--level needs a level"},
     {"--size", nullptr, ReadSizeOption, "--size needs WxH", true},
+    {"--model", nullptr, ReadModelOption, "--model needs linear, exp, power or log", true},
     {"--worksheets", nullptr, ReadSheetsOption, "--worksheets needs a number of sheets and a folder"},
     {"--seed", nullptr, ReadSeedOption, "--seed needs a number"},
     {"--items", nullptr, ReadItemsOption, "--items needs a number", false, true},
@@ -287,11 +347,18 @@ TCommandLine Combine(TParse& P) {
     line.Stats = P.Stats;
     line.ItemLines = P.ItemLines;
     // --items alone asks for the items' lines of --stats; with a number, items on each sheet.
+    // The items' influence is that of the straight line in the data's own coordinates.
+    if (P.ItemLines && line.Model != TModel::Line)
+        return Usage("--items belongs to the straight line (--model linear)");
     if (P.ItemLines && !P.Stats)
         return Usage(P.Worksheets ? "--items needs a number of items from 5 to 12"
                                   : "--items belongs to --stats");
     if (P.Chart + P.Fit + P.Worksheets + P.Variant > 1)
         return Usage("--fit, --chart, --worksheets and --variant exclude each other");
+    if (P.Modelled && !P.Fit)
+        return Usage("--model belongs to --fit");
+    if (P.Origin && line.Model != TModel::Line)
+        return Usage("--origin belongs to the straight line (--model linear); a curve keeps its intercept");
     if ((P.SheetOptions || P.Measured) && !P.Worksheets)
         return Usage("--seed, --items, --measured and --digits belong to --worksheets");
     if (P.Worksheets || P.Variant) {
@@ -373,6 +440,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
 std::string UsageText() {
     return "Usage: regrese [FILE]\n"
            "       regrese --fit FILE [--origin] [--stats [--items]] [--level P] [--at X]...\n"
+           "       regrese --fit FILE --model linear|exp|power|log [--stats] [--level P] [--at X]...\n"
            "       regrese --chart FILE PICTURE [--origin] [--size WxH]\n"
            "       regrese --worksheets N FOLDER [--seed S] [--items K] [--origin] [--measured]\n"
            "                [--digits D]\n"
@@ -403,6 +471,12 @@ std::string UsageText() {
            "  --at X       with --fit: predict y at X, with the confidence interval of the mean\n"
            "               and the prediction interval; may be repeated; X is read as the window\n"
            "               reads it (a number below the double range is 0)\n"
+           "  --model M    with --fit: fit y = a*x + b (linear, the default), y = c*e^(k*x) (exp,\n"
+           "               as ln y = a*x + b), y = c*x^k (power, as ln y = a*ln x + b) or\n"
+           "               y = a*ln x + b (log); prints model = M, the line's lines in those\n"
+           "               coordinates, c and k (exp, power), R2_orig = 1 - SSE/SST in the units of\n"
+           "               y, and y(X) with its intervals carried back (so not symmetric); exit\n"
+           "               code 2 for an item or X the model cannot take (ln of a value <= 0)\n"
            "  --worksheets N FOLDER\n"
            "               write a different worksheet for each of N pupils (1 to 200) into\n"
            "               FOLDER: list-01.pdf ... list-NN.pdf, the key klic.pdf and klic.csv\n"
@@ -427,7 +501,7 @@ std::string VersionText() {
 TFittedFile::TFittedFile() = default;
 TFittedFile::~TFittedFile() = default;
 
-int ReadAndFit(const std::string& File, bool Origin, TFittedFile& Out, std::ostream& Err) {
+int ReadAndFit(const std::string& File, bool Origin, TFittedFile& Out, std::ostream& Err, bool FitItems) {
     try {
         Out.Items = ReadDataFile(File, static_cast<std::size_t>(MaxItems));
         if (Out.Items.X.empty())
@@ -441,6 +515,8 @@ int ReadAndFit(const std::string& File, bool Origin, TFittedFile& Out, std::ostr
     Out.List = std::make_unique<TItemList>();
     AppendItems(*Out.List, Out.Items);
     Out.Fit = TFitResult{};
+    if (!FitItems)
+        return 0;
     try {
         ComputeFit(*Out.List, Origin, Out.Fit);
     } catch (const EFloatingPointError& e) {
@@ -460,9 +536,12 @@ int RunFit(const std::string& File, bool Origin, std::ostream& Out, std::ostream
 
 int RunFit(const TCommandLine& Line, std::ostream& Out, std::ostream& Err) {
     TFittedFile fitted;
-    if (const int fault = ReadAndFit(Line.File, Line.Origin, fitted, Err))
+    if (const int fault = ReadAndFit(Line.File, Line.Origin, fitted, Err, Line.Model == TModel::Line))
         return fault;
-    if (Line.Stats || !Line.At.empty()) {
+    if (Line.Model != TModel::Line) {
+        if (const int fault = PrintModelFit(Line, *fitted.List, Out, Err))
+            return fault;
+    } else if (Line.Stats || !Line.At.empty()) {
         if (const int fault = PrintFitStatistics(Line, *fitted.List, fitted.Fit, Out, Err))
             return fault;
     } else {

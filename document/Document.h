@@ -21,6 +21,7 @@
 #include "document/ItemHistory.h"
 #include "model/ItemList.h"
 #include "regression/Fit.h"
+#include "stats/ModelFit.h"
 #include "stats/Statistics.h"
 #include "stats/StatisticsTable.h"
 
@@ -71,6 +72,15 @@ public:
     // fault), the list is fitted for them on its own, FitResult untouched; that fit's fault is
     // thrown. An empty list gives N = 0.
     std::shared_ptr<const TStatistics> Statistics() const;
+
+    // The curve the side windows fit through a straight line ("Model:"); the main window always
+    // fits the line. SetModel says ModelChanged when it changes.
+    TModel Model() const { return CurrentModel; }
+    void SetModel(TModel NewModel);
+    // The model fitted to the items as they are now, at the level, computed once per change when
+    // first asked for and shared by every window; items the model cannot take give Refused. A
+    // fault of the fit is thrown.
+    std::shared_ptr<const TModelFit> ModelFit() const;
 
     // The user's decimal separator, read once at start; tests may set it.
     char16_t DecimalSeparator = u'.';
@@ -149,6 +159,7 @@ signals:
     // What undo and redo can do.
     void HistoryChanged();
     void CommandDone(TItemCommand Command);
+    void ModelChanged();
 
 private:
     friend class TDocumentStep;
@@ -184,6 +195,14 @@ private:
     // The statistics of the items as they are now, or the fault that computing them met.
     mutable std::shared_ptr<const TStatistics> Shared;
     mutable std::string SharedFault;
+
+    TModel CurrentModel = TModel::Line;
+    // The model's fit and what it was computed for: the items as said then, the model, the mode and
+    // the level.
+    mutable std::shared_ptr<const TModelFit> SharedModel;
+    mutable std::shared_ptr<const TItemState> ModelItems;
+    mutable bool ModelOrigin = false;
+    mutable double ModelLevel = 0.0;
 };
 
 // Brackets a command that changes ItemList itself as one undo step named Name; at its end the

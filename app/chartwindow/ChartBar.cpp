@@ -44,7 +44,7 @@ void TChartBar::AddLayerSwitches(TFlowLayout& Flow) {
         {&OwnLineAction, u"&Vlastní přímka"_s},
         {&HideBestAction, u"Skrýt &nejlepší přímku"_s},
         {&RepeatsAction, u"Opakovaná &měření"_s},
-        {&ParabolaAction, u"Parab&ola S"_s},
+        {&ParabolaAction, u"Parabola čtver&ců"_s},
         {&InfluenceAction, u"Vlivn&é body"_s},
     };
     for (const auto& [action, caption] : layers) {

@@ -3,7 +3,9 @@
 #include "app/activities/ActivitiesMenu.h"
 #include "app/activities/RepeatedLines.h"
 #include "app/chartwindow/ChartBar.h"
+#include "app/chartwindow/ChartModel.h"
 #include "app/chartwindow/InfluenceControl.h"
+#include "app/chartwindow/ModelBar.h"
 #include "app/chartwindow/ParabolaPane.h"
 #include "app/exampleswindow/ExamplesWindow.h"
 #include "app/shared/DataPaths.h"
@@ -14,6 +16,7 @@
 #include "chart/Shown.h"
 #include "document/Document.h"
 #include "model/NumberEntry.h"
+#include "stats/ModelFit.h"
 #include "stats/Statistics.h"
 
 #include <QCloseEvent>
@@ -168,6 +171,7 @@ TChartWindow::TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Paren
     // The area first, so that it takes the focus when the window opens.
     Area = new TChartArea(*this);
     Bar = new TChartBar(this);
+    ModelRow = new TModelBar(Document, Dialogs, this);
     HoldNote = new QLabel(this);
     HoldNote->setObjectName(u"HoldNote"_s);
     HoldNote->setWordWrap(true);
@@ -179,6 +183,7 @@ TChartWindow::TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Paren
     HoldNote->setPalette(note);
     HoldNote->hide();
     layout->addWidget(Bar);
+    layout->addWidget(ModelRow);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     row->addWidget(Area, 1);
@@ -213,7 +218,7 @@ TChartWindow::TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Paren
             Refresh();
         });
     for (auto change : {&TDocument::CurrentChanged, &TDocument::ModeChanged, &TDocument::FileChanged,
-                        &TDocument::PredictionChanged})
+                        &TDocument::PredictionChanged, &TDocument::ModelChanged})
         connect(&Document, change, this, [this] { Refresh(); });
     connect(&Document, &TDocument::DigitsChanged, this, [this] {
         ShowOwnLineFields();
@@ -227,6 +232,7 @@ TChartWindow::TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Paren
             Refresh();
         }
     });
+    connect(ModelRow, &TModelBar::AxesSwitched, this, [this] { Refresh(); });
 }
 
 TChartWindow::~TChartWindow() = default;
@@ -305,7 +311,21 @@ TChartView TChartWindow::View() const {
         view.TitleX = Document.TitleX();
     if (!Document.TitleY().isEmpty())
         view.TitleY = Document.TitleY();
+    if (Document.Model() != TModel::Line)
+        ApplyModel(view, CurveFit(), ModelRow->Linearised());
     return view;
+}
+
+// The document's, or while a point is dragged, that of the dragged copy; null after a fault.
+std::shared_ptr<const TModelFit> TChartWindow::CurveFit() const {
+    try {
+        if (const TItemList* dragged = Drag.List())
+            return std::make_shared<const TModelFit>(
+                FitModel(*dragged, Document.Model(), Document.ThroughOrigin(), Document.Level()));
+        return Document.ModelFit();
+    } catch (const EFloatingPointError&) {
+        return nullptr;
+    }
 }
 
 std::shared_ptr<const TStatistics> TChartWindow::BandStatistics() const {
@@ -379,7 +399,10 @@ void TChartWindow::Press(QPointF At) {
     if (Drag.Held())
         CancelDrag();
     Area->setFocus();
-    const TChartView view = View();
+    TChartView view = View();
+    // In the linearised axes a point shows ln y, not a value to save: only the own line moves.
+    if (ModelRow->Linearised())
+        view.X = view.Y = {};
     if (Drag.Press(At, view, ChartGeometry(view, QSizeF(Area->size()))))
         Area->update();
 }
@@ -419,7 +442,8 @@ void TChartWindow::CancelDrag() {
 }
 
 void TChartWindow::PickUp() {
-    if (Drag.Active() || !Drag.PickUp(Document.Items().Current, Geometry()))
+    // In the linearised axes a point shows ln y, not a value to save.
+    if (Drag.Active() || ModelRow->Linearised() || !Drag.PickUp(Document.Items().Current, Geometry()))
         return;
     ShowHold();
     Area->update();

@@ -16,11 +16,13 @@
 class IDialogs;
 class QLabel;
 class TChartBar;
+class TModelBar;
 class TChartWindow;
 class TWorksheetsDialog;
 class TDocument;
 class TInfluenceControl;
 class TParabolaPane;
+struct TModelFit;
 struct TStatistics;
 
 // The surface that shows the chart and takes the pointer and the keys.
@@ -82,8 +84,9 @@ public:
 
     TChartArea* Area;
     TChartBar* Bar;               // the layers' switches, the own line's fields and the picture commands
+    TModelBar* ModelRow;          // "Model:" and "Linearizovat osy"
     QLabel* HoldNote;             // says that a point is held, and which keys move it
-    TParabolaPane* Parabola;      // beside the area, with the own line and "Parabola S"
+    TParabolaPane* Parabola;      // beside the area, with the own line and "Parabola čtverců"
     TInfluenceControl* Influence; // the marks, the line without an item
 
     // The statistics of what the chart shows: the document's, or the dragged copy's; none after
@@ -111,6 +114,7 @@ private:
     void ShowHold();
     void ShowOwnLineFields();
     void KeepHandlesInside();
+    std::shared_ptr<const TModelFit> CurveFit() const;
     TChartDrag Drag{Document};
     TChartExporter Exporter{Document, Dialogs};
 };

@@ -1,5 +1,5 @@
 #pragma once
-// "Parabola S": beside the class chart, while the own line is shown, S as a function of the
+// "Parabola čtverců": beside the class chart, while the own line is shown, S as a function of the
 // slope (the intercept best for each slope) and, with an intercept, of the intercept (the best
 // slope kept), each with the best line's point at the minimum and the own line's on the curve.
 

@@ -5,11 +5,13 @@
 #include "app/shared/FontZoom.h"
 #include "app/shared/ItemFiles.h"
 #include "app/shared/ItemMessages.h"
+#include "app/shared/ModelBox.h"
 #include "app/shared/TextLoading.h"
 #include "chart/Canvas.h"
 #include "document/Document.h"
 #include "fonts/WindowFonts.h"
 #include "model/NumberEntry.h"
+#include "stats/ModelTable.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -37,6 +39,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double Levels[] = {0.90, 0.95, 0.99};
+
+const QString LinePrediction = u"Předpověď ŷ = a·x + b:"_s;
 
 QString Text(const std::u16string& Value) {
     return QString::fromStdU16String(Value);
@@ -187,6 +191,7 @@ TStatisticsWindow::TStatisticsWindow(TDocument& Data, IDialogs& DialogSink, QWid
     connect(&Document, &TDocument::FitChanged, this, [this] { Guarded(Dialogs, [this] { Refresh(); }); });
     connect(&Document, &TDocument::ModeChanged, this,
             [this] { Guarded(Dialogs, [this] { FollowLevel(); }); });
+    connect(&Document, &TDocument::ModelChanged, this, [this] { Guarded(Dialogs, [this] { Refresh(); }); });
     // A list that cannot be fitted is reported as the main window reports it; the window still
     // opens, with nothing to show until the next fit.
     auto none = std::make_shared<TStatistics>();
@@ -251,6 +256,12 @@ QHBoxLayout* TStatisticsWindow::BuildTopRow() {
     DigitsBox->setRange(MinStatisticsDigits, MaxStatisticsDigits);
     DigitsBox->setValue(Document.ShownDigits());
     top->addWidget(DigitsBox);
+    top->addSpacing(16);
+    auto* model = new QLabel(u"&Model:"_s, this);
+    ModelBox = new TModelBox(Document, Dialogs, this);
+    model->setBuddy(ModelBox);
+    top->addWidget(model);
+    top->addWidget(ModelBox);
     top->addStretch();
     auto* activities = new QPushButton(u"Aktivity"_s, this);
     activities->setMenu(CreateActivitiesMenu(*this, Document, Dialogs));
@@ -280,11 +291,14 @@ QWidget* TStatisticsWindow::BuildPredictionPage() {
     grid->addWidget(PredictionX, 0, 1);
     PredictButton = new QPushButton(u"Předpovědět"_s, prediction);
     grid->addWidget(PredictButton, 0, 2);
-    const QString captions[] = {u"Předpověď ŷ = a·x + b:"_s, u"Interval spolehlivosti střední hodnoty:"_s,
+    const QString captions[] = {LinePrediction, u"Interval spolehlivosti střední hodnoty:"_s,
                                 u"Predikční interval nového měření:"_s};
     QLabel** values[] = {&PredictionY, &PredictionCi, &PredictionPi};
     for (int row = 0; row < 3; ++row) {
-        grid->addWidget(new QLabel(captions[row], prediction), row + 1, 0, 1, 2);
+        auto* caption = new QLabel(captions[row], prediction);
+        if (row == 0)
+            PredictionCaption = caption;
+        grid->addWidget(caption, row + 1, 0, 1, 2);
         *values[row] = new QLabel(u"---"_s, prediction);
         (*values[row])->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(*values[row], row + 1, 2);
@@ -294,7 +308,11 @@ QWidget* TStatisticsWindow::BuildPredictionPage() {
                             prediction);
     hint->setWordWrap(true);
     grid->addWidget(hint, 4, 0, 1, 3);
-    grid->setRowStretch(5, 1);
+    ModelHint = new QLabel(prediction);
+    ModelHint->setWordWrap(true);
+    ModelHint->hide();
+    grid->addWidget(ModelHint, 5, 0, 1, 3);
+    grid->setRowStretch(6, 1);
     // The room to spare goes right of the values, which stay beside their captions.
     grid->setColumnStretch(3, 1);
     return prediction;
@@ -363,7 +381,14 @@ void TStatisticsWindow::FitToFont(double Factor) {
 
 // Only a complete result replaces what the window shows.
 void TStatisticsWindow::Compute() {
-    Stats = Document.Statistics();
+    if (Document.Model() == TModel::Line) {
+        Stats = Document.Statistics();
+        Curve.reset();
+    } else {
+        std::shared_ptr<const TModelFit> curve = Document.ModelFit();
+        Stats = std::shared_ptr<const TStatistics>(curve, &curve->Stats);
+        Curve = std::move(curve);
+    }
     ResidualsOutdated = true;
     ShowResiduals();
     ShowStatistics();
@@ -378,7 +403,13 @@ void TStatisticsWindow::ShowResiduals() {
         return;
     ResidualsOutdated = false;
     std::vector<double> x, y;
-    CopyItems(Document.Items(), Stats->Residuals.size(), x, y);
+    if (Curve) {
+        // The residuals of the line, in the coordinates where it was fitted.
+        x = Curve->X;
+        y = Curve->Y;
+    } else {
+        CopyItems(Document.Items(), Stats->Residuals.size(), x, y);
+    }
     Plot->SetData(x, Stats->Residuals);
     Residuals.SetData(std::move(x), std::move(y), *Stats, Document.DecimalSeparator, Document.ShownDigits());
 }
@@ -408,6 +439,10 @@ void TStatisticsWindow::FollowLevel() {
     }
     if (Stats->Level == Document.Level() || Stats->N < 1)
         return;
+    if (Curve) {
+        Compute();
+        return;
+    }
     auto stats = std::make_shared<TStatistics>(*Stats);
     ApplyLevel(*stats, Document.Level());
     Stats = std::move(stats);
@@ -415,9 +450,19 @@ void TStatisticsWindow::FollowLevel() {
     ShowPrediction();
 }
 
+// A curve's own rows first, then those of its line.
+std::vector<TStatisticsRow> TStatisticsWindow::Rows() const {
+    const char16_t sep = Document.DecimalSeparator;
+    return Curve ? ModelStatisticsRows(*Curve, sep, Document.ShownDigits())
+                 : StatisticsRows(*Stats, sep, Document.ShownDigits());
+}
+
+TPrediction TStatisticsWindow::PredictAt(double X) const {
+    return Curve ? PredictModel(*Curve, X) : Predict(*Stats, X);
+}
+
 void TStatisticsWindow::ShowStatistics() {
-    const std::vector<TStatisticsRow> rows =
-        StatisticsRows(*Stats, Document.DecimalSeparator, Document.ShownDigits());
+    const std::vector<TStatisticsRow> rows = Rows();
     Table->setUpdatesEnabled(false);
     Table->setRowCount(static_cast<int>(rows.size()));
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
@@ -442,8 +487,19 @@ void TStatisticsWindow::ShowStatistics() {
     }
     Table->setUpdatesEnabled(true);
     const bool enough = Stats->N < 1 || HasInference(*Stats);
-    Note->setText(enough ? QString() : Text(NotEnoughItemsText(*Stats)));
-    Note->setVisible(!enough);
+    QStringList notes;
+    if (!enough)
+        notes << Text(NotEnoughItemsText(*Stats));
+    if (Curve)
+        for (const std::u16string& note : ModelNotes(*Curve, Document.DecimalSeparator))
+            notes << Text(note);
+    Note->setText(notes.join(u'\n'));
+    Note->setVisible(!notes.isEmpty());
+    const std::u16string asymmetric = Curve ? AsymmetricText(Curve->Model) : std::u16string();
+    PredictionCaption->setText(Curve ? u"Předpověď ŷ (%1):"_s.arg(Text(ModelCaption(Curve->Model)))
+                                     : LinePrediction);
+    ModelHint->setText(Text(asymmetric));
+    ModelHint->setVisible(!asymmetric.empty());
 }
 
 void TStatisticsWindow::ShowPrediction() {
@@ -453,7 +509,7 @@ void TStatisticsWindow::ShowPrediction() {
             label->setText(u"---"_s);
         return;
     }
-    const TPrediction p = Predict(*Stats, *at);
+    const TPrediction p = PredictAt(*at);
     const char16_t sep = Document.DecimalSeparator;
     const int digits = Document.ShownDigits();
     PredictionY->setText(Text(FormatStatistic(p.Y, sep, digits)));
@@ -470,15 +526,18 @@ void TStatisticsWindow::PredictClick() {
         Dialogs.ShowMessage(NotANumberX);
         return;
     }
+    if (Curve && std::isnan(CarriedX(Curve->Model, r.Value))) {
+        Dialogs.ShowMessage(Text(NeedsPositiveText(Curve->Model, true)));
+        return;
+    }
     // A prediction beyond the double range throws before anything is shown.
-    Predict(*Stats, r.Value);
+    PredictAt(r.Value);
     Document.SetPredictionX(r.Value);
     ShowPrediction();
 }
 
 void TStatisticsWindow::CopyClick() {
-    QGuiApplication::clipboard()->setText(
-        Text(StatisticsTabText(StatisticsRows(*Stats, Document.DecimalSeparator, Document.ShownDigits()))));
+    QGuiApplication::clipboard()->setText(Text(StatisticsTabText(Rows())));
 }
 
 void TStatisticsWindow::LevelChange(int Index) {

@@ -5,6 +5,7 @@
 // predicts at are the document's.
 
 #include "stats/Influence.h"
+#include "stats/ModelFit.h"
 #include "stats/Statistics.h"
 #include "stats/StatisticsTable.h"
 
@@ -28,6 +29,7 @@ class QTabWidget;
 class TFontZoom;
 class IDialogs;
 class TDocument;
+class TModelBox;
 
 // The residuals as a table i, xᵢ, yᵢ, ŷᵢ, eᵢ, eᵢ², with each item's leverage, standardised
 // residual and Cook's distance; a row's texts are formed only when the view
@@ -91,6 +93,9 @@ public:
 
     QComboBox* LevelBox;
     QSpinBox* DigitsBox;
+    TModelBox* ModelBox;
+    QLabel* ModelHint; // the prediction page: the intervals of a curve are not symmetric
+    QLabel* PredictionCaption;
     QPushButton* CopyButton;
     QLabel* Note;
     QTabWidget* Tabs;
@@ -109,6 +114,9 @@ public:
 
     // The size the window opens at, at which its font is the main window's.
     static constexpr QSize DesignSize{960, 600};
+
+    // The curve shown, null for the straight line.
+    const TModelFit* Model() const { return Curve.get(); }
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -131,6 +139,10 @@ private:
     TDocument& Document;
     IDialogs& Dialogs;
     std::shared_ptr<const TStatistics> Stats;
+    // A curve's fit; then Stats are those of its line, in the model's coordinates.
+    std::shared_ptr<const TModelFit> Curve;
+    std::vector<TStatisticsRow> Rows() const;
+    TPrediction PredictAt(double X) const;
     TResidualModel Residuals;
     bool Outdated = false; // a fit came while the window was closed
     bool ResidualsOutdated = false;

@@ -348,7 +348,7 @@ TEST_F(TChartWindowTest, TheBarWrapsSoThatEveryEntryStaysWhole) {
         const QList<QWidget*> entries =
             window.Bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
         // The layers' switches and "Skrýt nejlepší přímku", the student's line's a and b, a line, the
-        // picture commands, "Pracovní listy…", the examples, the activities, "Parabola S" and
+        // picture commands, "Pracovní listy…", the examples, the activities, "Parabola čtverců" and
         // "Vlivné body".
         ASSERT_EQ(entries.size(), 17);
         std::vector<QRect> places;
@@ -398,8 +398,10 @@ TEST_F(TChartWindowTest, ThePointerDragsAPoint) {
     QTest::mouseRelease(window.Area, Qt::LeftButton, {}, to);
     EXPECT_FALSE(window.Dragging());
     EXPECT_EQ(ItemList.Current, 1);
-    EXPECT_EQ(ItemList.X[1], SnapToStep(g.ValueX(to.x()), g.XAxis));
-    EXPECT_EQ(ItemList.Y[1], SnapToStep(g.ValueY(to.y()), g.YAxis));
+    // The point moves by the pointer's way from where it was pressed, whole pixels from the marker's
+    // centre, whatever height the window's bars leave the chart.
+    EXPECT_EQ(ItemList.X[1], SnapToStep(1.0 + g.ValueX(to.x()) - g.ValueX(from.x()), g.XAxis));
+    EXPECT_EQ(ItemList.Y[1], SnapToStep(2.0 + g.ValueY(to.y()) - g.ValueY(from.y()), g.YAxis));
     EXPECT_EQ(ItemList.Count, 3);
     // A press beside every marker takes nothing.
     QTest::mousePress(window.Area, Qt::LeftButton, {}, QPoint(qRound(g.PixelX(2.5)), qRound(g.PixelY(9.0))));

@@ -1,4 +1,4 @@
-// The chart window's "Vlivné body", "Co když bod vynecháme" and "Parabola S" on Anscombe's third
+// The chart window's "Vlivné body", "Co když bod vynecháme" and "Parabola čtverců" on Anscombe's third
 // set, whose third item lies off an exact line and pulls the fitted one.
 #include "app/chartwindow/ChartBar.h"
 #include "app/chartwindow/ChartWindow.h"
