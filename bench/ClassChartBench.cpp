@@ -1,10 +1,16 @@
 // The class chart at the size of a projector's screen: a full redraw with every layer on, and one
-// step of a drag (an item moved, the copy fitted, the chart drawn again). A frame at 60 Hz is
+// step of a drag (an item moved, the copy fitted, the chart drawn again); and a redraw with the
+// marks of the items that pull the line, the line without one of them and the two charts of S
+// beside the own line, with what the window computes for them each time. A frame at 60 Hz is
 // 16.7 ms.
 
+#include "app/chartwindow/InfluenceControl.h"
 #include "bench/BenchItems.h"
 #include "classchart/ClassChart.h"
+#include "classchart/ParabolaChart.h"
 #include "regression/Fit.h"
+#include "stats/Influence.h"
+#include "stats/Statistics.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -14,6 +20,8 @@
 
 #include <cmath>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -117,5 +125,47 @@ void BM_DragStepAt1920x1080(benchmark::State& State) {
     }
 }
 BENCHMARK(BM_DragStepAt1920x1080)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The statistics are the document's, computed once for the items; the rest is what a redraw of
+// the window computes: the marks, the line without the item (kept by the window while the items
+// stay, computed here every time) and both charts of S at the pane's size.
+void BM_InfluenceRedrawAt1920x1080(benchmark::State& State) {
+    Application();
+    const auto n = static_cast<std::int32_t>(State.range(0));
+    auto part = std::make_unique<TItemList>(BenchItems());
+    part->Count = n;
+    TFitResult fit{};
+    ComputeFit(*part, false, fit);
+    const TStatistics stats = ComputeStatistics(*part, false, fit, DefaultStatisticsLevel);
+    TChartView view = EveryLayer(*part, n, fit);
+    view.Layers.Influence = view.Layers.Parabola = true;
+    TParabolaView slope{u"S(a)"_s, u"a"_s,    [&stats](double A) { return SOfSlope(stats, A); },
+                        stats.A,   stats.Sse, view.Own.Slope(),
+                        1.0,       u','};
+    TParabolaView intercept{u"S(b)"_s, u"b"_s,    [&stats](double B) { return SOfIntercept(stats, B); },
+                            stats.B,   stats.Sse, view.Own.Intercept(),
+                            1.0,       u','};
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    QImage pane(320, 1080, QImage::Format_ARGB32_Premultiplied);
+    std::size_t marked = 0;
+    for (auto _ : State) {
+        view.Influential = InfluentialItems(ComputeInfluence(view.X, stats));
+        marked = view.Influential.size();
+        const TLineWithout without = LineWithout(view.X, view.Y, false, 0);
+        view.LeftOut = TLeftOutLine{0, without.Ok, without.A, without.B, without.RSquared};
+        QPainter painter(&image);
+        PaintClassChart(painter, view, QSizeF(1920.0, 1080.0));
+        painter.end();
+        QPainter side(&pane);
+        PaintParabola(side, slope, QSizeF(308.0, 205.0));
+        side.translate(0.0, 211.0);
+        PaintParabola(side, intercept, QSizeF(308.0, 205.0));
+        side.end();
+        benchmark::DoNotOptimize(image.constBits());
+        benchmark::DoNotOptimize(pane.constBits());
+    }
+    State.counters["marked"] = static_cast<double>(marked);
+}
+BENCHMARK(BM_InfluenceRedrawAt1920x1080)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

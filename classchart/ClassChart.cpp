@@ -1,6 +1,7 @@
 #include "classchart/ClassChart.h"
 
 #include "chart/Shown.h"
+#include "classchart/InfluenceLayer.h"
 #include "classchart/PixelBatch.h"
 #include "fonts/WindowFonts.h"
 #include "model/NumberEntry.h"
@@ -175,6 +176,9 @@ TLegend LegendOf(const TChartView& View) {
     } else if (View.Layers.Squares && best) {
         legend.Add(u"Součet čtverců reziduí: S = %1"_s.arg(SumText(bestSum, sep, View.Digits)), BestLine);
     }
+    if (View.LeftOut)
+        for (const QString& line : LeftOutText(*View.LeftOut, View.ThroughOrigin, View.Separator))
+            legend.Add(line, LeftOutLegendColour());
     if (View.Layers.Repeats && !View.Faint.empty())
         legend.Add(u"opakovaná měření: %1 simulovaných přímek"_s.arg(View.Faint.size()), QColor(30, 60, 140));
     if (View.Bands && !View.Layers.HideBest) {
@@ -518,11 +522,12 @@ void PaintKey(QPainter& Painter, TKey Key, const QRectF& Room, double U) {
     }
 }
 
-// The legend goes into the corner of the plot that the fewest points fall into.
-void PaintLegend(QPainter& Painter, const TChartView& View, const TChartGeometry& G) {
+// The legend goes into the corner of the plot that the fewest points fall into; returns where (an
+// empty rectangle without a legend).
+QRectF PaintLegend(QPainter& Painter, const TChartView& View, const TChartGeometry& G) {
     const TLegend legend = LegendOf(View);
     if (legend.Lines.isEmpty())
-        return;
+        return {};
     const double u = G.Unit;
     const TChartFont& text = ChartFont(15.0 * u);
     const QFontMetricsF& m = text.Metrics;
@@ -573,6 +578,7 @@ void PaintLegend(QPainter& Painter, const TChartView& View, const TChartGeometry
         Painter.setPen(legend.Colours[k]);
         Painter.drawText(QPointF(at.left() + 8.0 * u + key, top + m.ascent()), legend.Lines[i]);
     }
+    return at;
 }
 
 } // namespace
@@ -711,6 +717,8 @@ void PaintClassChart(QPainter& Painter, const TChartView& View, QSizeF Size) {
         PaintDeviations(Painter, View, g, a, b, Deviation);
     if (View.Layers.OwnLine)
         PaintLine(Painter, g, View.Own.Slope(), View.Own.Intercept(), OwnColour, 2.5);
+    if (fit)
+        PaintLeftOut(Painter, View, g);
     if (fit && View.Model && View.Model->Curve)
         PaintCurve(Painter, *View.Model, g, BestLine, 3.0);
     else if (fit)
@@ -718,11 +726,13 @@ void PaintClassChart(QPainter& Painter, const TChartView& View, QSizeF Size) {
     if (ShowsPrediction(View))
         PaintPrediction(Painter, *View.Prediction, g);
     PaintMarkers(Painter, View, g);
+    PaintInfluential(Painter, View, g);
     if (View.Layers.OwnLine)
         PaintHandles(Painter, View, g);
     Painter.restore();
 
-    PaintLegend(Painter, View, g);
+    const QRectF legend = PaintLegend(Painter, View, g);
+    PaintInfluenceLabels(Painter, View, g, legend);
     Painter.restore();
 }
 
@@ -753,6 +763,10 @@ QString ChartFontFamily() {
         return names.isEmpty() ? QGuiApplication::font().family() : names.front();
     }();
     return family;
+}
+
+QFont ChartFace(double PixelSize, bool Bold) {
+    return ChartFont(PixelSize, Bold).Font;
 }
 
 TOwnLine DefaultOwnLine(const TChartView& View, const TChartGeometry& Geometry) {

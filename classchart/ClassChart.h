@@ -11,6 +11,7 @@
 #include "classchart/ModelLayer.h"
 #include "regression/Fit.h"
 
+#include <QFont>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 class QPainter;
 
@@ -32,7 +34,9 @@ struct TChartLayers {
     // "Skrýt nejlepší přímku": the fitted line, its equation, its S, its squares and deviations and
     // the prediction on it are left out, so that a class guesses first.
     bool HideBest = false;
-    bool Repeats = false; // "Opakovaná měření": the lines in Faint
+    bool Repeats = false;   // "Opakovaná měření": the lines in Faint
+    bool Influence = false; // "Vlivné body"
+    bool Parabola = false;  // "Parabola čtverců", beside the own line
 };
 
 // A line y = Slope·x + Intercept drawn faintly, one of many (simulated measurements).
@@ -43,6 +47,21 @@ struct TFaintLine {
 // A prediction at one x, as the statistics window gives it: ŷ and its two intervals.
 struct TPredictionMark {
     double X, Y, CiLo, CiHi, PiLo, PiHi;
+};
+
+// An item that pulls the line (Cook's distance above 4/n) or lies far from it (|standardised
+// residual| above 2), with both values.
+struct TInfluentialItem {
+    std::size_t Index; // into X and Y
+    bool Cook, Residual;
+    double D, R;
+};
+
+// The line fitted without one item, drawn dashed beside the full one.
+struct TLeftOutLine {
+    std::size_t Index; // into X and Y
+    bool Ok;           // false where no line is left (its legend says so)
+    double A, B, RSquared;
 };
 
 // The line a student places: through two handles, which the window lets them drag.
@@ -79,6 +98,8 @@ struct TChartView {
     QString TitleY = QStringLiteral("Y");
     // The axes to keep, while a point is dragged, instead of those the items would give.
     std::optional<TAxisScale> FixedX, FixedY;
+    std::vector<TInfluentialItem> Influential; // with Layers.Influence, in the list's order
+    std::optional<TLeftOutLine> LeftOut;
     // A curve in place of the straight line, or the line of a curve in the linearised axes.
     std::shared_ptr<const TChartModel> Model;
 };
@@ -110,6 +131,8 @@ QString SumText(double S, char16_t Separator, int Digits = 3);
 // The face of the chart's text: Liberation Sans from its file, registered once, so that a
 // projector gets outlines; the application's face when the file is missing.
 QString ChartFontFamily();
+// That face at a size in pixels, unhinted, made once per size.
+QFont ChartFace(double PixelSize, bool Bold = false);
 
 // A starting line for the student: level at the mean of Y, across the middle of the x axis.
 TOwnLine DefaultOwnLine(const TChartView& View, const TChartGeometry& Geometry);

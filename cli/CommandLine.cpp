@@ -120,6 +120,8 @@ int PrintFitStatistics(const TCommandLine& Line, const TItemList& List, const TF
             PrintStatistics(stats, Text);
         else
             PrintFit(Fit, Text);
+        if (Line.ItemLines)
+            PrintItems(List, stats, Text);
         for (double x : Line.At)
             PrintPrediction(x, Predict(stats, x), Text);
         return 0;
@@ -178,6 +180,7 @@ struct TParse {
     TCommandLine Line;
     bool Fit = false, Chart = false, Origin = false, Stats = false;
     bool Worksheets = false, Variant = false, Measured = false, SheetOptions = false;
+    bool ItemLines = false;                              // --items without a number
     bool Predicts = false, Sized = false, Ended = false; // --at or --level; --size; --help or --version
     bool Modelled = false;                               // --model
     std::vector<std::string> Files;
@@ -185,13 +188,16 @@ struct TParse {
 
 // An option: its name; a switch sets its Flag; one that takes a value takes the next argument,
 // even one that starts with a minus (Missing says what is wanted when there is none), or with
-// Joined also NAME=VALUE, and Apply returns why the value is refused, or nothing.
+// Joined also NAME=VALUE, and Apply returns why the value is refused, or nothing. With
+// OptionalNumber the next argument is the value only when it is a whole number; Apply then
+// gets an empty value for the option alone.
 struct TOption {
     std::string_view Name;
     bool TParse::*Flag = nullptr;
     std::string (*Apply)(TParse& Parse, const std::string& Value) = nullptr;
     std::string_view Missing = {};
     bool Joined = false;
+    bool OptionalNumber = false;
 };
 
 std::string ShowHelp(TParse& P, const std::string&) {
@@ -273,6 +279,10 @@ std::string ReadSeedOption(TParse& P, const std::string& Value) {
 }
 
 std::string ReadItemsOption(TParse& P, const std::string& Value) {
+    if (Value.empty()) {
+        P.ItemLines = true;
+        return {};
+    }
     P.SheetOptions = true;
     const auto k = ReadWhole(Value, 5, 12);
     if (!k)
@@ -310,7 +320,7 @@ const TOption Options[] = {
     {"--model", nullptr, ReadModelOption, "--model needs linear, exp, power or log", true},
     {"--worksheets", nullptr, ReadSheetsOption, "--worksheets needs a number of sheets and a folder"},
     {"--seed", nullptr, ReadSeedOption, "--seed needs a number"},
-    {"--items", nullptr, ReadItemsOption, "--items needs a number"},
+    {"--items", nullptr, ReadItemsOption, "--items needs a number", false, true},
     {"--digits", nullptr, ReadDigitsOption, "--digits needs a number"},
     {"--measured", &TParse::Measured},
     {"--variant", nullptr, ReadCodeOption, "--variant needs a sheet's code"},
@@ -335,6 +345,14 @@ TCommandLine Combine(TParse& P) {
     TCommandLine& line = P.Line;
     line.Origin = P.Origin;
     line.Stats = P.Stats;
+    line.ItemLines = P.ItemLines;
+    // --items alone asks for the items' lines of --stats; with a number, items on each sheet.
+    // The items' influence is that of the straight line in the data's own coordinates.
+    if (P.ItemLines && line.Model != TModel::Line)
+        return Usage("--items belongs to the straight line (--model linear)");
+    if (P.ItemLines && !P.Stats)
+        return Usage(P.Worksheets ? "--items needs a number of items from 5 to 12"
+                                  : "--items belongs to --stats");
     if (P.Chart + P.Fit + P.Worksheets + P.Variant > 1)
         return Usage("--fit, --chart, --worksheets and --variant exclude each other");
     if (P.Modelled && !P.Fit)
@@ -393,7 +411,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
             parse.*option->Flag = true;
         } else if (option) {
             std::string value = joined;
-            if (!option->Missing.empty() && a == option->Name) {
+            const bool number = i + 1 < Arguments.size() && !Arguments[i + 1].empty() &&
+                                Arguments[i + 1].find_first_not_of("0123456789") == std::string::npos;
+            if (!option->Missing.empty() && a == option->Name && (!option->OptionalNumber || number)) {
                 if (i + 1 >= Arguments.size())
                     return Usage(std::string(option->Missing));
                 value = Arguments[++i];
@@ -419,7 +439,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
 
 std::string UsageText() {
     return "Usage: regrese [FILE]\n"
-           "       regrese --fit FILE [--origin] [--stats] [--level P] [--at X]...\n"
+           "       regrese --fit FILE [--origin] [--stats [--items]] [--level P] [--at X]...\n"
            "       regrese --fit FILE --model linear|exp|power|log [--stats] [--level P] [--at X]...\n"
            "       regrese --chart FILE PICTURE [--origin] [--size WxH]\n"
            "       regrese --worksheets N FOLDER [--seed S] [--items K] [--origin] [--measured]\n"
@@ -443,6 +463,9 @@ std::string UsageText() {
            "               the window's notes as lines starting with #; through the origin R2 is\n"
            "               measured from the mean of y, as in the window (so it can be negative\n"
            "               and differs from R's and NIST's uncentred R2), while F is R's (t_a^2)\n"
+           "  --items      with --stats: one line per item, item[i] = X Y YHAT E H R D: the item,\n"
+           "               its fitted y and residual, its leverage, standardised residual and\n"
+           "               Cook's distance (--- where not defined: n <= 2, s = 0 or H = 1)\n"
            "  --level P    with --fit: the confidence level of the intervals, 0 < P < 1, or in\n"
            "               percent: 95, \"95 %\" (default 0.95)\n"
            "  --at X       with --fit: predict y at X, with the confidence interval of the mean\n"

@@ -31,6 +31,7 @@ struct TCommandLine {
     int Digits = 4;              // --digits D: significant digits of the key
     std::string Code;            // --variant CODE
     TModel Model = TModel::Line; // --model: the curve fitted through a straight line
+    bool ItemLines = false;      // --items without a number, with --stats: each item's line
 };
 
 // Arguments after the program's name.

@@ -1,6 +1,7 @@
 #include "cli/StatisticsOutput.h"
 
 #include "model/NumberEntry.h"
+#include "stats/Influence.h"
 #include "stats/StatisticsTable.h"
 #include "textfile/TextFile.h"
 
@@ -77,6 +78,18 @@ void PrintStatistics(const TStatistics& Stats, std::ostream& Out) {
     // Why values read "---", and what R² through the origin measures: the window's notes.
     for (const std::u16string& note : StatisticsNotes(Stats))
         Out << "# " << EncodeUtf8(note) << '\n';
+}
+
+void PrintItems(const TItemList& Items, const TStatistics& Stats, std::ostream& Out) {
+    const TInfluence influence = ComputeInfluence(Items, Stats);
+    for (std::size_t k = 0; k < Stats.Residuals.size(); ++k) {
+        const auto i = static_cast<std::int32_t>(k + 1);
+        Out << "item[" << i << "] =";
+        for (double v : {Items.X[i], Items.Y[i], Stats.Fitted[k], Stats.Residuals[k], influence.Leverage[k],
+                         influence.Standardised[k], influence.Cook[k]})
+            Out << ' ' << ShortestText(v);
+        Out << '\n';
+    }
 }
 
 void PrintPrediction(double X0, const TPrediction& Prediction, std::ostream& Out) {

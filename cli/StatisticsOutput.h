@@ -18,6 +18,9 @@ std::string ShortestText(double Value);
 // intercept.
 void PrintStatistics(const TStatistics& Stats, std::ostream& Out);
 
+// With --items: `item[i] = X Y YHAT E H R D` for every item, i from 1.
+void PrintItems(const TItemList& Items, const TStatistics& Stats, std::ostream& Out);
+
 // y(X), ci_y(X) and pi_y(X) for one --at value.
 void PrintPrediction(double X0, const TPrediction& Prediction, std::ostream& Out);
 

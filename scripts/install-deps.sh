@@ -36,6 +36,11 @@ packages=(
     # checks run by CI
     clang-tidy lintian
 )
+# R computes, by hand and once, the reference values that tests/stats/influence_r.R checks in;
+# the build and the tests never need it.
+if [ "${REGRESE_REFERENCE_TOOLS:-}" = 1 ]; then
+    packages+=(r-base-core)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -44,6 +44,8 @@ void TChartBar::AddLayerSwitches(TFlowLayout& Flow) {
         {&OwnLineAction, u"&Vlastní přímka"_s},
         {&HideBestAction, u"Skrýt &nejlepší přímku"_s},
         {&RepeatsAction, u"Opakovaná &měření"_s},
+        {&ParabolaAction, u"Parabola čtver&ců"_s},
+        {&InfluenceAction, u"Vlivn&é body"_s},
     };
     for (const auto& [action, caption] : layers) {
         *action = AddButton(Flow, caption)->defaultAction();
@@ -120,6 +122,8 @@ TChartLayers TChartBar::Layers() const {
     layers.OwnLine = OwnLineAction->isChecked();
     layers.HideBest = HideBestAction->isChecked();
     layers.Repeats = RepeatsAction->isChecked();
+    layers.Parabola = ParabolaAction->isChecked();
+    layers.Influence = InfluenceAction->isChecked();
     return layers;
 }
 

@@ -36,6 +36,8 @@ public:
     QAction* OwnLineAction;
     QAction* HideBestAction;
     QAction* RepeatsAction;
+    QAction* ParabolaAction;  // the pane of S beside the own line
+    QAction* InfluenceAction; // "Vlivné body"
     QAction* SavePictureAction;
     QAction* CopyPictureAction;
     QAction* ProtocolAction; // its menu: the worksheet, the key

@@ -4,7 +4,9 @@
 #include "app/activities/RepeatedLines.h"
 #include "app/chartwindow/ChartBar.h"
 #include "app/chartwindow/ChartModel.h"
+#include "app/chartwindow/InfluenceControl.h"
 #include "app/chartwindow/ModelBar.h"
+#include "app/chartwindow/ParabolaPane.h"
 #include "app/exampleswindow/ExamplesWindow.h"
 #include "app/shared/DataPaths.h"
 #include "app/shared/Dialogs.h"
@@ -19,6 +21,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -181,8 +184,14 @@ TChartWindow::TChartWindow(TDocument& Data, IDialogs& DialogSink, QWidget* Paren
     HoldNote->hide();
     layout->addWidget(Bar);
     layout->addWidget(ModelRow);
-    layout->addWidget(Area, 1);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(Area, 1);
+    Parabola = new TParabolaPane(*this);
+    row->addWidget(Parabola);
+    layout->addLayout(row, 1);
     layout->addWidget(HoldNote);
+    Influence = new TInfluenceControl(*this, *Parabola);
     ConnectBar();
     auto* activities = new QToolButton(Bar);
     activities->setText(u"Akt&ivity"_s);
@@ -286,11 +295,13 @@ TChartView TChartWindow::View() const {
     if (view.HasFit && (Layers.ConfidenceBand || Layers.PredictionBand))
         if (std::shared_ptr<const TStatistics> stats = BandStatistics())
             AddBands(view, std::move(stats));
+    view.Layers = Layers;
+    if (view.HasFit)
+        Influence->Apply(view, BandStatistics());
     if (Drag.Active()) {
         view.FixedX = Drag.FixedX();
         view.FixedY = Drag.FixedY();
     }
-    view.Layers = Layers;
     view.Digits = Document.ShownDigits();
     if (view.HasFit && Document.PredictionX())
         if (std::shared_ptr<const TStatistics> stats = BandStatistics())

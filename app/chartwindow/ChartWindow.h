@@ -20,6 +20,8 @@ class TModelBar;
 class TChartWindow;
 class TWorksheetsDialog;
 class TDocument;
+class TInfluenceControl;
+class TParabolaPane;
 struct TModelFit;
 struct TStatistics;
 
@@ -81,9 +83,15 @@ public:
     bool OwnPlaced = false; // the own line was placed for these items
 
     TChartArea* Area;
-    TChartBar* Bar;      // the layers' switches, the own line's fields and the picture commands
-    TModelBar* ModelRow; // "Model:" and "Linearizovat osy"
-    QLabel* HoldNote;    // says that a point is held, and which keys move it
+    TChartBar* Bar;               // the layers' switches, the own line's fields and the picture commands
+    TModelBar* ModelRow;          // "Model:" and "Linearizovat osy"
+    QLabel* HoldNote;             // says that a point is held, and which keys move it
+    TParabolaPane* Parabola;      // beside the area, with the own line and "Parabola čtverců"
+    TInfluenceControl* Influence; // the marks, the line without an item
+
+    // The statistics of what the chart shows: the document's, or the dragged copy's; none after
+    // a fault.
+    std::shared_ptr<const TStatistics> BandStatistics() const;
 
     // The picture commands, with the format picked beforehand.
     void SavePicture(TPictureKind Kind);
@@ -106,7 +114,6 @@ private:
     void ShowHold();
     void ShowOwnLineFields();
     void KeepHandlesInside();
-    std::shared_ptr<const TStatistics> BandStatistics() const;
     std::shared_ptr<const TModelFit> CurveFit() const;
     TChartDrag Drag{Document};
     TChartExporter Exporter{Document, Dialogs};

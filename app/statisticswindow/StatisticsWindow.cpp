@@ -64,6 +64,7 @@ void TResidualModel::SetData(std::vector<double> X, std::vector<double> Y, const
     Fitted = Stats.Fitted;
     Residuals = Stats.Residuals;
     Squares = Stats.ResidualSquares;
+    Influence = ComputeInfluence(ItemX, Stats);
     DecimalSeparator = Separator;
     ShownDigits = Digits;
     endResetModel();
@@ -80,7 +81,7 @@ int TResidualModel::rowCount(const QModelIndex& Parent) const {
 }
 
 int TResidualModel::columnCount(const QModelIndex& Parent) const {
-    return Parent.isValid() ? 0 : 6;
+    return Parent.isValid() ? 0 : 9;
 }
 
 QVariant TResidualModel::data(const QModelIndex& Index, int Role) const {
@@ -93,7 +94,14 @@ QVariant TResidualModel::data(const QModelIndex& Index, int Role) const {
     const auto i = static_cast<std::size_t>(Index.row());
     if (Index.column() == 0)
         return QString::number(Index.row() + 1);
-    const double values[] = {ItemX[i], ItemY[i], Fitted[i], Residuals[i], Squares[i]};
+    const double values[] = {ItemX[i],
+                             ItemY[i],
+                             Fitted[i],
+                             Residuals[i],
+                             Squares[i],
+                             Influence.Leverage[i],
+                             Influence.Standardised[i],
+                             Influence.Cook[i]};
     return Text(FormatStatistic(values[Index.column() - 1], DecimalSeparator, ShownDigits));
 }
 
@@ -101,9 +109,19 @@ QVariant TResidualModel::headerData(int Section, Qt::Orientation Orientation, in
     // A screen reader names each row by its item, as the hidden row header would.
     if (Orientation == Qt::Vertical && Role == Qt::AccessibleTextRole && Section >= 0 && Section < rowCount())
         return u"Položka %1"_s.arg(Section + 1);
-    if (Role != Qt::DisplayRole || Orientation != Qt::Horizontal || Section < 0 || Section >= 6)
+    if (Orientation != Qt::Horizontal || Section < 0 || Section >= 9)
         return {};
-    static const QString headers[] = {u"i"_s, u"xᵢ"_s, u"yᵢ"_s, u"ŷᵢ"_s, u"eᵢ = yᵢ − ŷᵢ"_s, u"eᵢ²"_s};
+    if (Role == Qt::ToolTipRole && Section >= 6) {
+        static const QString tips[] = {
+            u"Páka hᵢ: jak daleko je xᵢ od ostatních; čím větší, tím víc bod přímku táhne"_s,
+            u"Standardizované reziduum rᵢ = eᵢ / (s·√(1 − hᵢ)); |rᵢ| > 2 je nezvykle daleko"_s,
+            u"Cookova vzdálenost Dᵢ: jak moc se přímka změní bez bodu i; Dᵢ > 4/n je vlivný bod"_s};
+        return tips[Section - 6];
+    }
+    if (Role != Qt::DisplayRole)
+        return {};
+    static const QString headers[] = {u"i"_s,   u"xᵢ"_s, u"yᵢ"_s, u"ŷᵢ"_s, u"eᵢ = yᵢ − ŷᵢ"_s,
+                                      u"eᵢ²"_s, u"hᵢ"_s, u"rᵢ"_s, u"Dᵢ"_s};
     return headers[Section];
 }
 

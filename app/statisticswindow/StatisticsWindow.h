@@ -4,6 +4,7 @@
 // when a fit faults, as the main window does. Its level, its number of digits and the x it
 // predicts at are the document's.
 
+#include "stats/Influence.h"
 #include "stats/ModelFit.h"
 #include "stats/Statistics.h"
 #include "stats/StatisticsTable.h"
@@ -30,7 +31,8 @@ class IDialogs;
 class TDocument;
 class TModelBox;
 
-// The residuals as a table i, xᵢ, yᵢ, ŷᵢ, eᵢ, eᵢ²; a row's texts are formed only when the view
+// The residuals as a table i, xᵢ, yᵢ, ŷᵢ, eᵢ, eᵢ², with each item's leverage, standardised
+// residual and Cook's distance; a row's texts are formed only when the view
 // shows it, so that ten thousand items cost nothing until scrolled to.
 class TResidualModel : public QAbstractTableModel {
     Q_OBJECT
@@ -47,6 +49,7 @@ public:
 
 private:
     std::vector<double> ItemX, ItemY, Fitted, Residuals, Squares;
+    TInfluence Influence;
     char16_t DecimalSeparator = u'.';
     int ShownDigits = MaxStatisticsDigits;
 };

@@ -58,8 +58,15 @@ QVariant TItemTableModel::headerData(int Section, Qt::Orientation Orientation, i
         return u"Reziduum: svislá odchylka bodu od přímky, y − ŷ"_s;
     if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole)
         return {};
-    static const QString captions[] = {u"Číslo"_s, u"X"_s, u"Y"_s, u"ŷ"_s, u"Reziduum"_s};
-    return Section >= 0 && Section < 5 ? captions[Section] : QVariant();
+    static const QString captions[] = {u"Číslo"_s,
+                                       u"X"_s,
+                                       u"Y"_s,
+                                       u"ŷ"_s,
+                                       u"Reziduum"_s,
+                                       u"Páka"_s,
+                                       u"Stand. reziduum"_s,
+                                       u"Cookova vzdálenost"_s};
+    return Section >= 0 && Section < 8 ? captions[Section] : QVariant();
 }
 
 Qt::ItemFlags TItemTableModel::flags(const QModelIndex& Index) const {
@@ -106,6 +113,16 @@ QVariant TItemTableModel::data(const QModelIndex& Index, int Role) const {
         return Stats
                    ? QString::fromStdU16String(FormatStatistic(Stats->Residuals[k], sep, MaxStatisticsDigits))
                    : QVariant();
+    case LeverageColumn:
+    case StandardisedColumn:
+    case CookColumn: {
+        if (!Influence)
+            return {};
+        const std::vector<double>* values[] = {&Influence->Leverage, &Influence->Standardised,
+                                               &Influence->Cook};
+        return QString::fromStdU16String(
+            FormatStatistic((*values[Index.column() - LeverageColumn])[k], sep, MaxStatisticsDigits));
+    }
     default:
         return {};
     }
@@ -195,9 +212,11 @@ bool TItemTableModel::SetPending(bool IsX, const QString& Text) {
 // that of the list as it is.
 void TItemTableModel::Refresh() {
     Stats.reset();
+    Influence.reset();
     if (Document.HasFit()) {
         try {
             Stats = Document.Statistics();
+            Influence = std::make_shared<const TInfluence>(ComputeInfluence(Document.Items(), *Stats));
         } catch (const EFloatingPointError&) {
             // Items whose statistics overflow are shown without them.
         }
@@ -212,7 +231,7 @@ void TItemTableModel::Refresh() {
         Rows = n;
         endRemoveRows();
     }
-    const int columns = Stats ? 5 : 3;
+    const int columns = Stats ? 8 : 3;
     if (columns > Columns) {
         beginInsertColumns({}, Columns, columns - 1);
         Columns = columns;
@@ -323,7 +342,9 @@ void TItemTableWindow::AddRow() {
     }
     ItemModel->AddPending();
     const QModelIndex cell = ItemModel->index(Document.Items().Count, TItemTableModel::XColumn);
-    Table->setCurrentIndex(cell);
+    // The new cell alone, whatever keys happen to be held: a selection left beside it would go
+    // with it on a removal.
+    Table->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
     Table->scrollTo(cell);
 }
 

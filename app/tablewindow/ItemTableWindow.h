@@ -5,6 +5,7 @@
 // rows after every change, ŷ and the residual while the fit is that of the list, its current row
 // with the current item.
 
+#include "stats/Influence.h"
 #include "stats/Statistics.h"
 
 #include <QAbstractTableModel>
@@ -23,7 +24,16 @@ class TDocument;
 
 class TItemTableModel final : public QAbstractTableModel {
 public:
-    enum TColumn { NumberColumn, XColumn, YColumn, FittedColumn, ResidualColumn };
+    enum TColumn {
+        NumberColumn,
+        XColumn,
+        YColumn,
+        FittedColumn,
+        ResidualColumn,
+        LeverageColumn,
+        StandardisedColumn,
+        CookColumn
+    };
 
     TItemTableModel(TDocument& Data, IDialogs& DialogSink, QObject* Parent = nullptr);
 
@@ -57,6 +67,8 @@ private:
     std::optional<double> PendingX, PendingY;
     // ŷ and the residuals of the fit of the list as it is now, shared with every window.
     std::shared_ptr<const TStatistics> Stats;
+    // How much each item pulls that line, computed once a refresh.
+    std::shared_ptr<const TInfluence> Influence;
 };
 
 class TItemTableView final : public QTableView {

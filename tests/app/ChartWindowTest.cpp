@@ -217,7 +217,7 @@ TEST_F(TChartWindowTest, TabStepsThroughThePointsAndOnThroughTheBar) {
     }
     EXPECT_GE(std::count_if(reached.begin(), reached.end(),
                             [&window](QWidget* W) { return W && window.Bar->isAncestorOf(W); }),
-              12);
+              14);
     ASSERT_EQ(reached.back(), window.Area);
     // Shift+Tab goes back through the points; Ctrl+Tab leaves the chart at once.
     QTest::keyClick(window.Area, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -242,7 +242,7 @@ TEST_F(TChartWindowTest, EveryBarButtonHasAnAltKeyOfItsOwn) {
             EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
             keys << QKeySequence::mnemonic(label->text()).toString();
         }
-    EXPECT_GE(keys.size(), 12);
+    EXPECT_GE(keys.size(), 14);
     // Alt with the letter presses the button (released by its own timer), or puts the focus into
     // the field the label names.
     window.Bar->OwnLineAction->setChecked(true);
@@ -348,8 +348,9 @@ TEST_F(TChartWindowTest, TheBarWrapsSoThatEveryEntryStaysWhole) {
         const QList<QWidget*> entries =
             window.Bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
         // The layers' switches and "Skrýt nejlepší přímku", the student's line's a and b, a line, the
-        // picture commands, "Pracovní listy…", the examples and the activities.
-        ASSERT_EQ(entries.size(), 15);
+        // picture commands, "Pracovní listy…", the examples, the activities, "Parabola čtverců" and
+        // "Vlivné body".
+        ASSERT_EQ(entries.size(), 17);
         std::vector<QRect> places;
         for (QWidget* entry : entries) {
             SCOPED_TRACE(entry->metaObject()->className());

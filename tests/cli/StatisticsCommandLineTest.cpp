@@ -183,6 +183,41 @@ TEST_F(TStatisticsFitTest, EqualYLeaveRSquaredUndefined) {
     EXPECT_EQ(Out.str(), "a = 0\nb = 1E200\nR2 = 1\n");
 }
 
+// --items after the statistics: x, y, ŷ, e, then h = 1/3 + (x − 1)²/2, r and D, worked by hand:
+// e = −½, 1, −½ about y = x/2 + ½, s² = 3/2, so r = ∓1 and D = 5/2, 1/4, 5/2 (within a rounding).
+TEST_F(TStatisticsFitTest, ItemsFollowTheStatistics) {
+    EXPECT_EQ(Fit("0;0\n1;2\n2;1\n", {"--stats", "--items", "--at", "1"}), 0);
+    const std::string out = Out.str();
+    const auto first = out.find("item[1] = "), at = out.find("y(1) = ");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_LT(out.find("p_F = "), first);
+    EXPECT_LT(first, at);
+    EXPECT_EQ(out.substr(first, at - first),
+              "item[1] = 0 0 0.5 -0.5 0.8333333333333334 -1 2.5000000000000004\n"
+              "item[2] = 1 2 1 1 0.3333333333333333 1 0.25000000000000006\n"
+              "item[3] = 2 1 1.5 -0.5 0.8333333333333334 -1 2.5000000000000004\n");
+    // Two items: both decide the line, no s; a perfect line: s = 0.
+    EXPECT_EQ(Fit("1;2\n3;5\n", {"--stats", "--items"}), 0);
+    EXPECT_NE(Out.str().find("\nitem[1] = 1 2 2 0 1 --- ---\nitem[2] = 3 5 5 0 1 --- ---\n"),
+              std::string::npos);
+    EXPECT_EQ(Fit("1;2\n2;3\n3;4\n", {"--stats", "--items", "--origin"}), 0);
+    EXPECT_NE(Out.str().find("\nitem[3] = 3 4 "), std::string::npos);
+    EXPECT_EQ(Fit("1;3\n2;5\n4;9\n", {"--stats", "--items"}), 0);
+    EXPECT_NE(Out.str().find("\nitem[2] = 2 5 5 0 0.35714285714285715 --- ---\n"), std::string::npos);
+    // Without --stats there is nothing to add to: the usage.
+    EXPECT_EQ(ParseCommandLine({"--fit", "d.csv", "--items"}).Mode, TMode::Usage);
+    EXPECT_EQ(ParseCommandLine({"--items", "d.csv"}).Mode, TMode::Usage);
+    // Alone --items is this switch, before or after --stats; with a number it is the worksheets'
+    // items on each sheet.
+    EXPECT_TRUE(ParseCommandLine({"--fit", "d.csv", "--items", "--stats"}).ItemLines);
+    const TCommandLine sheets = ParseCommandLine({"--worksheets", "3", "out", "--items", "6"});
+    EXPECT_EQ(sheets.Mode, TMode::Worksheets);
+    EXPECT_EQ(sheets.Items, 6);
+    EXPECT_FALSE(sheets.ItemLines);
+    EXPECT_EQ(ParseCommandLine({"--worksheets", "3", "out", "--items"}).Mode, TMode::Usage);
+    EXPECT_EQ(ParseCommandLine({"--fit", "d.csv", "--stats", "--items", "6"}).Mode, TMode::Usage);
+}
+
 // Only a result beyond the double range is the fit's fault (exit code 1, nothing on standard
 // output), never what leads to it: at 1e156, (x₀ − x̄)² is about 1e312.
 TEST_F(TStatisticsFitTest, PredictionsFailOnlyBeyondTheRange) {

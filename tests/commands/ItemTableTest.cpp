@@ -67,14 +67,20 @@ TEST_F(TItemTableTest, RowsColumnsAndTheCurrentItemFollowTheMainWindow) {
     EXPECT_EQ(Table().windowTitle(), u"Tabulka položek *"_s);
     EXPECT_FALSE(Table().isModal());
     ASSERT_EQ(Model().rowCount(), 3);
-    ASSERT_EQ(Model().columnCount(), 5);
+    ASSERT_EQ(Model().columnCount(), 8);
     QStringList headers;
-    for (int c = 0; c < 5; ++c)
+    for (int c = 0; c < 8; ++c)
         headers << Model().headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(headers, QStringList({u"Číslo"_s, u"X"_s, u"Y"_s, u"ŷ"_s, u"Reziduum"_s}));
-    // a = 1.5, b = 1/3: ŷ(2) = 3.33…, its residual −0.33…
-    EXPECT_EQ(QStringList({Cell(1, 0), Cell(1, 1), Cell(1, 2), Cell(1, 3), Cell(1, 4)}),
-              QStringList({u"2"_s, u"2"_s, u"3"_s, u"3.33333333333333"_s, u"-0.333333333333333"_s}));
+    EXPECT_EQ(headers, QStringList({u"Číslo"_s, u"X"_s, u"Y"_s, u"ŷ"_s, u"Reziduum"_s, u"Páka"_s,
+                                    u"Stand. reziduum"_s, u"Cookova vzdálenost"_s}));
+    // a = 1.5, b = 1/3: ŷ(2) = 3.33…, its residual −1/3; h = 1/3 + (x − 2)²/2, s² = 1/6, so
+    // r = ±1 and D = 1/4 in the middle, 5/2 at the ends.
+    QStringList cells;
+    for (int c = 0; c < 8; ++c)
+        cells << Cell(1, c);
+    EXPECT_EQ(cells, QStringList({u"2"_s, u"2"_s, u"3"_s, u"3.33333333333333"_s, u"-0.333333333333333"_s,
+                                  u"0.333333333333333"_s, u"-1"_s, u"0.25"_s}));
+    EXPECT_EQ(Cell(0, 7), u"2.5"_s);
     EXPECT_EQ(Table().View()->currentIndex().row(), 2);
     EXPECT_FALSE(Model().flags(Model().index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_TRUE(Model().flags(Model().index(0, 1)) & Qt::ItemIsEditable);
@@ -95,7 +101,7 @@ TEST_F(TItemTableTest, RowsColumnsAndTheCurrentItemFollowTheMainWindow) {
     EXPECT_EQ(Cell(0, 2), u"9"_s);
     Form().Controls().Button1->click();
     EXPECT_EQ(Model().rowCount(), 4);
-    EXPECT_EQ(Model().columnCount(), 5);
+    EXPECT_EQ(Model().columnCount(), 8);
     EXPECT_EQ(Table().View()->currentIndex().row(), 3);
 }
 

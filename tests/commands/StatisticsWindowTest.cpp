@@ -152,6 +152,12 @@ TEST_F(TStatisticsWindowTest, LevelAndDigitsAreTheProgramsOwn) {
               u"(-16,9; 19,9)"_s.replace(u',', u'.'));
     EXPECT_EQ(Value(w, u"Úsek b"_s), u"0.333"_s);
     EXPECT_EQ(w.ResidualTable->model()->index(0, 4).data().toString(), u"0.167"_s);
+    // h, r and D of the first item (5/6, 1, 5/2) at the same digits, under their headers.
+    QStringList influence;
+    for (int c = 6; c < 9; ++c)
+        influence << w.ResidualTable->model()->headerData(c, Qt::Horizontal).toString()
+                  << w.ResidualTable->model()->index(0, c).data().toString();
+    EXPECT_EQ(influence, QStringList({u"hᵢ"_s, u"0.833"_s, u"rᵢ"_s, u"1"_s, u"Dᵢ"_s, u"2.5"_s}));
     EXPECT_EQ(Document().ShownDigits(), 3);
     // The main window's fields keep their 15 digits.
     EXPECT_EQ(Form().Controls().Edit6->text(), u"0.333333333333333"_s);
