@@ -36,5 +36,5 @@ double TRandom::Normal() {
 
 void TRandom::Shuffle(std::span<double> Values) {
     for (std::size_t i = Values.size(); i > 1; --i)
-        std::swap(Values[i - 1], Values[Below(i)]);
+        std::swap(Values[i - 1], Values[static_cast<std::size_t>(Below(i))]); // below i: it fits
 }
