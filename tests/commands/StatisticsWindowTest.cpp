@@ -304,7 +304,7 @@ QString RowHeaderName(QWidget* Table, int Row, int Column) {
         table->cellAt(Row, Column)->tableCellInterface()->rowHeaderCells();
     if (headers.isEmpty())
         return QString();
-    const QString name = headers.front()->text(QAccessible::Name);
+    QString name = headers.front()->text(QAccessible::Name);
     // Qt makes the header cells afresh and keeps them nowhere: given to its cache, they go.
     for (QAccessibleInterface* header : headers)
         QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
