@@ -15,7 +15,8 @@ class QTableWidget;
 class QWidget;
 class TDocument;
 
-// The document's items and fit, its mode, separator and axis names.
+// The document's items and fit, its mode, level, separator and axis names: what every chart of
+// the document starts from.
 TChartView DocumentView(const TDocument& Document);
 
 // Items of an activity's own; with a line only when Fitted (and its fit succeeded).

@@ -1,6 +1,7 @@
 #include "app/chartwindow/ChartWindow.h"
 
 #include "app/activities/ActivitiesMenu.h"
+#include "app/activities/ActivityView.h"
 #include "app/activities/RepeatedLines.h"
 #include "app/chartwindow/ChartBar.h"
 #include "app/chartwindow/ChartModel.h"
@@ -277,14 +278,12 @@ void TChartWindow::ConnectBar() {
 // Only with a fit of the items can the bands be drawn; they come with the statistics, the
 // document's, or while a point is dragged, those of the dragged copy, computed once a move.
 TChartView TChartWindow::View() const {
-    TChartView view;
+    TChartView view = DocumentView(Document);
     const TItemList* dragged = Drag.List();
     const TItemList& list = dragged ? *dragged : Document.Items();
     view.X = {list.X + 1, static_cast<std::size_t>(list.Count)};
     view.Y = {list.Y + 1, static_cast<std::size_t>(list.Count)};
     view.Current = list.Current - 1;
-    view.ThroughOrigin = Document.ThroughOrigin();
-    view.Level = Document.Level();
     if (dragged) {
         view.Fit = Drag.Fit();
         view.HasFit = Drag.FitOk();
@@ -310,11 +309,6 @@ TChartView TChartWindow::View() const {
     view.Own = Own;
     if (view.ThroughOrigin)
         view.Own.First = QPointF(0.0, 0.0);
-    view.Separator = Document.DecimalSeparator;
-    if (!Document.TitleX().isEmpty())
-        view.TitleX = Document.TitleX();
-    if (!Document.TitleY().isEmpty())
-        view.TitleY = Document.TitleY();
     if (Document.Model() != TModel::Line)
         ApplyModel(view, CurveFit(), ModelRow->Linearised());
     return view;
